@@ -1,0 +1,77 @@
+#include "EventFilter.h"
+
+#include "KeyboardBlocker.h"
+#include "MediaKeyTable.h"
+
+namespace pulcro {
+
+namespace {
+constexpr std::uint64_t kPointerTypes = (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4) | (1u << 5) |
+                                        (1u << 6) | (1u << 7) | (1u << 22) | (1u << 25) |
+                                        (1u << 26) | (1u << 27);
+} // namespace
+
+FilterResult keyboardEventFilter(const InputEvent& event, void* userData) {
+    using K = DeferredSteps::Kind;
+    auto* engine = static_cast<KeyboardBlocker*>(userData);
+    if (!engine)
+        return FilterResult::pass;
+
+    const std::uint32_t type = event.type;
+    if (type == event_type::tapDisabledByTimeout || type == event_type::tapDisabledByUserInput) {
+        if (engine->eventTap_)
+            engine->eventTap_->setEnabled(true);
+        return FilterResult::pass;
+    }
+    if (!engine->isLocked_)
+        return FilterResult::pass;
+    if (type == 0 || type > 27)
+        return FilterResult::drop;
+
+    if ((kPointerTypes >> type) & 1u) {
+        engine->queue(K::trackpad);
+        if (type == event_type::leftMouseDown || type == event_type::leftMouseUp)
+            return FilterResult::pass;
+        return engine->hasExternalMouse_ ? FilterResult::pass : FilterResult::drop;
+    }
+
+    switch (type) {
+    case event_type::keyDown: {
+        const KeyCode code = static_cast<KeyCode>(event.keyCode);
+        engine->queue(K::keyPress, code);
+        if (engine->isDetecting_ && engine->topRowKeyCodes_.contains(code))
+            engine->queue(K::detection, code);
+        // The Escape gesture is counted here, before the filter returns.
+        if (code == kEscapeKeyCode) {
+            const double now = engine->platform_.clock().absoluteTime();
+            if (now - engine->lastEscapeTime_ < kEscapeWindowSeconds)
+                engine->setEscapeCount(engine->escapeCount_ + 1);
+            else
+                engine->setEscapeCount(1);
+            engine->setLastEscapeTime(now);
+            if (engine->escapeCount_ >= kEscapePressesToUnlock) {
+                engine->setEscapeCount(0);
+                engine->queue(K::unlock);
+            }
+        }
+        return FilterResult::drop;
+    }
+    case event_type::flagsChanged:
+        engine->queue(K::markOnly, static_cast<KeyCode>(event.keyCode));
+        return FilterResult::drop;
+    case event_type::systemDefined: {
+        if (!event.hasSystemEvent)
+            return FilterResult::drop;
+        const auto d = static_cast<std::uint32_t>(event.data1 & 0xFFFFFFFF);
+        if (((d >> 8) & 0xFF) == 0x0A) {
+            if (const auto code = MediaKeyTable::keyCodeFor(d >> 16))
+                engine->queue(K::media, *code);
+        }
+        return FilterResult::drop;
+    }
+    default:
+        return FilterResult::drop;
+    }
+}
+
+} // namespace pulcro

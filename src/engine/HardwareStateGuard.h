@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+namespace pulcro {
+
+// Keeps what a wiped keyboard would change below the event tap: the fn-key preference, caps
+// lock, display brightness and keyboard backlight. The restore work runs off the main thread and
+// reads only an atomic snapshot of the current lock's saved levels, never the engine.
+class HardwareStateGuard {
+public:
+    static constexpr double restoreInterval = 0.04;
+    static constexpr double restoreTolerance = 0.02;
+    static constexpr double fallbackLevel = 0.5;
+
+    explicit HardwareStateGuard(Platform& platform);
+
+    bool readFnState();
+    void writeFnState(bool functionKeysFirst);
+    std::optional<bool> readCapsLock();
+    // No write when the state already equals on.
+    void writeCapsLock(bool on);
+    double readBrightness();
+    double readBacklight();
+    void writeBacklight(double level);
+
+    // Publishes the levels saved by a new lock; the restore work acts on these only.
+    void beginLock(double savedBrightness, double savedBacklight);
+    // No restore work acts after this, even work already queued.
+    void endLock();
+
+    // The main-thread half of a tick: queue the restore work while a lock is published.
+    void tick();
+
+    struct Snapshot {
+        double brightness;
+        double backlight;
+        std::uint64_t generation;
+    };
+    // The restore work itself (public so a test can run it on threads of its own).
+    static void restore(const std::shared_ptr<std::atomic<std::shared_ptr<const Snapshot>>>& state,
+                        LightLevel& brightness, LightLevel& backlight);
+
+private:
+    Platform& platform_;
+    std::shared_ptr<std::atomic<std::shared_ptr<const Snapshot>>> state_;
+    std::uint64_t generation_ = 0;
+};
+
+} // namespace pulcro

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "model/KeyCodeSet.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+namespace pulcro {
+
+// The stored form of the hardware-only keys: the UTF-8 text of a JSON array of integers with no
+// spaces, e.g. [122,120,253].
+class UndetectableKeysCodec {
+public:
+    // None unless data is such an array whose numbers all fit in 16 unsigned bits.
+    static std::optional<KeyCodeSet> decode(const QByteArray& data);
+    static QByteArray encode(const KeyCodeSet& keys);
+};
+
+} // namespace pulcro

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "AccessibilityTrust.h"
+#include "Audio.h"
+#include "Bundle.h"
+#include "CapsLock.h"
+#include "Clock.h"
+#include "FnKeyMode.h"
+#include "InputTap.h"
+#include "LightLevel.h"
+#include "MainQueue.h"
+#include "PointingDevices.h"
+#include "SessionEvents.h"
+#include "Timers.h"
+#include "UpdateFramework.h"
+#include "Workspace.h"
+
+namespace pulcro {
+
+// Every operating-system service the engine and the shell call. The engine never calls the
+// system directly.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual InputTapService& inputTap() = 0;
+    virtual AccessibilityTrust& trust() = 0;
+    virtual FnKeyMode& fnKeyMode() = 0;
+    virtual CapsLock& capsLock() = 0;
+    virtual LightLevel& displayBrightness() = 0;
+    virtual LightLevel& keyboardBacklight() = 0;
+    virtual PointingDevices& pointingDevices() = 0;
+    virtual SessionEvents& sessionEvents() = 0;
+    virtual Workspace& workspace() = 0;
+    virtual AudioService& audio() = 0;
+    virtual Bundle& bundle() = 0;
+    virtual Clock& clock() = 0;
+    virtual MainQueue& mainQueue() = 0;
+    virtual Timers& timers() = 0;
+    virtual UpdateFramework& updateFramework() = 0;
+};
+
+} // namespace pulcro

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace pulcro {
+
+enum class SettingsLocation { accessibility, keyboard };
+
+class Workspace {
+public:
+    virtual ~Workspace() = default;
+    // Opens the desktop's settings (or Pulcro's own help page) at that location.
+    virtual void openSettings(SettingsLocation location) = 0;
+    // Brings Pulcro's windows to the front.
+    virtual void activateApplication() = 0;
+    // Asks the system for its rating prompt; may do nothing.
+    virtual void requestReview() = 0;
+};
+
+} // namespace pulcro

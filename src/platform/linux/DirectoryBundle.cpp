@@ -1,0 +1,59 @@
+#include "DirectoryBundle.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace pulcro {
+
+DirectoryBundle::DirectoryBundle(QString root) : root_(std::move(root)) {
+    QFile file(QDir(root_).filePath(QStringLiteral("Info.json")));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+        if (doc.isObject())
+            info_ = doc.object().toVariantMap();
+    }
+}
+
+QString DirectoryBundle::locateResources() {
+    QStringList candidates;
+    if (QCoreApplication::instance()) {
+        const QString exeDir = QCoreApplication::applicationDirPath();
+        candidates << exeDir + QStringLiteral("/../share/pulcro/resources");
+    }
+#ifdef PULCRO_RESOURCE_DIR
+    candidates << QStringLiteral(PULCRO_RESOURCE_DIR);
+#endif
+    for (const QString& c : candidates) {
+        if (QFileInfo(c).isDir())
+            return QDir(c).canonicalPath();
+    }
+    return candidates.isEmpty() ? QString() : candidates.last();
+}
+
+std::optional<std::string> DirectoryBundle::resourcePath(const std::string& name,
+                                                         const std::string& extension,
+                                                         const std::string& subdirectory) const {
+    // Names come from Pulcro's own tables; refuse anything that could leave the folder.
+    const QString file = QString::fromStdString(name + "." + extension);
+    const QString sub = QString::fromStdString(subdirectory);
+    if (file.contains(QLatin1Char('/')) || file.startsWith(QLatin1Char('.')) ||
+        sub.contains(QStringLiteral("..")))
+        return std::nullopt;
+    QDir dir(root_);
+    if (!sub.isEmpty() && !dir.cd(sub))
+        return std::nullopt;
+    const QFileInfo info(dir.filePath(file));
+    if (!info.isFile())
+        return std::nullopt;
+    return info.absoluteFilePath().toStdString();
+}
+
+QVariant DirectoryBundle::infoEntry(const std::string& key) const {
+    return info_.value(QString::fromStdString(key));
+}
+
+} // namespace pulcro

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Bundle.h"
+
+#include <QString>
+#include <QVariantMap>
+
+namespace pulcro {
+
+// Resources in a folder on disk (the build tree's resources/ or the installed share folder);
+// information entries from Info.json at its top.
+class DirectoryBundle final : public Bundle {
+public:
+    explicit DirectoryBundle(QString root);
+
+    // The first folder that exists of: the installed share folder beside the executable, the
+    // source tree's resources folder this build was made from.
+    static QString locateResources();
+
+    std::optional<std::string> resourcePath(const std::string& name, const std::string& extension,
+                                            const std::string& subdirectory) const override;
+    QVariant infoEntry(const std::string& key) const override;
+    QString root() const { return root_; }
+
+private:
+    QString root_;
+    QVariantMap info_;
+};
+
+} // namespace pulcro

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+// The answers for a missing service: no tap, no trust, false, none, no devices, no watchers,
+// silence, no update framework. A backend that declines at start leaves its fallback in place.
+namespace pulcro::fallback {
+
+class NoInputTap final : public InputTapService {
+public:
+    std::unique_ptr<InputTap> createTap(std::uint64_t, InputFilterCallback, void*) override {
+        return nullptr;
+    }
+    KeyCodeSet undeliverableKeys() const override { return {}; }
+};
+
+class NotTrusted final : public AccessibilityTrust {
+public:
+    bool isTrusted(bool) override { return false; }
+};
+
+class NoFnKeyMode final : public FnKeyMode {
+public:
+    bool readFunctionKeysFirst() override { return false; }
+    void writeFunctionKeysFirst(bool) override {}
+};
+
+class NoCapsLock final : public CapsLock {
+public:
+    std::optional<bool> read() override { return std::nullopt; }
+    void set(bool) override {}
+};
+
+class NoLightLevel final : public LightLevel {
+public:
+    std::optional<double> read() override { return std::nullopt; }
+    void write(double) override {}
+};
+
+class NoPointingDevices final : public PointingDevices {
+public:
+    std::vector<PointingDevice> list() override { return {}; }
+};
+
+// Hands out tokens but never fires: the lock then ends only by the user.
+class NoSessionEvents final : public SessionEvents {
+public:
+    WatchToken watch(SessionEvent, std::function<void()>) override { return next_++; }
+    void unwatch(WatchToken) override {}
+
+private:
+    WatchToken next_ = 1;
+};
+
+class SilentAudio final : public AudioService {
+public:
+    std::unique_ptr<AudioPlayer> createPlayer(const std::string&) override { return nullptr; }
+};
+
+class NoUpdateFramework final : public UpdateFramework {
+public:
+    const char* signingKeyEntry() const override { return "SUPublicEDKey"; }
+    std::unique_ptr<UpdateController> startController() override { return nullptr; }
+};
+
+} // namespace pulcro::fallback

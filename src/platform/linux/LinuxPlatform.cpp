@@ -1,0 +1,40 @@
+#include "LinuxPlatform.h"
+
+#include "BasicWorkspace.h"
+#include "DirectoryBundle.h"
+#include "Fallbacks.h"
+#include "QtMainQueue.h"
+#include "QtTimers.h"
+#include "SystemClock.h"
+
+namespace pulcro {
+
+LinuxPlatform::LinuxPlatform()
+    : bundle_(std::make_unique<DirectoryBundle>(DirectoryBundle::locateResources())),
+      clock_(std::make_unique<SystemClock>()), mainQueue_(std::make_unique<QtMainQueue>()),
+      timers_(std::make_unique<QtTimers>()) {
+    // Input interception and trust.
+    inputTap_ = std::make_unique<fallback::NoInputTap>();
+    trust_ = std::make_unique<fallback::NotTrusted>();
+
+    // Hardware state.
+    fnKeyMode_ = std::make_unique<fallback::NoFnKeyMode>();
+    capsLock_ = std::make_unique<fallback::NoCapsLock>();
+    brightness_ = std::make_unique<fallback::NoLightLevel>();
+    backlight_ = std::make_unique<fallback::NoLightLevel>();
+
+    // Devices, session events, desktop.
+    pointing_ = std::make_unique<fallback::NoPointingDevices>();
+    sessionEvents_ = std::make_unique<fallback::NoSessionEvents>();
+    workspace_ = std::make_unique<BasicWorkspace>();
+
+    // Sound.
+    audio_ = std::make_unique<fallback::SilentAudio>();
+
+    // Updates: distributions update the program.
+    updateFramework_ = std::make_unique<fallback::NoUpdateFramework>();
+}
+
+LinuxPlatform::~LinuxPlatform() = default;
+
+} // namespace pulcro

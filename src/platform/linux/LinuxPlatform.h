@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <memory>
+
+namespace pulcro {
+
+// The real platform: each service is the first Linux backend that fits the running session, or
+// the fallback answer for a missing service. Create after the Qt application object.
+class LinuxPlatform final : public Platform {
+public:
+    LinuxPlatform();
+    ~LinuxPlatform() override;
+
+    InputTapService& inputTap() override { return *inputTap_; }
+    AccessibilityTrust& trust() override { return *trust_; }
+    FnKeyMode& fnKeyMode() override { return *fnKeyMode_; }
+    CapsLock& capsLock() override { return *capsLock_; }
+    LightLevel& displayBrightness() override { return *brightness_; }
+    LightLevel& keyboardBacklight() override { return *backlight_; }
+    PointingDevices& pointingDevices() override { return *pointing_; }
+    SessionEvents& sessionEvents() override { return *sessionEvents_; }
+    Workspace& workspace() override { return *workspace_; }
+    AudioService& audio() override { return *audio_; }
+    Bundle& bundle() override { return *bundle_; }
+    Clock& clock() override { return *clock_; }
+    MainQueue& mainQueue() override { return *mainQueue_; }
+    Timers& timers() override { return *timers_; }
+    UpdateFramework& updateFramework() override { return *updateFramework_; }
+
+private:
+    std::unique_ptr<Bundle> bundle_;
+    std::unique_ptr<Clock> clock_;
+    std::unique_ptr<MainQueue> mainQueue_;
+    std::unique_ptr<Timers> timers_;
+    std::unique_ptr<InputTapService> inputTap_;
+    std::unique_ptr<AccessibilityTrust> trust_;
+    std::unique_ptr<FnKeyMode> fnKeyMode_;
+    std::unique_ptr<CapsLock> capsLock_;
+    std::unique_ptr<LightLevel> brightness_;
+    std::unique_ptr<LightLevel> backlight_;
+    std::unique_ptr<PointingDevices> pointing_;
+    std::unique_ptr<SessionEvents> sessionEvents_;
+    std::unique_ptr<Workspace> workspace_;
+    std::unique_ptr<AudioService> audio_;
+    std::unique_ptr<UpdateFramework> updateFramework_;
+};
+
+} // namespace pulcro

@@ -1,0 +1,368 @@
+#include "SimulatedPlatform.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace pulcro {
+
+namespace {
+std::string hex(std::uint64_t v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "0x%llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+std::string level(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+const char* eventName(SessionEvent e) {
+    switch (e) {
+    case SessionEvent::willSleep:
+        return "willSleep";
+    case SessionEvent::screensDidSleep:
+        return "screensDidSleep";
+    case SessionEvent::sessionDidResignActive:
+        return "sessionDidResignActive";
+    case SessionEvent::willPowerOff:
+        return "willPowerOff";
+    case SessionEvent::screenLocked:
+        return "screenLocked";
+    }
+    return "";
+}
+} // namespace
+
+struct SimulatedPlatform::Tap final : InputTap {
+    SimulatedPlatform& p;
+    InputFilterCallback callback;
+    void* userData;
+    bool attached = false;
+    bool enabled = false;
+    Tap(SimulatedPlatform& platform, InputFilterCallback cb, void* data)
+        : p(platform), callback(cb), userData(data) {}
+    ~Tap() override {
+        p.record("tap.destroy");
+        p.tap_ = nullptr;
+    }
+    void attach() override {
+        p.record("tap.attach");
+        attached = true;
+    }
+    void detach() override {
+        p.record("tap.detach");
+        attached = false;
+    }
+    void setEnabled(bool e) override {
+        p.record(std::string("tap.enable ") + (e ? "1" : "0"));
+        enabled = e;
+    }
+};
+
+struct SimulatedPlatform::Timer final : RepeatingTimer {
+    SimulatedPlatform& p;
+    std::function<void()> tick;
+    Timer(SimulatedPlatform& platform, std::function<void()> t) : p(platform), tick(std::move(t)) {
+        p.timers_.insert(this);
+    }
+    ~Timer() override {
+        p.record("timer.stop");
+        p.timers_.erase(this);
+    }
+};
+
+struct SimulatedPlatform::Player final : AudioPlayer {
+    SimulatedPlatform& p;
+    std::string path;
+    float volume = 1.0f;
+    bool playing = false;
+    Player(SimulatedPlatform& platform, std::string file) : p(platform), path(std::move(file)) {
+        ++p.players_[path];
+    }
+    ~Player() override { --p.players_[path]; }
+    void setVolume(float v) override { volume = v; }
+    void prepareToPlay() override {}
+    bool isPlaying() const override { return playing; }
+    void stop() override { playing = false; }
+    void rewind() override {}
+    void play() override {
+        playing = true;
+        ++p.plays_[path];
+        p.record("audio.play " + path);
+    }
+};
+
+struct SimulatedPlatform::Services final : InputTapService,
+                                             AccessibilityTrust,
+                                             FnKeyMode,
+                                             CapsLock,
+                                             PointingDevices,
+                                             SessionEvents,
+                                             Workspace,
+                                             AudioService,
+                                             Bundle,
+                                             Clock,
+                                             MainQueue,
+                                             Timers,
+                                             UpdateFramework {
+    SimulatedPlatform& p;
+    explicit Services(SimulatedPlatform& platform) : p(platform) {}
+
+    struct Level final : LightLevel {
+        SimulatedPlatform& p;
+        std::optional<double> SimulatedPlatform::*field;
+        const char* name;
+        Level(SimulatedPlatform& platform, std::optional<double> SimulatedPlatform::*f,
+              const char* n)
+            : p(platform), field(f), name(n) {}
+        std::optional<double> read() override {
+            std::lock_guard lock(p.mutex_);
+            p.calls_.push_back(std::string(name) + ".read");
+            return p.*field;
+        }
+        void write(double v) override {
+            std::lock_guard lock(p.mutex_);
+            p.calls_.push_back(std::string(name) + ".write " + level(v));
+            p.*field = v;
+        }
+    };
+    Level brightness{p, &SimulatedPlatform::brightness, "brightness"};
+    Level backlight{p, &SimulatedPlatform::backlight, "backlight"};
+
+    std::unique_ptr<InputTap> createTap(std::uint64_t mask, InputFilterCallback cb,
+                                        void* data) override {
+        p.record("tap.create " + hex(mask));
+        if (!p.tapAvailable)
+            return nullptr;
+        p.lastMask_ = mask;
+        auto tap = std::make_unique<Tap>(p, cb, data);
+        p.tap_ = tap.get();
+        return tap;
+    }
+    KeyCodeSet undeliverableKeys() const override { return p.undeliverable; }
+
+    bool isTrusted(bool prompt) override {
+        p.record(std::string("trust ") + (prompt ? "prompt" : "noprompt"));
+        return p.trusted;
+    }
+
+    bool readFunctionKeysFirst() override {
+        p.record("fn.read");
+        return p.fnState.value_or(false);
+    }
+    void writeFunctionKeysFirst(bool v) override {
+        p.record(std::string("fn.write ") + (v ? "1" : "0"));
+        p.fnState = v;
+    }
+
+    std::optional<bool> read() override {
+        p.record("caps.read");
+        return p.capsState;
+    }
+    void set(bool on) override {
+        p.record(std::string("caps.set ") + (on ? "1" : "0"));
+        if (p.capsState)
+            p.capsState = on;
+    }
+
+    std::vector<PointingDevice> list() override {
+        p.record("pointing.list");
+        return p.devices;
+    }
+
+    WatchToken watch(SessionEvent e, std::function<void()> handler) override {
+        p.record(std::string("watch ") + eventName(e));
+        const WatchToken t = p.nextToken_++;
+        p.watchers_[t] = {e, std::move(handler)};
+        return t;
+    }
+    void unwatch(WatchToken t) override {
+        auto it = p.watchers_.find(t);
+        if (it != p.watchers_.end()) {
+            p.record(std::string("unwatch ") + eventName(it->second.first));
+            p.watchers_.erase(it);
+        }
+    }
+
+    void openSettings(SettingsLocation loc) override {
+        p.record(loc == SettingsLocation::accessibility ? "open accessibility" : "open keyboard");
+    }
+    void activateApplication() override { p.record("activate"); }
+    void requestReview() override { p.record("review.request"); }
+
+    std::unique_ptr<AudioPlayer> createPlayer(const std::string& path) override {
+        if (p.unplayableFiles.count(path))
+            return nullptr;
+        return std::make_unique<Player>(p, path);
+    }
+
+    std::optional<std::string> resourcePath(const std::string& name, const std::string& ext,
+                                            const std::string& sub) const override {
+        const std::string key = (sub.empty() ? "" : sub + "/") + name + "." + ext;
+        auto it = p.resources.find(key);
+        if (it == p.resources.end())
+            return std::nullopt;
+        return it->second;
+    }
+    QVariant infoEntry(const std::string& key) const override {
+        auto it = p.infoEntries.find(key);
+        return it == p.infoEntries.end() ? QVariant() : it->second;
+    }
+
+    double absoluteTime() const override { return p.now; }
+    std::chrono::steady_clock::time_point monotonicNow() const override { return p.monotonic; }
+
+    void setDrainCallback(Callback cb, void* data) override {
+        p.drain_ = cb;
+        p.drainData_ = data;
+    }
+    void wake() override { ++p.wakes_; }
+
+    std::unique_ptr<RepeatingTimer> startRepeating(double interval,
+                                                   std::function<void()> tick) override {
+        p.record("timer.start " + level(interval));
+        p.lastInterval_ = interval;
+        return std::make_unique<Timer>(p, std::move(tick));
+    }
+    void singleShot(double delay, std::function<void()> work) override {
+        p.shots_.push_back({p.monotonic + std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                              std::chrono::duration<double>(delay)),
+                            std::move(work)});
+    }
+    void runInBackground(std::function<void()> work) override {
+        if (p.backgroundInline) {
+            work();
+            return;
+        }
+        std::lock_guard lock(p.mutex_);
+        p.background_.push_back(std::move(work));
+    }
+
+    const char* signingKeyEntry() const override { return "SUPublicEDKey"; }
+    std::unique_ptr<UpdateController> startController() override {
+        p.record("update.start");
+        return p.updateControllerFactory ? p.updateControllerFactory() : nullptr;
+    }
+};
+
+SimulatedPlatform::SimulatedPlatform() : services_(std::make_unique<Services>(*this)) {}
+SimulatedPlatform::~SimulatedPlatform() = default;
+
+void SimulatedPlatform::record(std::string call) {
+    std::lock_guard lock(mutex_);
+    calls_.push_back(std::move(call));
+}
+
+std::vector<std::string> SimulatedPlatform::calls() const {
+    std::lock_guard lock(mutex_);
+    return calls_;
+}
+
+void SimulatedPlatform::clearCalls() {
+    std::lock_guard lock(mutex_);
+    calls_.clear();
+}
+
+bool SimulatedPlatform::tapEnabled() const { return tap_ && tap_->enabled; }
+
+FilterResult SimulatedPlatform::inject(std::uint32_t type, std::int64_t keyCode,
+                                       std::int64_t data1, bool hasSystemEvent) {
+    if (!tap_ || !tap_->attached)
+        return FilterResult::pass;
+    const bool tapDisabledEvent = type == event_type::tapDisabledByTimeout ||
+                                  type == event_type::tapDisabledByUserInput;
+    if (!tap_->enabled && !tapDisabledEvent)
+        return FilterResult::pass;
+    InputEvent ev{type, keyCode, data1, hasSystemEvent};
+    return tap_->callback(ev, tap_->userData);
+}
+
+void SimulatedPlatform::drainMainQueue() {
+    if (drain_)
+        drain_(drainData_);
+}
+
+void SimulatedPlatform::fireRepeatingTimers() {
+    std::vector<Timer*> live(timers_.begin(), timers_.end());
+    for (Timer* t : live) {
+        if (timers_.count(t))
+            t->tick();
+    }
+}
+
+void SimulatedPlatform::runBackgroundWork() {
+    for (;;) {
+        std::function<void()> work;
+        {
+            std::lock_guard lock(mutex_);
+            if (background_.empty())
+                return;
+            work = std::move(background_.front());
+            background_.pop_front();
+        }
+        work();
+    }
+}
+
+void SimulatedPlatform::runDueSingleShots() {
+    for (;;) {
+        auto it = std::find_if(shots_.begin(), shots_.end(),
+                               [&](const Shot& s) { return s.due <= monotonic; });
+        if (it == shots_.end())
+            return;
+        auto work = std::move(it->work);
+        shots_.erase(it);
+        work();
+    }
+}
+
+void SimulatedPlatform::advance(double seconds) {
+    now += seconds;
+    monotonic += std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::duration<double>(seconds));
+}
+
+void SimulatedPlatform::emitSessionEvent(SessionEvent event) {
+    std::vector<std::function<void()>> handlers;
+    for (auto& [token, w] : watchers_) {
+        if (w.first == event)
+            handlers.push_back(w.second);
+    }
+    for (auto& h : handlers)
+        h();
+}
+
+int SimulatedPlatform::liveRepeatingTimers() const { return static_cast<int>(timers_.size()); }
+
+std::size_t SimulatedPlatform::pendingBackgroundWork() const {
+    std::lock_guard lock(mutex_);
+    return background_.size();
+}
+
+int SimulatedPlatform::playCount(const std::string& path) const {
+    auto it = plays_.find(path);
+    return it == plays_.end() ? 0 : it->second;
+}
+
+int SimulatedPlatform::livePlayers(const std::string& path) const {
+    auto it = players_.find(path);
+    return it == players_.end() ? 0 : it->second;
+}
+
+InputTapService& SimulatedPlatform::inputTap() { return *services_; }
+AccessibilityTrust& SimulatedPlatform::trust() { return *services_; }
+FnKeyMode& SimulatedPlatform::fnKeyMode() { return *services_; }
+CapsLock& SimulatedPlatform::capsLock() { return *services_; }
+LightLevel& SimulatedPlatform::displayBrightness() { return services_->brightness; }
+LightLevel& SimulatedPlatform::keyboardBacklight() { return services_->backlight; }
+PointingDevices& SimulatedPlatform::pointingDevices() { return *services_; }
+SessionEvents& SimulatedPlatform::sessionEvents() { return *services_; }
+Workspace& SimulatedPlatform::workspace() { return *services_; }
+AudioService& SimulatedPlatform::audio() { return *services_; }
+Bundle& SimulatedPlatform::bundle() { return *services_; }
+Clock& SimulatedPlatform::clock() { return *services_; }
+MainQueue& SimulatedPlatform::mainQueue() { return *services_; }
+Timers& SimulatedPlatform::timers() { return *services_; }
+UpdateFramework& SimulatedPlatform::updateFramework() { return *services_; }
+
+} // namespace pulcro

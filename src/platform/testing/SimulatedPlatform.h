@@ -1,0 +1,119 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pulcro {
+
+// An in-memory platform for tests: every service is scriptable, and every call is recorded in
+// order in calls() ("tap.create 0x5c00", "fn.write 1", ...).
+class SimulatedPlatform final : public Platform {
+public:
+    SimulatedPlatform();
+    ~SimulatedPlatform() override;
+
+    // --- scripting -------------------------------------------------------------------------
+    bool tapAvailable = true; // false: createTap returns no port
+    KeyCodeSet undeliverable;
+    bool trusted = true;
+    std::optional<bool> fnState;   // none: the preference is absent (reads false)
+    std::optional<bool> capsState; // none: unreadable
+    std::optional<double> brightness;
+    std::optional<double> backlight;
+    std::vector<PointingDevice> devices;
+    std::map<std::string, std::string> resources; // "Sounds/name.ext" or "name.ext" -> path
+    std::map<std::string, QVariant> infoEntries;
+    std::set<std::string> unplayableFiles; // createPlayer fails for these paths
+    double now = 1000.0;                   // absolute time
+    std::chrono::steady_clock::time_point monotonic{};
+    bool backgroundInline = false; // run background work at once instead of queueing it
+    // Makes the update framework start a controller; none by default.
+    std::function<std::unique_ptr<UpdateController>()> updateControllerFactory;
+
+    // --- driving ---------------------------------------------------------------------------
+    // Delivers an event through the tap as the system would. Without an attached, enabled tap
+    // the event goes to the other programs: pass.
+    FilterResult inject(std::uint32_t type, std::int64_t keyCode = 0, std::int64_t data1 = 0,
+                        bool hasSystemEvent = true);
+    // Runs the engine's deferred steps, as the main loop would after a wake.
+    void drainMainQueue();
+    // Fires every live repeating timer once.
+    void fireRepeatingTimers();
+    // Runs queued background work.
+    void runBackgroundWork();
+    // Runs the single-shot work whose delay has passed on the monotonic clock.
+    void runDueSingleShots();
+    void advance(double seconds); // moves both clocks
+    void emitSessionEvent(SessionEvent event);
+
+    // --- observing -------------------------------------------------------------------------
+    std::vector<std::string> calls() const;
+    void clearCalls();
+    bool tapExists() const { return tap_ != nullptr; }
+    bool tapEnabled() const;
+    std::uint64_t lastTapMask() const { return lastMask_; }
+    int liveRepeatingTimers() const;
+    double lastTimerInterval() const { return lastInterval_; }
+    std::size_t pendingBackgroundWork() const;
+    std::size_t watcherCount() const { return watchers_.size(); }
+    int wakeCount() const { return wakes_; }
+    int playCount(const std::string& path) const;
+    int livePlayers(const std::string& path) const;
+
+    // --- Platform ----------------------------------------------------------------------------
+    InputTapService& inputTap() override;
+    AccessibilityTrust& trust() override;
+    FnKeyMode& fnKeyMode() override;
+    CapsLock& capsLock() override;
+    LightLevel& displayBrightness() override;
+    LightLevel& keyboardBacklight() override;
+    PointingDevices& pointingDevices() override;
+    SessionEvents& sessionEvents() override;
+    Workspace& workspace() override;
+    AudioService& audio() override;
+    Bundle& bundle() override;
+    Clock& clock() override;
+    MainQueue& mainQueue() override;
+    Timers& timers() override;
+    UpdateFramework& updateFramework() override;
+
+    void record(std::string call);
+
+    struct Tap;
+    struct Timer;
+    struct Player;
+    Tap* tap_ = nullptr;
+    std::set<Timer*> timers_;
+    std::map<std::string, int> plays_;
+    std::map<std::string, int> players_;
+
+private:
+    struct Services;
+    std::unique_ptr<Services> services_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> calls_;
+    std::uint64_t lastMask_ = 0;
+    double lastInterval_ = 0;
+    MainQueue::Callback drain_ = nullptr;
+    void* drainData_ = nullptr;
+    int wakes_ = 0;
+    std::deque<std::function<void()>> background_;
+    struct Shot {
+        std::chrono::steady_clock::time_point due;
+        std::function<void()> work;
+    };
+    std::vector<Shot> shots_;
+    std::map<WatchToken, std::pair<SessionEvent, std::function<void()>>> watchers_;
+    WatchToken nextToken_ = 1;
+
+    friend struct Services;
+};
+
+} // namespace pulcro

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "KeySound.h"
+#include "platform/Audio.h"
+#include "platform/Bundle.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace pulcro {
+
+// The click pool and the completion sound. Main thread only. playClick and playCompletion do no
+// file access and create no player: all loading happens in configure.
+class KeySoundPlayer {
+public:
+    static constexpr int poolSize = 12;
+
+    KeySoundPlayer(AudioService& audio, const Bundle& bundle) : audio_(audio), bundle_(bundle) {}
+
+    // Sets the sound (rebuilding the pool when it changed) and the volume (clamped to 0..1).
+    void configure(KeySound sound, double volume);
+    void playClick();
+    void playCompletion();
+
+    const std::vector<std::unique_ptr<AudioPlayer>>& players() const { return players_; }
+    std::size_t currentIndex() const { return currentIndex_; }
+    std::optional<KeySound> currentSound() const { return currentSound_; }
+    float volume() const { return volume_; }
+    AudioPlayer* completionPlayer() const { return completionPlayer_.get(); }
+
+private:
+    std::optional<std::string> locate(const char* name, const char* extension) const;
+    std::vector<std::unique_ptr<AudioPlayer>> makePool(KeySound sound);
+    std::unique_ptr<AudioPlayer> makeCompletionPlayer();
+
+    AudioService& audio_;
+    const Bundle& bundle_;
+    std::vector<std::unique_ptr<AudioPlayer>> players_;
+    std::size_t currentIndex_ = 0;
+    std::optional<KeySound> currentSound_;
+    float volume_ = 0.35f;
+    std::unique_ptr<AudioPlayer> completionPlayer_;
+};
+
+} // namespace pulcro
