@@ -1,0 +1,1 @@
+// Anchors the view-model library when no folder has added sources yet.
