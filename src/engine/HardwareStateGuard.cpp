@@ -8,13 +8,17 @@ HardwareStateGuard::HardwareStateGuard(Platform& platform)
     : platform_(platform),
       state_(std::make_shared<std::atomic<std::shared_ptr<const Snapshot>>>()) {}
 
-bool HardwareStateGuard::readFnState() { return platform_.fnKeyMode().readFunctionKeysFirst(); }
+bool HardwareStateGuard::readFnState() {
+    return platform_.fnKeyMode().readFunctionKeysFirst();
+}
 
 void HardwareStateGuard::writeFnState(bool functionKeysFirst) {
     platform_.fnKeyMode().writeFunctionKeysFirst(functionKeysFirst);
 }
 
-std::optional<bool> HardwareStateGuard::readCapsLock() { return platform_.capsLock().read(); }
+std::optional<bool> HardwareStateGuard::readCapsLock() {
+    return platform_.capsLock().read();
+}
 
 void HardwareStateGuard::writeCapsLock(bool on) {
     const auto current = readCapsLock();
@@ -36,11 +40,13 @@ void HardwareStateGuard::writeBacklight(double level) {
 }
 
 void HardwareStateGuard::beginLock(double savedBrightness, double savedBacklight) {
-    state_->store(std::make_shared<const Snapshot>(
-        Snapshot{savedBrightness, savedBacklight, ++generation_}));
+    state_->store(
+        std::make_shared<const Snapshot>(Snapshot{savedBrightness, savedBacklight, ++generation_}));
 }
 
-void HardwareStateGuard::endLock() { state_->store(nullptr); }
+void HardwareStateGuard::endLock() {
+    state_->store(nullptr);
+}
 
 void HardwareStateGuard::tick() {
     if (!state_->load())

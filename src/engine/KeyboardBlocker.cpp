@@ -25,7 +25,9 @@ KeyCodeSet fromList(const QList<int>& list) {
     return out;
 }
 
-void drainCallback(void* userData) { static_cast<KeyboardBlocker*>(userData)->runDeferredSteps(); }
+void drainCallback(void* userData) {
+    static_cast<KeyboardBlocker*>(userData)->runDeferredSteps();
+}
 
 } // namespace
 
@@ -336,12 +338,24 @@ int KeyboardBlocker::distributedNotificationTokenCount() const {
     return watchers_ ? static_cast<int>(watchers_->distributedTokens().size()) : 0;
 }
 
-QList<int> KeyboardBlocker::cleanedKeyList() const { return toList(cleanedKeys_); }
-void KeyboardBlocker::setCleanedKeyList(const QList<int>& keys) { setCleanedKeys(fromList(keys)); }
-QList<int> KeyboardBlocker::undetectableKeyList() const { return toList(undetectableKeys_); }
-QList<int> KeyboardBlocker::undeliverableKeyList() const { return toList(undeliverableKeys_); }
-QList<int> KeyboardBlocker::detectionDetectedList() const { return toList(detectionDetected_); }
-QList<int> KeyboardBlocker::requiredKeyList() const { return toList(requiredKeys()); }
+QList<int> KeyboardBlocker::cleanedKeyList() const {
+    return toList(cleanedKeys_);
+}
+void KeyboardBlocker::setCleanedKeyList(const QList<int>& keys) {
+    setCleanedKeys(fromList(keys));
+}
+QList<int> KeyboardBlocker::undetectableKeyList() const {
+    return toList(undetectableKeys_);
+}
+QList<int> KeyboardBlocker::undeliverableKeyList() const {
+    return toList(undeliverableKeys_);
+}
+QList<int> KeyboardBlocker::detectionDetectedList() const {
+    return toList(detectionDetected_);
+}
+QList<int> KeyboardBlocker::requiredKeyList() const {
+    return toList(requiredKeys());
+}
 
 QVariant KeyboardBlocker::savedCapsLockVariant() const {
     return savedCapsLock_ ? QVariant(*savedCapsLock_) : QVariant();

@@ -39,8 +39,8 @@ class KeyboardBlocker : public QObject {
         bool blockTrackpad READ blockTrackpad WRITE setBlockTrackpad NOTIFY blockTrackpadChanged)
     Q_PROPERTY(bool keySoundEnabled READ keySoundEnabled WRITE setKeySoundEnabled NOTIFY
                    keySoundEnabledChanged)
-    Q_PROPERTY(QString selectedKeySound READ selectedKeySoundRaw WRITE setSelectedKeySoundRaw
-                   NOTIFY selectedKeySoundChanged)
+    Q_PROPERTY(QString selectedKeySound READ selectedKeySoundRaw WRITE setSelectedKeySoundRaw NOTIFY
+                   selectedKeySoundChanged)
     Q_PROPERTY(double keySoundVolume READ keySoundVolume WRITE setKeySoundVolume NOTIFY
                    keySoundVolumeChanged)
     Q_PROPERTY(bool hasExternalMouse READ hasExternalMouse NOTIFY hasExternalMouseChanged)
@@ -61,8 +61,8 @@ class KeyboardBlocker : public QObject {
     Q_PROPERTY(bool isDetecting READ isDetecting NOTIFY isDetectingChanged)
     Q_PROPERTY(
         QList<int> detectionDetected READ detectionDetectedList NOTIFY detectionDetectedChanged)
-    Q_PROPERTY(bool detectionFnStateSaved READ detectionFnStateSaved NOTIFY
-                   detectionFnStateSavedChanged)
+    Q_PROPERTY(
+        bool detectionFnStateSaved READ detectionFnStateSaved NOTIFY detectionFnStateSavedChanged)
     Q_PROPERTY(qint64 escapeCount READ escapeCount NOTIFY escapeCountChanged)
     Q_PROPERTY(double lastEscapeTime READ lastEscapeTime NOTIFY lastEscapeTimeChanged)
     // Derived on every read.

@@ -7,13 +7,17 @@
 namespace pulcro {
 
 namespace {
-QString localized(const char* text) { return QCoreApplication::translate("KeyboardBlocker", text); }
+QString localized(const char* text) {
+    return QCoreApplication::translate("KeyboardBlocker", text);
+}
 } // namespace
 
 SystemWatchers::SystemWatchers(SessionEvents& events, KeyboardBlocker& engine)
     : events_(events), engine_(&engine) {}
 
-SystemWatchers::~SystemWatchers() { remove(); }
+SystemWatchers::~SystemWatchers() {
+    remove();
+}
 
 void SystemWatchers::install() {
     struct Watch {

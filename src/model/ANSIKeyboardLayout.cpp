@@ -7,7 +7,9 @@ namespace {
 RowItem key(KeyCode code, KeyDisplay display, double width, bool modifier) {
     return RowItem::makeKey(KeySpec{code, std::move(display), width, modifier});
 }
-RowItem gap(double units) { return RowItem::makeGap(units); }
+RowItem gap(double units) {
+    return RowItem::makeGap(units);
+}
 
 using D = KeyDisplay;
 

@@ -11,7 +11,7 @@ struct RowItem {
     enum class Kind { key, gap };
 
     Kind kind = Kind::gap;
-    KeySpec key;          // valid when kind == key
+    KeySpec key;           // valid when kind == key
     double gapUnits = 0.0; // valid when kind == gap
 
     static RowItem makeKey(KeySpec spec) { return {Kind::key, std::move(spec), 0.0}; }

@@ -238,7 +238,9 @@ std::optional<QDateTime> SettingsStore::readDate(const QString& key) const {
     return it->data.toDateTime();
 }
 
-void SettingsStore::writeBool(const QString& key, bool value) { put(key, {Type::Bool, value}); }
+void SettingsStore::writeBool(const QString& key, bool value) {
+    put(key, {Type::Bool, value});
+}
 void SettingsStore::writeInteger(const QString& key, qint64 value) {
     put(key, {Type::Integer, value});
 }

@@ -30,7 +30,9 @@ inline constexpr std::uint32_t tapDisabledByUserInput = 0xFFFFFFFFu;
 inline constexpr std::uint64_t kKeyboardEventMask = 0x5C00;
 inline constexpr std::uint64_t kKeyboardAndPointerEventMask = 0x0E405CFE;
 
-constexpr bool maskHasPointerTypes(std::uint64_t mask) { return (mask & 0x0E4000FEull) != 0; }
+constexpr bool maskHasPointerTypes(std::uint64_t mask) {
+    return (mask & 0x0E4000FEull) != 0;
+}
 
 // One intercepted event. Key down / flags changed carry keyCode; system-defined events carry
 // data1 (auxiliary key events: key type << 16 | state << 8) and hasSystemEvent false when the

@@ -17,13 +17,17 @@ constexpr Row kRows[] = {
     {KeySound::metalClick, "metal_click", "Click metálico", "metal-click", "mp3"},
     {KeySound::keyboardClickOriginal, "keyboard_click_original", "Teclado (original)",
      "click-teclado", "m4a"},
-    {KeySound::metalClickOriginal, "metal_click_original", "Metálico (original)",
-     "click-metalico", "m4a"},
+    {KeySound::metalClickOriginal, "metal_click_original", "Metálico (original)", "click-metalico",
+     "m4a"},
 };
-const Row& row(KeySound s) { return kRows[static_cast<int>(s)]; }
+const Row& row(KeySound s) {
+    return kRows[static_cast<int>(s)];
+}
 } // namespace
 
-const char* rawValue(KeySound sound) { return row(sound).raw; }
+const char* rawValue(KeySound sound) {
+    return row(sound).raw;
+}
 
 std::optional<KeySound> keySoundFromRawValue(const QString& raw) {
     for (const Row& r : kRows) {
@@ -37,7 +41,11 @@ QString displayName(KeySound sound) {
     return QCoreApplication::translate("KeySound", row(sound).display);
 }
 
-const char* resourceName(KeySound sound) { return row(sound).resource; }
-const char* fileExtension(KeySound sound) { return row(sound).extension; }
+const char* resourceName(KeySound sound) {
+    return row(sound).resource;
+}
+const char* fileExtension(KeySound sound) {
+    return row(sound).extension;
+}
 
 } // namespace pulcro

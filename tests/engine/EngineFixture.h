@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/KeyboardBlocker.h"
+#include "model/SettingsKeys.h"
+#include "platform/testing/SimulatedPlatform.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pulcro::testing {
+
+// An engine on the simulated platform with its settings in a fresh temporary folder.
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        settings = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
+    }
+    void TearDown() override {
+        engine.reset();
+        settings.reset();
+    }
+
+    KeyboardBlocker& make() {
+        engine = std::make_unique<KeyboardBlocker>(platform, *settings);
+        return *engine;
+    }
+    KeyboardBlocker& makeLocked(bool blockTrackpad = true) {
+        make();
+        engine->setBlockTrackpad(blockTrackpad);
+        engine->lock();
+        EXPECT_TRUE(engine->isLocked());
+        platform.clearCalls();
+        return *engine;
+    }
+
+    // A key down delivered through the tap, followed by the main loop running its steps.
+    FilterResult press(std::int64_t keyCode) {
+        const FilterResult r = platform.inject(event_type::keyDown, keyCode);
+        platform.drainMainQueue();
+        return r;
+    }
+    FilterResult inject(std::uint32_t type, std::int64_t keyCode = 0, std::int64_t data1 = 0) {
+        const FilterResult r = platform.inject(type, keyCode, data1);
+        platform.drainMainQueue();
+        return r;
+    }
+    static std::int64_t mediaKeyDown(int keyType) { return (keyType << 16) | (0x0A << 8); }
+    static std::int64_t mediaKeyUp(int keyType) { return (keyType << 16) | (0x0B << 8); }
+
+    // Calls recorded since the last clearCalls(), keeping only those starting with one of prefixes.
+    std::vector<std::string> callsMatching(std::initializer_list<std::string> prefixes) const {
+        std::vector<std::string> out;
+        for (const auto& c : platform.calls()) {
+            for (const auto& p : prefixes) {
+                if (c.rfind(p, 0) == 0) {
+                    out.push_back(c);
+                    break;
+                }
+            }
+        }
+        return out;
+    }
+
+    // Sound resources the simulated bundle answers with.
+    void installSounds() {
+        platform.resources["Sounds/keyboard-click.mp3"] = "/snd/keyboard-click.mp3";
+        platform.resources["Sounds/metal-click.mp3"] = "/snd/metal-click.mp3";
+        platform.resources["Sounds/level-up.m4a"] = "/snd/level-up.m4a";
+    }
+    int clicks() const { return platform.playCount("/snd/keyboard-click.mp3"); }
+    int completions() const { return platform.playCount("/snd/level-up.m4a"); }
+
+    QTemporaryDir dir;
+    SimulatedPlatform platform;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<KeyboardBlocker> engine;
+};
+
+} // namespace pulcro::testing

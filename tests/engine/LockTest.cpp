@@ -1,0 +1,289 @@
+#include "EngineFixture.h"
+
+namespace pulcro::testing {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class Lock : public EngineFixture {};
+
+TEST_F(Lock, creationTakesDefaultsAndInstallsWatchers) {
+    platform.trusted = false;
+    installSounds();
+    auto& e = make();
+    EXPECT_FALSE(e.isLocked());
+    EXPECT_FALSE(e.hasPermission());
+    EXPECT_EQ(e.statusDetail(), "Teclado activo.");
+    EXPECT_TRUE(e.blockTrackpad());
+    EXPECT_FALSE(e.trackpadTouched());
+    EXPECT_FALSE(e.keySoundEnabled());
+    EXPECT_EQ(e.selectedKeySound(), KeySound::keyboardClick);
+    EXPECT_DOUBLE_EQ(e.keySoundVolume(), 0.35);
+    EXPECT_EQ(e.requiredKeys().size(), 64u);
+    EXPECT_EQ(e.undetectableKeys(), e.layout().topRowKeyCodes());
+    EXPECT_EQ(e.workspaceNotificationTokenCount(), 4);
+    EXPECT_EQ(e.distributedNotificationTokenCount(), 1);
+    EXPECT_FALSE(e.hasHardwareRestoreTimer());
+    EXPECT_FALSE(e.hasEventTap());
+    // Configured at once: the pool and the completion player exist before the first press.
+    EXPECT_EQ(platform.livePlayers("/snd/keyboard-click.mp3"), 12);
+    EXPECT_EQ(platform.livePlayers("/snd/level-up.m4a"), 1);
+    EXPECT_EQ(callsMatching({"trust"}), Calls{"trust noprompt"});
+}
+
+struct StoredOptions {
+    const char* name;
+    std::function<void(SettingsStore&)> store;
+    bool soundEnabled;
+    KeySound sound;
+    double volume;
+};
+
+TEST_F(Lock, persistedOptionsFallBackToDefaultsOnWrongTypeOrUnknownValue) {
+    const StoredOptions rows[] = {
+        {"nothing stored", [](SettingsStore&) {}, false, KeySound::keyboardClick, 0.35},
+        {"all set",
+         [](SettingsStore& s) {
+             s.writeBool(settings::keySoundEnabled, true);
+             s.writeText(settings::selectedKeySound, "metal_click_original");
+             s.writeDouble(settings::keySoundVolume, 0.8);
+         },
+         true, KeySound::metalClickOriginal, 0.8},
+        {"volume above one is kept",
+         [](SettingsStore& s) { s.writeDouble(settings::keySoundVolume, 1.7); }, false,
+         KeySound::keyboardClick, 1.7},
+        {"wrong types",
+         [](SettingsStore& s) {
+             s.writeText(settings::keySoundEnabled, "true");
+             s.writeBool(settings::selectedKeySound, true);
+             s.writeText(settings::keySoundVolume, "0.9");
+         },
+         false, KeySound::keyboardClick, 0.35},
+        {"unknown sound",
+         [](SettingsStore& s) { s.writeText(settings::selectedKeySound, "cow_bell"); }, false,
+         KeySound::keyboardClick, 0.35},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir d;
+        SettingsStore store(d.filePath("s.json"));
+        row.store(store);
+        SettingsStore reread(d.filePath("s.json"));
+        SimulatedPlatform p;
+        KeyboardBlocker e(p, reread);
+        EXPECT_EQ(e.keySoundEnabled(), row.soundEnabled);
+        EXPECT_EQ(e.selectedKeySound(), row.sound);
+        EXPECT_DOUBLE_EQ(e.keySoundVolume(), row.volume);
+    }
+}
+
+TEST_F(Lock, optionSettersPersistAndReconfigureTheSoundPlayer) {
+    installSounds();
+    auto& e = make();
+    e.setKeySoundEnabled(true);
+    e.setSelectedKeySound(KeySound::metalClick);
+    e.setKeySoundVolume(1.7);
+    EXPECT_EQ(settings->readBool(settings::keySoundEnabled), true);
+    EXPECT_EQ(settings->readText(settings::selectedKeySound), "metal_click");
+    EXPECT_EQ(settings->readDouble(settings::keySoundVolume), 1.7); // not clamped here
+    EXPECT_EQ(e.keySoundPlayer().currentSound(), KeySound::metalClick);
+    EXPECT_FLOAT_EQ(e.keySoundPlayer().volume(), 1.0f);
+    EXPECT_EQ(platform.livePlayers("/snd/metal-click.mp3"), 12);
+    EXPECT_EQ(platform.livePlayers("/snd/keyboard-click.mp3"), 0);
+}
+
+TEST_F(Lock, equalAssignmentsAreSilentAndReinsertingACleanedKeyNotifies) {
+    auto& e = make();
+    int trackpad = 0, block = 0, cleaned = 0;
+    QObject::connect(&e, &KeyboardBlocker::trackpadTouchedChanged, [&] { ++trackpad; });
+    QObject::connect(&e, &KeyboardBlocker::blockTrackpadChanged, [&] { ++block; });
+    QObject::connect(&e, &KeyboardBlocker::cleanedKeysChanged, [&] { ++cleaned; });
+    e.setTrackpadTouched(false);
+    e.setBlockTrackpad(true);
+    e.setCleanedKeys({});
+    EXPECT_EQ(trackpad + block + cleaned, 0);
+    e.setBlockTrackpad(false);
+    EXPECT_EQ(block, 1);
+
+    e.lock();
+    press(0);
+    press(0);
+    EXPECT_EQ(cleaned, 2);
+}
+
+TEST_F(Lock, lockRunsItsStepsInOrder) {
+    auto& e = make();
+    platform.clearCalls();
+    e.lock();
+    EXPECT_EQ(platform.calls(),
+              (Calls{"activate", "trust prompt", "pointing.list", "fn.read", "fn.write 1",
+                     "caps.read", "brightness.read", "backlight.read", "timer.start 0.04",
+                     "tap.create 0xe405cfe", "tap.attach", "tap.enable 1"}));
+    EXPECT_TRUE(e.isLocked());
+    EXPECT_TRUE(e.hasEventTap());
+    EXPECT_TRUE(e.hasRunLoopSource());
+    EXPECT_TRUE(e.hasHardwareRestoreTimer());
+    EXPECT_EQ(e.statusDetail(), "Teclado y trackpad bloqueados.");
+}
+
+TEST_F(Lock, keyboardOnlyLockSkipsTheDeviceCheckAndUsesTheKeyboardMask) {
+    platform.devices = {{"USB", "Mouse"}};
+    auto& e = make();
+    e.setBlockTrackpad(false);
+    e.lock();
+    EXPECT_EQ(platform.lastTapMask(), 0x5C00u);
+    EXPECT_EQ(e.statusDetail(), "Teclado bloqueado.");
+    EXPECT_FALSE(e.hasExternalMouse());
+    EXPECT_TRUE(callsMatching({"pointing"}).empty());
+    // Pointer events are not in the mask, so the tap never sees them.
+    EXPECT_FALSE(maskHasPointerTypes(platform.lastTapMask()));
+}
+
+TEST_F(Lock, lockWithoutPermissionChangesOnlyPermissionAndStatus) {
+    platform.trusted = true;
+    auto& e = make();
+    platform.trusted = false;
+    platform.clearCalls();
+    int notified = 0;
+    QObject::connect(&e, &KeyboardBlocker::hasPermissionChanged, [&] { ++notified; });
+    e.lock();
+    EXPECT_EQ(platform.calls(), (Calls{"activate", "trust prompt"}));
+    EXPECT_FALSE(e.isLocked());
+    EXPECT_FALSE(e.hasPermission());
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(e.statusDetail(), "Permiso de Accesibilidad requerido.");
+    EXPECT_FALSE(e.hasHardwareRestoreTimer());
+}
+
+TEST_F(Lock, failedTapStaysUnlockedAndTheNextLockReplacesTheTimer) {
+    platform.tapAvailable = false;
+    auto& e = make();
+    e.lock();
+    EXPECT_FALSE(e.isLocked());
+    EXPECT_FALSE(e.hasEventTap());
+    EXPECT_EQ(e.statusDetail(), "No se pudo iniciar el bloqueo.");
+    EXPECT_EQ(platform.liveRepeatingTimers(), 1);
+
+    // A tick while unlocked does nothing.
+    platform.fireRepeatingTimers();
+    EXPECT_EQ(platform.pendingBackgroundWork(), 0u);
+
+    platform.tapAvailable = true;
+    platform.clearCalls();
+    e.lock();
+    EXPECT_TRUE(e.isLocked());
+    EXPECT_EQ(callsMatching({"timer"}), (Calls{"timer.stop", "timer.start 0.04"}));
+    EXPECT_EQ(platform.liveRepeatingTimers(), 1);
+}
+
+TEST_F(Lock, unlockRunsItsStepsInOrder) {
+    platform.capsState = true;
+    auto& e = makeLocked();
+    platform.capsState = false; // toggled during the cleaning
+    e.unlock();
+    EXPECT_EQ(platform.calls(), (Calls{"tap.detach", "tap.destroy", "timer.stop", "fn.write 0",
+                                       "caps.read", "caps.set 1"}));
+    EXPECT_FALSE(e.isLocked());
+    EXPECT_FALSE(e.hasEventTap());
+    EXPECT_FALSE(e.hasRunLoopSource());
+    EXPECT_FALSE(e.hasHardwareRestoreTimer());
+    EXPECT_EQ(e.savedCapsLock(), std::nullopt);
+    EXPECT_EQ(e.statusDetail(), "Teclado activo.");
+    EXPECT_EQ(platform.liveRepeatingTimers(), 0);
+}
+
+TEST_F(Lock, fnPreferenceIsWrittenOnlyWhenItWasOff) {
+    struct Row {
+        std::optional<bool> before;
+        Calls atLock;
+        Calls atUnlock;
+        std::optional<bool> after;
+    };
+    const Row rows[] = {
+        {std::nullopt, {"fn.read", "fn.write 1"}, {"fn.write 0"}, false},
+        {false, {"fn.read", "fn.write 1"}, {"fn.write 0"}, false},
+        {true, {"fn.read"}, {}, true},
+    };
+    for (const auto& row : rows) {
+        SimulatedPlatform p;
+        p.fnState = row.before;
+        KeyboardBlocker e(p, *settings);
+        p.clearCalls();
+        e.lock();
+        std::vector<std::string> fn;
+        for (const auto& c : p.calls())
+            if (c.rfind("fn.", 0) == 0)
+                fn.push_back(c);
+        EXPECT_EQ(fn, row.atLock);
+        p.clearCalls();
+        e.unlock();
+        fn.clear();
+        for (const auto& c : p.calls())
+            if (c.rfind("fn.", 0) == 0)
+                fn.push_back(c);
+        EXPECT_EQ(fn, row.atUnlock);
+        EXPECT_EQ(p.fnState, row.after);
+    }
+}
+
+TEST_F(Lock, unlockWhileUnlockedChangesNothing) {
+    auto& e = make();
+    e.lock();
+    e.unlock(QString("Bloqueo desactivado antes de reposo."));
+    platform.clearCalls();
+    e.unlock(QString("otro mensaje"));
+    e.unlock();
+    EXPECT_EQ(e.statusDetail(), "Bloqueo desactivado antes de reposo.");
+    EXPECT_TRUE(platform.calls().empty());
+    // The next lock and plain unlock go back to the default text.
+    e.lock();
+    e.unlock();
+    EXPECT_EQ(e.statusDetail(), "Teclado activo.");
+}
+
+TEST_F(Lock, changingTrackpadBlockingWhileLockedAppliesToTheNextLock) {
+    auto& e = makeLocked(true);
+    e.setBlockTrackpad(false);
+    EXPECT_TRUE(platform.calls().empty());
+    EXPECT_EQ(platform.lastTapMask(), kKeyboardAndPointerEventMask);
+    EXPECT_EQ(e.statusDetail(), "Teclado y trackpad bloqueados.");
+    e.unlock();
+    e.lock();
+    EXPECT_EQ(platform.lastTapMask(), kKeyboardEventMask);
+}
+
+TEST_F(Lock, progressAccumulatesOverLocksUntilAViewResetsIt) {
+    auto& e = makeLocked();
+    press(0);
+    inject(event_type::mouseMoved);
+    e.unlock();
+    e.lock();
+    press(1);
+    EXPECT_EQ(e.cleanedKeys(), (KeyCodeSet{0, 1}));
+    EXPECT_TRUE(e.trackpadTouched());
+    e.resetProgress();
+    EXPECT_TRUE(e.cleanedKeys().empty());
+    EXPECT_FALSE(e.trackpadTouched());
+}
+
+TEST_F(Lock, undeliverableKeysAreNeverRequired) {
+    platform.undeliverable = {63, 400}; // fn, and a code outside the layout
+    auto& e = make();
+    EXPECT_EQ(e.requiredKeys().size(), 63u);
+    EXPECT_FALSE(e.requiredKeys().contains(63));
+    EXPECT_EQ(e.undeliverableKeys(), (KeyCodeSet{63}));
+    EXPECT_TRUE(e.isHardwareOnly(63));
+}
+
+TEST_F(Lock, destructionEndsTheLockAndRemovesTheWatchers) {
+    makeLocked();
+    engine.reset();
+    EXPECT_FALSE(platform.tapExists());
+    EXPECT_EQ(platform.liveRepeatingTimers(), 0);
+    EXPECT_EQ(platform.watcherCount(), 0u);
+    const auto c = platform.calls();
+    EXPECT_NE(std::find(c.begin(), c.end(), "tap.destroy"), c.end());
+}
+
+} // namespace
+} // namespace pulcro::testing

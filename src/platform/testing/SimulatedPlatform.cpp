@@ -93,18 +93,18 @@ struct SimulatedPlatform::Player final : AudioPlayer {
 };
 
 struct SimulatedPlatform::Services final : InputTapService,
-                                             AccessibilityTrust,
-                                             FnKeyMode,
-                                             CapsLock,
-                                             PointingDevices,
-                                             SessionEvents,
-                                             Workspace,
-                                             AudioService,
-                                             Bundle,
-                                             Clock,
-                                             MainQueue,
-                                             Timers,
-                                             UpdateFramework {
+                                           AccessibilityTrust,
+                                           FnKeyMode,
+                                           CapsLock,
+                                           PointingDevices,
+                                           SessionEvents,
+                                           Workspace,
+                                           AudioService,
+                                           Bundle,
+                                           Clock,
+                                           MainQueue,
+                                           Timers,
+                                           UpdateFramework {
     SimulatedPlatform& p;
     explicit Services(SimulatedPlatform& platform) : p(platform) {}
 
@@ -263,14 +263,16 @@ void SimulatedPlatform::clearCalls() {
     calls_.clear();
 }
 
-bool SimulatedPlatform::tapEnabled() const { return tap_ && tap_->enabled; }
+bool SimulatedPlatform::tapEnabled() const {
+    return tap_ && tap_->enabled;
+}
 
-FilterResult SimulatedPlatform::inject(std::uint32_t type, std::int64_t keyCode,
-                                       std::int64_t data1, bool hasSystemEvent) {
+FilterResult SimulatedPlatform::inject(std::uint32_t type, std::int64_t keyCode, std::int64_t data1,
+                                       bool hasSystemEvent) {
     if (!tap_ || !tap_->attached)
         return FilterResult::pass;
-    const bool tapDisabledEvent = type == event_type::tapDisabledByTimeout ||
-                                  type == event_type::tapDisabledByUserInput;
+    const bool tapDisabledEvent =
+        type == event_type::tapDisabledByTimeout || type == event_type::tapDisabledByUserInput;
     if (!tap_->enabled && !tapDisabledEvent)
         return FilterResult::pass;
     InputEvent ev{type, keyCode, data1, hasSystemEvent};
@@ -332,7 +334,9 @@ void SimulatedPlatform::emitSessionEvent(SessionEvent event) {
         h();
 }
 
-int SimulatedPlatform::liveRepeatingTimers() const { return static_cast<int>(timers_.size()); }
+int SimulatedPlatform::liveRepeatingTimers() const {
+    return static_cast<int>(timers_.size());
+}
 
 std::size_t SimulatedPlatform::pendingBackgroundWork() const {
     std::lock_guard lock(mutex_);
@@ -349,20 +353,50 @@ int SimulatedPlatform::livePlayers(const std::string& path) const {
     return it == players_.end() ? 0 : it->second;
 }
 
-InputTapService& SimulatedPlatform::inputTap() { return *services_; }
-AccessibilityTrust& SimulatedPlatform::trust() { return *services_; }
-FnKeyMode& SimulatedPlatform::fnKeyMode() { return *services_; }
-CapsLock& SimulatedPlatform::capsLock() { return *services_; }
-LightLevel& SimulatedPlatform::displayBrightness() { return services_->brightness; }
-LightLevel& SimulatedPlatform::keyboardBacklight() { return services_->backlight; }
-PointingDevices& SimulatedPlatform::pointingDevices() { return *services_; }
-SessionEvents& SimulatedPlatform::sessionEvents() { return *services_; }
-Workspace& SimulatedPlatform::workspace() { return *services_; }
-AudioService& SimulatedPlatform::audio() { return *services_; }
-Bundle& SimulatedPlatform::bundle() { return *services_; }
-Clock& SimulatedPlatform::clock() { return *services_; }
-MainQueue& SimulatedPlatform::mainQueue() { return *services_; }
-Timers& SimulatedPlatform::timers() { return *services_; }
-UpdateFramework& SimulatedPlatform::updateFramework() { return *services_; }
+InputTapService& SimulatedPlatform::inputTap() {
+    return *services_;
+}
+AccessibilityTrust& SimulatedPlatform::trust() {
+    return *services_;
+}
+FnKeyMode& SimulatedPlatform::fnKeyMode() {
+    return *services_;
+}
+CapsLock& SimulatedPlatform::capsLock() {
+    return *services_;
+}
+LightLevel& SimulatedPlatform::displayBrightness() {
+    return services_->brightness;
+}
+LightLevel& SimulatedPlatform::keyboardBacklight() {
+    return services_->backlight;
+}
+PointingDevices& SimulatedPlatform::pointingDevices() {
+    return *services_;
+}
+SessionEvents& SimulatedPlatform::sessionEvents() {
+    return *services_;
+}
+Workspace& SimulatedPlatform::workspace() {
+    return *services_;
+}
+AudioService& SimulatedPlatform::audio() {
+    return *services_;
+}
+Bundle& SimulatedPlatform::bundle() {
+    return *services_;
+}
+Clock& SimulatedPlatform::clock() {
+    return *services_;
+}
+MainQueue& SimulatedPlatform::mainQueue() {
+    return *services_;
+}
+Timers& SimulatedPlatform::timers() {
+    return *services_;
+}
+UpdateFramework& SimulatedPlatform::updateFramework() {
+    return *services_;
+}
 
 } // namespace pulcro
