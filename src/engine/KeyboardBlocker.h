@@ -94,6 +94,8 @@ public:
     bool hasPermission() const { return hasPermission_; }
     QString statusDetail() const { return statusDetail_; }
     const KeyboardLayout& layout() const { return layout_; }
+    // The services this engine runs on; views that need a clock or timers use the same ones.
+    Platform& platform() const { return platform_; }
     QString layoutDisplayName() const { return QString::fromStdString(layout_.displayName()); }
     const KeyCodeSet& cleanedKeys() const { return cleanedKeys_; }
     void setCleanedKeys(const KeyCodeSet& keys);
