@@ -5,8 +5,11 @@
 namespace pulcro {
 
 HardwareStateGuard::HardwareStateGuard(Platform& platform)
-    : platform_(platform),
-      state_(std::make_shared<std::atomic<std::shared_ptr<const Snapshot>>>()) {}
+    : platform_(platform), state_(std::make_shared<SharedState>()) {}
+
+HardwareStateGuard::~HardwareStateGuard() {
+    endLock();
+}
 
 bool HardwareStateGuard::readFnState() {
     return platform_.fnKeyMode().readFunctionKeysFirst();
@@ -40,33 +43,43 @@ void HardwareStateGuard::writeBacklight(double level) {
 }
 
 void HardwareStateGuard::beginLock(double savedBrightness, double savedBacklight) {
-    state_->store(
+    state_->current.store(
         std::make_shared<const Snapshot>(Snapshot{savedBrightness, savedBacklight, ++generation_}));
 }
 
 void HardwareStateGuard::endLock() {
-    state_->store(nullptr);
+    state_->current.store(nullptr);
+    // Work that saw the lock before the store above announced itself in `working` first; work
+    // that announces itself later sees no lock. So once this wait ends nothing writes.
+    for (int n = state_->working.load(); n != 0; n = state_->working.load())
+        state_->working.wait(n);
 }
 
 void HardwareStateGuard::tick() {
-    if (!state_->load())
+    if (!state_->current.load())
         return;
     auto state = state_;
     LightLevel* brightness = &platform_.displayBrightness();
     LightLevel* backlight = &platform_.keyboardBacklight();
     platform_.timers().runInBackground(
-        [state, brightness, backlight] { restore(state, *brightness, *backlight); });
+        [state, brightness, backlight] { restore(*state, *brightness, *backlight); });
 }
 
-void HardwareStateGuard::restore(
-    const std::shared_ptr<std::atomic<std::shared_ptr<const Snapshot>>>& state,
-    LightLevel& brightness, LightLevel& backlight) {
-    const std::shared_ptr<const Snapshot> saved = state->load();
-    if (!saved)
+void HardwareStateGuard::restore(SharedState& state, LightLevel& brightness,
+                                 LightLevel& backlight) {
+    state.working.fetch_add(1);
+    const auto done = [&] {
+        state.working.fetch_sub(1);
+        state.working.notify_all();
+    };
+    const std::shared_ptr<const Snapshot> saved = state.current.load();
+    if (!saved) {
+        done();
         return;
+    }
     // A write is made only while the lock that saved these levels is still the current one.
     const auto stillCurrent = [&] {
-        const auto now = state->load();
+        const auto now = state.current.load();
         return now && now->generation == saved->generation;
     };
     const double b = brightness.read().value_or(fallbackLevel);
@@ -75,6 +88,7 @@ void HardwareStateGuard::restore(
     const double k = backlight.read().value_or(fallbackLevel);
     if (std::fabs(k - saved->backlight) > restoreTolerance && stillCurrent())
         backlight.write(saved->backlight);
+    done();
 }
 
 } // namespace pulcro

@@ -18,6 +18,10 @@ public:
     static constexpr double fallbackLevel = 0.5;
 
     explicit HardwareStateGuard(Platform& platform);
+    // Waits for restore work in progress, so none touches the platform after the guard is gone.
+    ~HardwareStateGuard();
+    HardwareStateGuard(const HardwareStateGuard&) = delete;
+    HardwareStateGuard& operator=(const HardwareStateGuard&) = delete;
 
     bool readFnState();
     void writeFnState(bool functionKeysFirst);
@@ -30,7 +34,8 @@ public:
 
     // Publishes the levels saved by a new lock; the restore work acts on these only.
     void beginLock(double savedBrightness, double savedBacklight);
-    // No restore work acts after this, even work already queued.
+    // No restore work acts after this returns, even work already queued: work in progress is
+    // waited for (one read and at most one write per level).
     void endLock();
 
     // The main-thread half of a tick: queue the restore work while a lock is published.
@@ -41,13 +46,17 @@ public:
         double backlight;
         std::uint64_t generation;
     };
+    // What the main thread shares with the restore work.
+    struct SharedState {
+        std::atomic<std::shared_ptr<const Snapshot>> current; // none while unlocked
+        std::atomic<int> working{0};                          // restore work in progress
+    };
     // The restore work itself (public so a test can run it on threads of its own).
-    static void restore(const std::shared_ptr<std::atomic<std::shared_ptr<const Snapshot>>>& state,
-                        LightLevel& brightness, LightLevel& backlight);
+    static void restore(SharedState& state, LightLevel& brightness, LightLevel& backlight);
 
 private:
     Platform& platform_;
-    std::shared_ptr<std::atomic<std::shared_ptr<const Snapshot>>> state_;
+    std::shared_ptr<SharedState> state_;
     std::uint64_t generation_ = 0;
 };
 

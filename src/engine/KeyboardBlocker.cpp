@@ -203,8 +203,10 @@ void KeyboardBlocker::startDetection() {
     if (isDetecting_)
         return;
     setIsDetecting(true);
-    detectionDetected_.clear();
-    emit detectionDetectedChanged();
+    if (!detectionDetected_.empty()) {
+        detectionDetected_.clear();
+        emit detectionDetectedChanged();
+    }
     setDetectionFnStateSaved(guard_.readFnState());
     guard_.writeFnState(true);
 }

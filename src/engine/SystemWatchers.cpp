@@ -2,13 +2,11 @@
 
 #include "KeyboardBlocker.h"
 
-#include <QCoreApplication>
-
 namespace pulcro {
 
 namespace {
 QString localized(const char* text) {
-    return QCoreApplication::translate("KeyboardBlocker", text);
+    return KeyboardBlocker::tr(text);
 }
 } // namespace
 
