@@ -3,7 +3,8 @@
 namespace pulcro {
 
 void KeySoundPlayer::configure(KeySound sound, double volume) {
-    if (volume <= 0.0)
+    // Not a number counts as "at or below 0": the volume always stays within 0...1.
+    if (!(volume > 0.0))
         volume_ = 0.0f;
     else if (volume > 1.0)
         volume_ = 1.0f;

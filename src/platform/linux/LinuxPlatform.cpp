@@ -6,6 +6,7 @@
 #include "QtMainQueue.h"
 #include "QtTimers.h"
 #include "SystemClock.h"
+#include "sound/SdlAudioService.h"
 
 namespace pulcro {
 
@@ -29,7 +30,7 @@ LinuxPlatform::LinuxPlatform()
     workspace_ = std::make_unique<BasicWorkspace>();
 
     // Sound.
-    audio_ = std::make_unique<fallback::SilentAudio>();
+    audio_ = std::make_unique<SdlAudioService>();
 
     // Updates: distributions update the program.
     updateFramework_ = std::make_unique<fallback::NoUpdateFramework>();

@@ -1,0 +1,136 @@
+#include "AudioMixer.h"
+
+#include "MixerVoice.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace pulcro {
+
+namespace {
+
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// alsa-lib prints its own errors (no sound card, say) to stderr; SDL loads it at run time, so
+// its handler is set through the same shared library, when it is there at all.
+void silenceAlsa() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa)
+            return;
+        using SetHandler = int (*)(decltype(&quietAlsa));
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(&quietAlsa);
+        // Kept loaded: the handler must outlive every later use by SDL.
+    });
+}
+
+} // namespace
+
+std::shared_ptr<AudioMixer> AudioMixer::shared() {
+    static std::mutex mutex;
+    static std::weak_ptr<AudioMixer> current;
+    std::lock_guard lock(mutex);
+    auto mixer = current.lock();
+    if (!mixer) {
+        mixer.reset(new AudioMixer());
+        current = mixer;
+    }
+    return mixer;
+}
+
+AudioMixer::AudioMixer() {
+    silenceAlsa();
+    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Pulcro");
+    voices_.reserve(32);
+
+    // SDL's own choice (or SDL_AUDIODRIVER), then the dummy driver, which always opens.
+    for (const char* driver : {static_cast<const char*>(nullptr), "dummy"}) {
+        driverLoaded_ = SDL_AudioInit(driver) == 0;
+        if (driverLoaded_ && openDevice())
+            return;
+        SDL_AudioQuit();
+        driverLoaded_ = false;
+    }
+}
+
+AudioMixer::~AudioMixer() {
+    if (device_)
+        SDL_CloseAudioDevice(device_);
+    if (driverLoaded_)
+        SDL_AudioQuit();
+}
+
+bool AudioMixer::openDevice() {
+    SDL_AudioSpec wanted{};
+    wanted.freq = preferredSampleRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = DecodedClip::channels;
+    wanted.samples = preferredBufferFrames;
+    wanted.callback = &AudioMixer::callback;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    // The rate may follow the device (clips are decoded at it); format, channels and buffer
+    // size stay ours, SDL converting if it must.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (!device_)
+        return false;
+    sampleRate_ = obtained.freq;
+    bufferFrames_ = obtained.samples;
+    limiter_ = PeakLimiter(sampleRate_);
+    if (const char* name = SDL_GetCurrentAudioDriver())
+        driver_ = name;
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void AudioMixer::add(MixerVoice& voice) {
+    if (device_)
+        SDL_LockAudioDevice(device_);
+    voices_.push_back(&voice);
+    if (device_)
+        SDL_UnlockAudioDevice(device_);
+}
+
+void AudioMixer::remove(MixerVoice& voice) {
+    if (device_)
+        SDL_LockAudioDevice(device_);
+    voices_.erase(std::remove(voices_.begin(), voices_.end(), &voice), voices_.end());
+    if (device_)
+        SDL_UnlockAudioDevice(device_);
+}
+
+void AudioMixer::setOutputTap(OutputTap tap, void* context) {
+    if (device_)
+        SDL_LockAudioDevice(device_);
+    tap_ = tap;
+    tapContext_ = context;
+    if (device_)
+        SDL_UnlockAudioDevice(device_);
+}
+
+void AudioMixer::callback(void* self, std::uint8_t* stream, int length) {
+    const auto frames = static_cast<std::size_t>(length) / (sizeof(float) * DecodedClip::channels);
+    static_cast<AudioMixer*>(self)->render(reinterpret_cast<float*>(stream), frames);
+}
+
+void AudioMixer::render(float* out, std::size_t frames) {
+    std::fill_n(out, frames * DecodedClip::channels, 0.0f);
+    std::uint64_t began = 0;
+    for (MixerVoice* voice : voices_)
+        began += voice->mixInto(out, frames) ? 1 : 0;
+    limiter_.process(out, frames);
+    if (began)
+        started_.fetch_add(began, std::memory_order_release);
+    rendered_.fetch_add(frames, std::memory_order_release);
+    if (tap_)
+        tap_(out, frames, tapContext_);
+}
+
+} // namespace pulcro

@@ -1,0 +1,47 @@
+#include "SdlAudioService.h"
+
+#include "AudioMixer.h"
+#include "ClipDecoder.h"
+#include "MixerVoice.h"
+
+namespace pulcro {
+
+SdlAudioService::SdlAudioService() = default;
+SdlAudioService::~SdlAudioService() = default;
+
+AudioMixer& SdlAudioService::mixer() {
+    if (!mixer_)
+        mixer_ = AudioMixer::shared();
+    return *mixer_;
+}
+
+std::shared_ptr<const DecodedClip> SdlAudioService::clip(const std::string& path) {
+    std::erase_if(clips_, [](const auto& entry) { return entry.second.expired(); });
+    if (auto it = clips_.find(path); it != clips_.end())
+        return it->second.lock();
+    auto decoded = ClipDecoder::decode(path, mixer().sampleRate());
+    if (!decoded)
+        return nullptr;
+    auto shared = std::make_shared<const DecodedClip>(std::move(*decoded));
+    clips_[path] = shared;
+    return shared;
+}
+
+std::unique_ptr<AudioPlayer> SdlAudioService::createPlayer(const std::string& path) {
+    mixer();
+    auto decoded = clip(path);
+    if (!decoded)
+        return nullptr;
+    return std::make_unique<MixerVoice>(mixer_, std::move(decoded));
+}
+
+std::size_t SdlAudioService::decodedBytes() const {
+    std::size_t total = 0;
+    for (const auto& [path, weak] : clips_) {
+        if (auto clip = weak.lock())
+            total += clip->bytes();
+    }
+    return total;
+}
+
+} // namespace pulcro

@@ -1,0 +1,113 @@
+#include "../engine/EngineFixture.h"
+#include "SoundTestSupport.h"
+#include "sound/AudioMixer.h"
+#include "sound/KeySound.h"
+#include "sound/SdlAudioService.h"
+
+namespace pulcro::testing {
+namespace {
+
+// The simulated platform with the real audio service in place of its recording one.
+class RealAudioPlatform final : public Platform {
+public:
+    RealAudioPlatform(SimulatedPlatform& simulated, AudioService& audio)
+        : sim_(simulated), audio_(audio) {}
+    InputTapService& inputTap() override { return sim_.inputTap(); }
+    AccessibilityTrust& trust() override { return sim_.trust(); }
+    FnKeyMode& fnKeyMode() override { return sim_.fnKeyMode(); }
+    CapsLock& capsLock() override { return sim_.capsLock(); }
+    LightLevel& displayBrightness() override { return sim_.displayBrightness(); }
+    LightLevel& keyboardBacklight() override { return sim_.keyboardBacklight(); }
+    PointingDevices& pointingDevices() override { return sim_.pointingDevices(); }
+    SessionEvents& sessionEvents() override { return sim_.sessionEvents(); }
+    Workspace& workspace() override { return sim_.workspace(); }
+    AudioService& audio() override { return audio_; }
+    Bundle& bundle() override { return sim_.bundle(); }
+    Clock& clock() override { return sim_.clock(); }
+    MainQueue& mainQueue() override { return sim_.mainQueue(); }
+    Timers& timers() override { return sim_.timers(); }
+    UpdateFramework& updateFramework() override { return sim_.updateFramework(); }
+
+private:
+    SimulatedPlatform& sim_;
+    AudioService& audio_;
+};
+
+// An engine on the simulated platform that plays the shipped clips through the real mixer
+// (SDL's dummy driver: real timing, no sound card needed).
+class EngineSound : public EngineFixture {
+protected:
+    void SetUp() override {
+        useAudioDriver("dummy");
+        EngineFixture::SetUp();
+        for (KeySound s : kAllKeySounds) {
+            platform.resources[std::string("Sounds/") + resourceName(s) + "." + fileExtension(s)] =
+                shippedSound(resourceName(s), fileExtension(s));
+        }
+        platform.resources["Sounds/level-up.m4a"] = shippedSound("level-up", "m4a");
+        audio = std::make_unique<SdlAudioService>();
+        real = std::make_unique<RealAudioPlatform>(platform, *audio);
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        real.reset();
+        audio.reset();
+    }
+    KeyboardBlocker& makeLocked(bool soundOn) {
+        settings->writeBool(settings::keySoundEnabled, soundOn);
+        engine = std::make_unique<KeyboardBlocker>(*real, *settings);
+        engine->lock();
+        EXPECT_TRUE(engine->isLocked());
+        return *engine;
+    }
+    AudioMixer& mixer() { return audio->mixer(); }
+    // Lets the callback run a few buffers, so that anything asked of it has had its chance.
+    void settle() {
+        const std::uint64_t target = mixer().framesRendered() + 6 * mixer().bufferFrames();
+        ASSERT_TRUE(waitUntil([&] { return mixer().framesRendered() >= target; }));
+    }
+
+    std::unique_ptr<SdlAudioService> audio;
+    std::unique_ptr<RealAudioPlatform> real;
+};
+
+TEST_F(EngineSound, soundOnAKeyDownWhileLockedPlaysOneClick) {
+    KeyboardBlocker& e = makeLocked(true);
+    ASSERT_EQ(e.keySoundPlayer().players().size(), 12u);
+    ASSERT_NE(e.keySoundPlayer().completionPlayer(), nullptr);
+    press(0); // "A"
+    ASSERT_TRUE(waitUntil([&] { return mixer().playbacksStarted() >= 1; }));
+    settle();
+    EXPECT_EQ(mixer().playbacksStarted(), 1u);
+    EXPECT_EQ(e.keySoundPlayer().currentIndex(), 1u);
+}
+
+TEST_F(EngineSound, flagsChangedPlaysNothing) {
+    KeyboardBlocker& e = makeLocked(true);
+    inject(event_type::flagsChanged, 56); // shift
+    settle();
+    EXPECT_EQ(mixer().playbacksStarted(), 0u);
+    EXPECT_EQ(e.keySoundPlayer().currentIndex(), 0u);
+}
+
+TEST_F(EngineSound, completionPlaysOnceEvenWithSoundOff) {
+    KeyboardBlocker& e = makeLocked(false);
+    KeyCodeSet allButOne = e.requiredKeys();
+    const KeyCode last = allButOne.toVector().back();
+    allButOne.erase(last);
+    e.setCleanedKeys(allButOne);
+    settle();
+    ASSERT_EQ(mixer().playbacksStarted(), 0u);
+
+    press(last);
+    ASSERT_TRUE(waitUntil([&] { return mixer().playbacksStarted() >= 1; }));
+    EXPECT_TRUE(e.keySoundPlayer().completionPlayer()->isPlaying());
+    press(last); // already complete
+    press(0);
+    settle();
+    EXPECT_EQ(mixer().playbacksStarted(), 1u);
+    EXPECT_EQ(e.keySoundPlayer().currentIndex(), 0u); // no click was played
+}
+
+} // namespace
+} // namespace pulcro::testing
