@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ColorScheme.h"
+
+#include <QColor>
+
+namespace pulcro {
+
+// The desktop counterparts of the standard named colours (green, orange, ...) and of the
+// hierarchical label styles, for the given appearance.
+struct SystemColors {
+    QColor green, orange, red, blue, yellow, purple;
+    QColor label, secondaryLabel, tertiaryLabel;
+
+    static SystemColors forScheme(ColorScheme scheme);
+};
+
+} // namespace pulcro

@@ -1,0 +1,17 @@
+# Shared view pieces: the pictogram table and the Symbol component.
+# The QML type registration includes headers by file name.
+include_directories(${CMAKE_CURRENT_LIST_DIR})
+list(APPEND PULCRO_VIEWMODEL_SOURCES
+    components/SymbolTable.h components/SymbolTable.cpp
+)
+list(APPEND PULCRO_QML_SOURCES
+    components/SymbolGlyphs.h components/SymbolGlyphs.cpp
+)
+list(APPEND PULCRO_QML_FILES
+    components/Symbol.qml
+)
+# The icon font (Material Icons, Apache-2.0; its licence is beside it in resources/fonts).
+set(PULCRO_ICON_FONT ${PROJECT_SOURCE_DIR}/resources/fonts/MaterialIcons-Regular.ttf)
+set_source_files_properties(${PULCRO_ICON_FONT} PROPERTIES
+    QT_RESOURCE_ALIAS fonts/MaterialIcons-Regular.ttf)
+list(APPEND PULCRO_QML_RESOURCES ${PULCRO_ICON_FONT})
