@@ -7,6 +7,9 @@
 #include "QtTimers.h"
 #include "SystemClock.h"
 #include "sound/SdlAudioService.h"
+#include "x11/X11InputTapService.h"
+#include "x11/X11Session.h"
+#include "x11/X11Trust.h"
 
 namespace pulcro {
 
@@ -15,8 +18,13 @@ LinuxPlatform::LinuxPlatform()
       clock_(std::make_unique<SystemClock>()), mainQueue_(std::make_unique<QtMainQueue>()),
       timers_(std::make_unique<QtTimers>()) {
     // Input interception and trust.
-    inputTap_ = std::make_unique<fallback::NoInputTap>();
-    trust_ = std::make_unique<fallback::NotTrusted>();
+    if (xcb_connection_t* x11 = X11Session::connection()) {
+        inputTap_ = std::make_unique<X11InputTapService>(x11);
+        trust_ = std::make_unique<X11Trust>();
+    } else {
+        inputTap_ = std::make_unique<fallback::NoInputTap>();
+        trust_ = std::make_unique<fallback::NotTrusted>();
+    }
 
     // Hardware state.
     fnKeyMode_ = std::make_unique<fallback::NoFnKeyMode>();

@@ -1,0 +1,139 @@
+#include "X11EventTranslator.h"
+
+#include "X11KeyTable.h"
+
+namespace pulcro {
+
+namespace {
+
+constexpr std::uint8_t kSyntheticBit = 0x80;
+constexpr std::uint32_t kAuxKeyDown = 0x0A;
+constexpr std::uint32_t kAuxKeyUp = 0x0B;
+
+} // namespace
+
+InputEvent X11EventTranslator::keyEvent(std::uint8_t xKeycode, bool press) {
+    const X11Key key = X11KeyTable::lookup(xKeycode);
+    InputEvent e;
+    switch (key.kind) {
+    case X11Key::Kind::key:
+        e.type = press ? event_type::keyDown : event_type::keyUp;
+        e.keyCode = key.code;
+        break;
+    case X11Key::Kind::modifier:
+        e.type = event_type::flagsChanged;
+        e.keyCode = key.code;
+        break;
+    case X11Key::Kind::media:
+        e.type = event_type::systemDefined;
+        e.data1 = (static_cast<std::int64_t>(key.mediaKeyType) << 16) |
+                  static_cast<std::int64_t>((press ? kAuxKeyDown : kAuxKeyUp) << 8);
+        break;
+    }
+    return e;
+}
+
+std::optional<InputEvent> X11EventTranslator::buttonEvent(std::uint32_t button, bool press) {
+    InputEvent e;
+    switch (button) {
+    case 0:
+        return std::nullopt;
+    case 1:
+        e.type = press ? event_type::leftMouseDown : event_type::leftMouseUp;
+        break;
+    case 3:
+        e.type = press ? event_type::rightMouseDown : event_type::rightMouseUp;
+        break;
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+        // X reports each wheel step as a press and a release of a wheel button.
+        e.type = event_type::scrollWheel;
+        break;
+    default:
+        e.type = press ? event_type::otherMouseDown : event_type::otherMouseUp;
+        break;
+    }
+    return e;
+}
+
+InputEvent X11EventTranslator::motionEvent(bool leftHeld, bool rightHeld, bool otherHeld) {
+    InputEvent e;
+    if (leftHeld)
+        e.type = event_type::leftMouseDragged;
+    else if (rightHeld)
+        e.type = event_type::rightMouseDragged;
+    else if (otherHeld)
+        e.type = event_type::otherMouseDragged;
+    else
+        e.type = event_type::mouseMoved;
+    return e;
+}
+
+std::optional<InputEvent> X11EventTranslator::translate(const xcb_generic_event_t* event) const {
+    if (!event || (event->response_type & kSyntheticBit))
+        return std::nullopt;
+    switch (event->response_type) {
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE: {
+        const auto* k = reinterpret_cast<const xcb_key_press_event_t*>(event);
+        return keyEvent(k->detail, event->response_type == XCB_KEY_PRESS);
+    }
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE: {
+        const auto* b = reinterpret_cast<const xcb_button_press_event_t*>(event);
+        return buttonEvent(b->detail, event->response_type == XCB_BUTTON_PRESS);
+    }
+    case XCB_MOTION_NOTIFY: {
+        const auto* m = reinterpret_cast<const xcb_motion_notify_event_t*>(event);
+        return motionEvent(m->state & XCB_BUTTON_MASK_1, m->state & XCB_BUTTON_MASK_3,
+                           m->state & XCB_BUTTON_MASK_2);
+    }
+    case XCB_GE_GENERIC:
+        return translateXInput(event);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<InputEvent>
+X11EventTranslator::translateXInput(const xcb_generic_event_t* event) const {
+    const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+    if (xinputOpcode_ == 0 || ge->extension != xinputOpcode_)
+        return std::nullopt;
+    const std::uint16_t type = ge->event_type;
+    if (type < xinput::keyPress || type > xinput::motion)
+        return std::nullopt;
+    // libxcb keeps the 32-byte head, its full_sequence, then the wire's extra data.
+    const std::size_t size = 36 + std::size_t{ge->length} * 4;
+    if (size < sizeof(X11XIDeviceEvent))
+        return std::nullopt;
+    const auto* d = reinterpret_cast<const X11XIDeviceEvent*>(event);
+
+    switch (type) {
+    case xinput::keyPress:
+    case xinput::keyRelease:
+        if (d->detail > 255)
+            return std::nullopt;
+        return keyEvent(static_cast<std::uint8_t>(d->detail), type == xinput::keyPress);
+    case xinput::buttonPress:
+    case xinput::buttonRelease:
+        return buttonEvent(d->detail, type == xinput::buttonPress);
+    default: {
+        const std::size_t maskBytes = std::size_t{d->buttonsLen} * 4;
+        if (sizeof(X11XIDeviceEvent) + maskBytes > size)
+            return std::nullopt;
+        const auto* mask = reinterpret_cast<const std::uint8_t*>(d + 1);
+        auto held = [&](std::size_t button) {
+            return button / 8 < maskBytes && (mask[button / 8] >> (button % 8)) & 1u;
+        };
+        bool other = held(2);
+        for (std::size_t b = 8; b < maskBytes * 8 && !other; ++b)
+            other = held(b);
+        return motionEvent(held(1), held(3), other);
+    }
+    }
+}
+
+} // namespace pulcro

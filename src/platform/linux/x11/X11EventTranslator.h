@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/InputEvent.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <optional>
+
+namespace pulcro {
+
+// Turns the xcb events a grab delivers (core key, button and motion events, and the XInput 2
+// device events Qt selects on its own windows) into the engine's event form. Pure: no server.
+class X11EventTranslator {
+public:
+    // xinputOpcode: major opcode of XInputExtension on the connection; 0 when it is absent.
+    explicit X11EventTranslator(std::uint8_t xinputOpcode = 0) : xinputOpcode_(xinputOpcode) {}
+
+    // nullopt for everything that is not input from the user: other event kinds, synthetic
+    // events (sent with SendEvent), malformed extension events.
+    std::optional<InputEvent> translate(const xcb_generic_event_t* event) const;
+
+    static InputEvent keyEvent(std::uint8_t xKeycode, bool press);
+    static std::optional<InputEvent> buttonEvent(std::uint32_t button, bool press);
+    static InputEvent motionEvent(bool leftHeld, bool rightHeld, bool otherHeld);
+
+private:
+    std::optional<InputEvent> translateXInput(const xcb_generic_event_t* event) const;
+
+    std::uint8_t xinputOpcode_;
+};
+
+// libxcb's in-memory form of an XInput 2 device event (key, button, motion): the wire layout with
+// libxcb's full_sequence inserted at byte 32. Only the fields the translation reads.
+struct X11XIDeviceEvent {
+    std::uint8_t responseType;
+    std::uint8_t extension;
+    std::uint16_t sequence;
+    std::uint32_t length; // 4-byte units beyond the first 32 bytes of the wire event
+    std::uint16_t eventType;
+    std::uint16_t deviceId;
+    std::uint32_t time;
+    std::uint32_t detail;
+    std::uint32_t root;
+    std::uint32_t event;
+    std::uint32_t child;
+    std::uint32_t fullSequence;
+    std::int32_t rootX, rootY, eventX, eventY;
+    std::uint16_t buttonsLen; // 4-byte units of button mask after the fixed part
+    std::uint16_t valuatorsLen;
+    std::uint16_t sourceId;
+    std::uint16_t pad;
+    std::uint32_t flags;
+    std::uint32_t mods[4];
+    std::uint8_t group[4];
+    // followed by buttonsLen * 4 bytes of button mask (bit n = button n held)
+};
+static_assert(sizeof(X11XIDeviceEvent) == 84);
+
+namespace xinput {
+inline constexpr std::uint16_t keyPress = 2;
+inline constexpr std::uint16_t keyRelease = 3;
+inline constexpr std::uint16_t buttonPress = 4;
+inline constexpr std::uint16_t buttonRelease = 5;
+inline constexpr std::uint16_t motion = 6;
+} // namespace xinput
+
+} // namespace pulcro

@@ -1,0 +1,15 @@
+#pragma once
+
+struct xcb_connection_t;
+
+namespace pulcro {
+
+// Whether Pulcro runs as a client of a real X11 session, and Qt's connection to it.
+class X11Session {
+public:
+    // Qt's xcb connection when the platform is "xcb" and the session is X11 itself; nullptr on
+    // other platforms, and under XWayland, where a grab would hold the X clients only.
+    static xcb_connection_t* connection();
+};
+
+} // namespace pulcro

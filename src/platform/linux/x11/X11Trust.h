@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/AccessibilityTrust.h"
+
+namespace pulcro {
+
+// Any client of an X11 session may grab the keyboard and pointer: nothing is ever asked of the
+// user. Prompting only brings Pulcro to the front, which the engine does itself.
+class X11Trust final : public AccessibilityTrust {
+public:
+    bool isTrusted(bool) override { return true; }
+};
+
+} // namespace pulcro

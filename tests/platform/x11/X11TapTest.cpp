@@ -1,0 +1,410 @@
+#include "X11TestEnvironment.h"
+#include "XClient.h"
+
+#include "engine/KeyboardBlocker.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/x11/X11InputTap.h"
+#include "platform/linux/x11/X11Session.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QRasterWindow>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include <linux/input-event-codes.h>
+
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace pulcro::testing {
+namespace {
+
+constexpr std::uint8_t xkey(int evdev) {
+    return static_cast<std::uint8_t>(evdev + 8);
+}
+// A key outside the layout that ends each burst of injected keys.
+constexpr std::uint8_t kSentinel = xkey(KEY_PAUSE);
+constexpr std::int64_t kSentinelCode = 0x100 + kSentinel;
+constexpr auto kKeyboardAndPointer = kKeyboardAndPointerEventMask;
+
+struct Seen {
+    std::uint32_t type;
+    std::int64_t keyCode;
+    std::int64_t data1;
+    bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& s, std::ostream* os) {
+    *os << "{type " << s.type << ", key " << s.keyCode << ", data1 0x" << std::hex << s.data1
+        << std::dec << "}";
+}
+
+// Stands in for the engine's filter: records what the tap delivers and answers drop.
+struct Recorder {
+    std::vector<Seen> events;
+    static FilterResult callback(const InputEvent& e, void* self) {
+        static_cast<Recorder*>(self)->events.push_back({e.type, e.keyCode, e.data1});
+        return FilterResult::drop;
+    }
+    bool sawKeyUp(std::int64_t code) const {
+        for (const Seen& s : events)
+            if (s.type == event_type::keyUp && s.keyCode == code)
+                return true;
+        return false;
+    }
+    // The events before the sentinel's key down.
+    std::vector<Seen> beforeSentinel() const {
+        std::vector<Seen> out;
+        for (const Seen& s : events) {
+            if (s.keyCode == kSentinelCode)
+                break;
+            out.push_back(s);
+        }
+        return out;
+    }
+};
+
+// A window of this process that counts the clicks and wheel steps Qt delivers to it.
+class ClickWindow : public QRasterWindow {
+public:
+    std::vector<Qt::MouseButton> presses;
+    int wheels = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { presses.push_back(e->button()); }
+    void wheelEvent(QWheelEvent*) override { ++wheels; }
+    void paintEvent(QPaintEvent*) override {}
+};
+
+class X11Tap : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!x11SkipReason().empty())
+            GTEST_SKIP() << "needs a private X server: " << x11SkipReason();
+        connection = X11Session::connection();
+        ASSERT_NE(connection, nullptr);
+        other = std::make_unique<XClient>(x11Display());
+        input = std::make_unique<XClient>(x11Display());
+        ASSERT_TRUE(other->ok() && input->ok());
+        other->createWindow(800, 500, 200, 200);
+        input->moveTo(900, 600); // over the other client's window, away from ours
+    }
+    void TearDown() override {
+        blocker.reset();
+        platform.reset();
+        tap.reset();
+        window.reset();
+    }
+
+    // Runs the main loop until pred holds; false after a generous timeout.
+    static bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 10000) {
+        QElapsedTimer t;
+        t.start();
+        while (!pred()) {
+            if (t.elapsed() > timeoutMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    // Injects the sentinel and runs the main loop until the tap delivered it.
+    void flushThroughTap() {
+        input->tap(kSentinel);
+        ASSERT_TRUE(waitUntil([&] { return rec.sawKeyUp(kSentinelCode); }));
+    }
+    void makeTap(std::uint64_t mask) {
+        tap = X11InputTap::create(connection, mask, &Recorder::callback, &rec);
+        ASSERT_NE(tap, nullptr);
+        tap->attach();
+        tap->setEnabled(true);
+    }
+    KeyboardBlocker& makeEngine() {
+        platform = std::make_unique<LinuxPlatform>();
+        settings = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
+        blocker = std::make_unique<KeyboardBlocker>(*platform, *settings);
+        return *blocker;
+    }
+    ClickWindow& showWindow() {
+        window = std::make_unique<ClickWindow>();
+        window->setFlag(Qt::BypassWindowManagerHint);
+        window->setGeometry(100, 100, 200, 200);
+        window->show();
+        EXPECT_TRUE(waitUntil([&] { return window->isExposed(); }));
+        return *window;
+    }
+    // Blocks the main thread (no events handled) until the watchdog has given the keyboard back.
+    bool stallUntilTheWatchdogReleases() {
+        QElapsedTimer stalled;
+        stalled.start();
+        while (stalled.elapsed() < 15000) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!keyboardIsHeld()) {
+                EXPECT_GE(stalled.elapsed(), 1900) << "released before the stall limit";
+                return true;
+            }
+        }
+        return false;
+    }
+    // Whether someone holds the keyboard: a grab attempt that is released at once.
+    bool keyboardIsHeld() {
+        XClient probe(x11Display());
+        const auto status = probe.grabKeyboard();
+        probe.ungrab();
+        return status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    }
+
+    xcb_connection_t* connection = nullptr;
+    std::unique_ptr<XClient> other; // a program that should get nothing while the tap holds input
+    std::unique_ptr<XClient> input; // the keyboard and mouse
+    Recorder rec;
+    std::unique_ptr<X11InputTap> tap;
+    QTemporaryDir dir;
+    std::unique_ptr<LinuxPlatform> platform;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<KeyboardBlocker> blocker;
+    std::unique_ptr<ClickWindow> window;
+};
+
+std::int64_t aux(int keyType, bool down) {
+    return (keyType << 16) | ((down ? 0x0A : 0x0B) << 8);
+}
+
+TEST_F(X11Tap, eachKeyClassArrivesInTheEngineForm) {
+    struct Row {
+        const char* what;
+        int evdev;
+        std::vector<Seen> expected; // press, release
+    };
+    const std::vector<Row> rows = {
+        {"letter", KEY_A, {{10, 0, 0}, {11, 0, 0}}},
+        {"digit", KEY_5, {{10, 23, 0}, {11, 23, 0}}},
+        {"punctuation", KEY_SEMICOLON, {{10, 41, 0}, {11, 41, 0}}},
+        {"modifier", KEY_LEFTSHIFT, {{12, 56, 0}, {12, 56, 0}}},
+        {"command", KEY_RIGHTMETA, {{12, 54, 0}, {12, 54, 0}}},
+        {"caps lock", KEY_CAPSLOCK, {{12, 57, 0}, {12, 57, 0}}},
+        {"arrow", KEY_UP, {{10, 126, 0}, {11, 126, 0}}},
+        {"media key", KEY_PLAYPAUSE, {{14, 0, aux(16, true)}, {14, 0, aux(16, false)}}},
+        {"brightness key", KEY_BRIGHTNESSDOWN, {{14, 0, aux(6, true)}, {14, 0, aux(6, false)}}},
+        {"outside the layout", KEY_KP1, {{10, 83, 0}, {11, 83, 0}}},
+    };
+    makeTap(kKeyboardEventMask);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        rec.events.clear();
+        input->tap(xkey(row.evdev));
+        flushThroughTap();
+        EXPECT_EQ(rec.beforeSentinel(), row.expected);
+    }
+    EXPECT_EQ(other->receive().keyPresses, 0);
+}
+
+TEST_F(X11Tap, aHeldKeyRepeatsAsKeyDownsOnly) {
+    makeTap(kKeyboardEventMask);
+    input->key(xkey(KEY_J), true);
+    // The server repeats a held key after its repeat delay (660 ms by default).
+    ASSERT_TRUE(waitUntil([&] { return rec.events.size() >= 3; }));
+    input->key(xkey(KEY_J), false);
+    flushThroughTap();
+    const std::vector<Seen> seen = rec.beforeSentinel();
+    ASSERT_GE(seen.size(), 4u);
+    for (std::size_t i = 0; i + 1 < seen.size(); ++i)
+        EXPECT_EQ(seen[i], (Seen{10, 38, 0})) << "event " << i;
+    EXPECT_EQ(seen.back(), (Seen{11, 38, 0}));
+}
+
+TEST_F(X11Tap, syntheticEventsAreNeverCounted) {
+    ClickWindow& w = showWindow();
+    makeTap(kKeyboardEventMask);
+    input->sendSyntheticKey(static_cast<xcb_window_t>(w.winId()), xkey(KEY_A));
+    flushThroughTap();
+    EXPECT_TRUE(rec.beforeSentinel().empty());
+}
+
+TEST_F(X11Tap, pointerEventsArriveInTheEngineForm) {
+    struct Row {
+        const char* what;
+        std::function<void(XClient&)> act;
+        std::vector<Seen> expected;
+    };
+    const std::vector<Row> rows = {
+        {"left click", [](XClient& c) { c.click(1); }, {{1, 0, 0}, {2, 0, 0}}},
+        {"right click", [](XClient& c) { c.click(3); }, {{3, 0, 0}, {4, 0, 0}}},
+        {"middle click", [](XClient& c) { c.click(2); }, {{25, 0, 0}, {26, 0, 0}}},
+        {"extra button", [](XClient& c) { c.click(8); }, {{25, 0, 0}, {26, 0, 0}}},
+        {"wheel step", [](XClient& c) { c.click(4); }, {{22, 0, 0}, {22, 0, 0}}},
+        {"move", [](XClient& c) { c.moveTo(910, 610); }, {{5, 0, 0}}},
+        {"left drag",
+         [](XClient& c) {
+             c.button(1, true);
+             c.moveTo(920, 620);
+             c.button(1, false);
+         },
+         {{1, 0, 0}, {6, 0, 0}, {2, 0, 0}}},
+        {"right drag",
+         [](XClient& c) {
+             c.button(3, true);
+             c.moveTo(930, 630);
+             c.button(3, false);
+         },
+         {{3, 0, 0}, {7, 0, 0}, {4, 0, 0}}},
+        {"middle drag",
+         [](XClient& c) {
+             c.button(2, true);
+             c.moveTo(940, 640);
+             c.button(2, false);
+         },
+         {{25, 0, 0}, {27, 0, 0}, {26, 0, 0}}},
+    };
+    makeTap(kKeyboardAndPointer);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        rec.events.clear();
+        row.act(*input);
+        flushThroughTap();
+        EXPECT_EQ(rec.beforeSentinel(), row.expected);
+    }
+    EXPECT_EQ(other->receive().buttonPresses, 0);
+}
+
+TEST_F(X11Tap, otherProgramsGetNothingUntilTheTapIsDestroyed) {
+    makeTap(kKeyboardAndPointer);
+    input->tap(xkey(KEY_A));
+    input->click(1);
+    flushThroughTap();
+    XClient::Counts got = other->receive();
+    EXPECT_EQ(got.keyPresses, 0);
+    EXPECT_EQ(got.buttonPresses, 0);
+
+    // Given back at once: no main loop runs between the destruction and the next key.
+    tap.reset();
+    input->tap(xkey(KEY_A));
+    input->click(1);
+    got = other->receive();
+    EXPECT_EQ(got.keyPresses, 1);
+    EXPECT_EQ(got.buttonPresses, 1);
+}
+
+TEST_F(X11Tap, keyboardOnlyMaskLeavesThePointerFree) {
+    makeTap(kKeyboardEventMask);
+    EXPECT_TRUE(keyboardIsHeld());
+    input->click(1);
+    EXPECT_EQ(other->receive().buttonPresses, 1);
+}
+
+TEST_F(X11Tap, aGrabHeldElsewhereRefusesTheTap) {
+    ASSERT_EQ(other->grabKeyboard(), XCB_GRAB_STATUS_SUCCESS);
+    EXPECT_EQ(X11InputTap::create(connection, kKeyboardEventMask, &Recorder::callback, &rec),
+              nullptr);
+    other->ungrab();
+
+    // A refused pointer grab gives the keyboard back too.
+    ASSERT_EQ(other->grabPointer(), XCB_GRAB_STATUS_SUCCESS);
+    EXPECT_EQ(X11InputTap::create(connection, kKeyboardAndPointer, &Recorder::callback, &rec),
+              nullptr);
+    EXPECT_FALSE(keyboardIsHeld());
+}
+
+TEST_F(X11Tap, theEngineLocksMarksAndUnlocksThroughTheRealTap) {
+    KeyboardBlocker& e = makeEngine();
+    EXPECT_TRUE(e.hasPermission());
+    EXPECT_EQ(e.undeliverableKeys(), (KeyCodeSet{63}));
+    EXPECT_EQ(e.requiredKeyCount(), 63);
+    e.lock();
+    ASSERT_TRUE(e.isLocked());
+    EXPECT_EQ(e.statusDetail(), QStringLiteral("Teclado y trackpad bloqueados."));
+
+    for (int k : {KEY_A, KEY_1, KEY_LEFTSHIFT, KEY_PLAYPAUSE, KEY_KP1, KEY_LEFT})
+        input->tap(xkey(k));
+    ASSERT_TRUE(waitUntil([&] { return e.cleanedKeys().contains(123); }));
+    EXPECT_EQ(e.cleanedKeys(), (KeyCodeSet{0, 18, 56, 100, 123}));
+    EXPECT_EQ(other->receive().keyPresses, 0);
+
+    for (int i = 0; i < 3; ++i)
+        input->tap(xkey(KEY_ESC));
+    ASSERT_TRUE(waitUntil([&] { return !e.isLocked(); }));
+    EXPECT_EQ(e.statusDetail(), QStringLiteral("Teclado activo."));
+    input->tap(xkey(KEY_A));
+    EXPECT_EQ(other->receive().keyPresses, 1);
+}
+
+TEST_F(X11Tap, theEnginePassesLeftClicksToItsOwnWindowAndDropsTheRest) {
+    ClickWindow& w = showWindow();
+    KeyboardBlocker& e = makeEngine();
+    e.lock();
+    ASSERT_TRUE(e.isLocked());
+    input->moveTo(200, 200);
+    input->click(3);
+    input->click(4);
+    input->click(1);
+    ASSERT_TRUE(waitUntil([&] { return !w.presses.empty(); }));
+    EXPECT_EQ(w.presses, (std::vector<Qt::MouseButton>{Qt::LeftButton}));
+    EXPECT_EQ(w.wheels, 0);
+    EXPECT_TRUE(waitUntil([&] { return e.trackpadTouched(); }));
+}
+
+TEST_F(X11Tap, aRefusedGrabLeavesTheEngineUnlocked) {
+    KeyboardBlocker& e = makeEngine();
+    ASSERT_EQ(other->grabKeyboard(), XCB_GRAB_STATUS_SUCCESS);
+    e.lock();
+    EXPECT_FALSE(e.isLocked());
+    EXPECT_EQ(e.statusDetail(), QStringLiteral("No se pudo iniciar el bloqueo."));
+    // The other client keeps its grab: the keyboard is still its alone.
+    input->tap(xkey(KEY_A));
+    EXPECT_EQ(other->receive().keyPresses, 1);
+    EXPECT_TRUE(keyboardIsHeld());
+}
+
+TEST_F(X11Tap, aStalledMainThreadGivesInputBackAndTheEngineTakesItAgain) {
+    KeyboardBlocker& e = makeEngine();
+    e.lock();
+    ASSERT_TRUE(e.isLocked());
+
+    // The main thread stops handling events; the watchdog gives the keyboard back by itself.
+    ASSERT_TRUE(stallUntilTheWatchdogReleases());
+    input->tap(xkey(KEY_A));
+    EXPECT_EQ(other->receive().keyPresses, 1);
+
+    // The main loop runs again: the filter hears "disabled by timeout" and re-enables the tap.
+    ASSERT_TRUE(waitUntil([&] { return keyboardIsHeld(); }));
+    EXPECT_TRUE(e.isLocked());
+    other->resetCounts();
+    input->tap(xkey(KEY_B));
+    ASSERT_TRUE(waitUntil([&] { return e.cleanedKeys().contains(11); }));
+    EXPECT_EQ(other->receive().keyPresses, 0);
+}
+
+TEST_F(X11Tap, aWatchdogTimeoutReachesTheFilterAsTapDisabled) {
+    makeTap(kKeyboardEventMask);
+    ASSERT_TRUE(stallUntilTheWatchdogReleases());
+    ASSERT_TRUE(waitUntil([&] { return !rec.events.empty(); }));
+    EXPECT_EQ(rec.events.front(), (Seen{event_type::tapDisabledByTimeout, 0, 0}));
+    EXPECT_FALSE(tap->isGrabbed());
+    tap->setEnabled(true);
+    EXPECT_TRUE(tap->isGrabbed());
+    EXPECT_TRUE(keyboardIsHeld());
+}
+
+TEST_F(X11Tap, onlyARealX11SessionIsTrusted) {
+    EXPECT_TRUE(LinuxPlatform().trust().isTrusted(false));
+    // Under XWayland a grab would hold the X clients only.
+    ::setenv("WAYLAND_DISPLAY", "wayland-0", 1);
+    EXPECT_EQ(X11Session::connection(), nullptr);
+    LinuxPlatform xwayland;
+    EXPECT_FALSE(xwayland.trust().isTrusted(true));
+    EXPECT_EQ(xwayland.inputTap().createTap(kKeyboardEventMask, &Recorder::callback, &rec),
+              nullptr);
+    settings = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
+    KeyboardBlocker e(xwayland, *settings);
+    e.lock();
+    EXPECT_FALSE(e.isLocked());
+    EXPECT_EQ(e.statusDetail(), QStringLiteral("Permiso de Accesibilidad requerido."));
+    ::unsetenv("WAYLAND_DISPLAY");
+}
+
+} // namespace
+} // namespace pulcro::testing

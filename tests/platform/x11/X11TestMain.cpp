@@ -1,0 +1,57 @@
+#include "X11TestEnvironment.h"
+#include "XvfbServer.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace pulcro::testing {
+
+namespace {
+std::string gSkipReason = "the X server was not started";
+std::string gDisplay;
+} // namespace
+
+const std::string& x11SkipReason() {
+    return gSkipReason;
+}
+const std::string& x11Display() {
+    return gDisplay;
+}
+
+} // namespace pulcro::testing
+
+int main(int argc, char** argv) {
+    using namespace pulcro::testing;
+    ::testing::InitGoogleTest(&argc, argv);
+
+    // Listing the tests (ctest discovery) needs no server.
+    std::unique_ptr<XvfbServer> server;
+    if (!::testing::GTEST_FLAG(list_tests)) {
+        std::string whyNot;
+        server = XvfbServer::start(whyNot);
+        if (server) {
+            gDisplay = server->display();
+            gSkipReason.clear();
+        } else {
+            gSkipReason = whyNot;
+        }
+    }
+    if (server) {
+        ::setenv("DISPLAY", gDisplay.c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        ::setenv("XDG_SESSION_TYPE", "x11", 1);
+        ::unsetenv("WAYLAND_DISPLAY");
+    } else if (!std::getenv("QT_QPA_PLATFORM")) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    int rc = 0;
+    {
+        QGuiApplication app(argc, argv);
+        rc = RUN_ALL_TESTS();
+    }
+    return rc;
+}

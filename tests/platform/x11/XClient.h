@@ -1,0 +1,63 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <string>
+
+namespace pulcro::testing {
+
+// Another client of the test's X server: it injects input through XTest (as a real keyboard or
+// mouse would), owns a window that counts the input it receives, and can hold grabs. It counts
+// events only; it never keeps which keys they were.
+class XClient {
+public:
+    explicit XClient(const std::string& display);
+    ~XClient();
+    XClient(const XClient&) = delete;
+    XClient& operator=(const XClient&) = delete;
+
+    bool ok() const { return c_ && !xcb_connection_has_error(c_); }
+    xcb_connection_t* connection() const { return c_; }
+    xcb_window_t root() const { return root_; }
+
+    // A mapped override-redirect window selecting key and button events; it takes the focus.
+    xcb_window_t createWindow(int x, int y, int width, int height);
+    void focus(xcb_window_t window);
+
+    // Input through XTest.
+    void key(std::uint8_t keycode, bool press);
+    void tap(std::uint8_t keycode);
+    void button(std::uint8_t button, bool press);
+    void click(std::uint8_t button);
+    void moveTo(int x, int y);
+
+    // Returns once the server has processed every request sent so far, so the events they
+    // caused are queued to their receivers.
+    void sync();
+    // A synthetic key press (SendEvent, which no grab stops) to a window.
+    void sendSyntheticKey(xcb_window_t window, std::uint8_t keycode);
+
+    // Reads everything received so far (after a sync) into the counts.
+    struct Counts {
+        int keyPresses = 0;
+        int keyReleases = 0;
+        int buttonPresses = 0;
+        int synthetic = 0;
+    };
+    Counts receive();
+    void resetCounts() { counts_ = {}; }
+
+    // A grab status (XCB_GRAB_STATUS_*).
+    std::uint8_t grabKeyboard();
+    std::uint8_t grabPointer();
+    void ungrab();
+
+private:
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t root_ = 0;
+    xcb_window_t window_ = 0;
+    Counts counts_;
+};
+
+} // namespace pulcro::testing
