@@ -264,6 +264,24 @@ TEST(AudioMixerFallback, withNoUsableDriverItRunsSilentOnTheDummyOne) {
     ASSERT_TRUE(waitUntil([&] { return !click->isPlaying(); }));
 }
 
+TEST(AudioMixerFallback, theDefaultOutputOpensWithoutPrintingAnything) {
+    // SDL's own choice: a real device where there is one, else (no card, no server) the dummy
+    // driver, after ALSA and the sound servers have failed without a word.
+    ::unsetenv("SDL_AUDIODRIVER");
+    std::string driver;
+    const std::string printed = capturedStderr([&] {
+        SdlAudioService service;
+        driver = service.mixer().driver();
+        auto click = service.createPlayer(shippedSound("keyboard-click", "mp3"));
+        ASSERT_NE(click, nullptr);
+        click->setVolume(0.0f);
+        click->play();
+        EXPECT_TRUE(waitUntil([&] { return !click->isPlaying(); }));
+    });
+    EXPECT_FALSE(driver.empty());
+    EXPECT_EQ(printed, "") << "driver " << driver;
+}
+
 TEST(AudioMixerFallback, theMixerIsOpenedOnceForEveryService) {
     useAudioDriver("dummy");
     SdlAudioService first, second;

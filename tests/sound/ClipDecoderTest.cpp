@@ -6,9 +6,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -87,28 +84,6 @@ TEST(ClipDecoder, theTwoClickFamiliesSoundDifferent) {
     EXPECT_GT(std::min(metal, metal2), 2 * std::max(plastic, plastic2));
 }
 
-// Runs work with stderr sent to a file and returns what was written there.
-template <typename Work> std::string capturedStderr(Work work) {
-    char path[] = "/tmp/pulcro-stderr-XXXXXX";
-    const int file = ::mkstemp(path);
-    EXPECT_GE(file, 0);
-    std::fflush(stderr);
-    const int saved = ::dup(2);
-    ::dup2(file, 2);
-    work();
-    std::fflush(stderr);
-    ::dup2(saved, 2);
-    ::close(saved);
-    std::string text;
-    char buffer[256];
-    ::lseek(file, 0, SEEK_SET);
-    for (ssize_t n; (n = ::read(file, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    ::close(file);
-    ::unlink(path);
-    return text;
-}
-
 TEST(ClipDecoder, anythingButAudioFailsCleanlyAndQuietly) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -119,8 +94,11 @@ TEST(ClipDecoder, anythingButAudioFailsCleanlyAndQuietly) {
         return f.fileName().toStdString();
     };
     QByteArray noise(4096, '\0');
-    for (int i = 0; i < noise.size(); ++i)
-        noise[i] = static_cast<char>((i * 1103515245 + 12345) >> 7);
+    std::uint32_t seed = 12345;
+    for (char& byte : noise) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<char>(seed >> 24);
+    }
     QFile real(QString::fromStdString(shippedSound("level-up", "m4a")));
     ASSERT_TRUE(real.open(QIODevice::ReadOnly));
     const QByteArray headerOnly = real.read(64);

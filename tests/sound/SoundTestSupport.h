@@ -1,6 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -29,6 +33,28 @@ inline void useAudioDriver(const char* driver, const std::string& diskFile = {})
     ::setenv("SDL_AUDIODRIVER", driver, 1);
     if (!diskFile.empty())
         ::setenv("SDL_DISKAUDIOFILE", diskFile.c_str(), 1);
+}
+
+// Runs work with stderr sent to a file and returns what was written there.
+template <typename Work> std::string capturedStderr(Work work) {
+    char path[] = "/tmp/pulcro-stderr-XXXXXX";
+    const int file = ::mkstemp(path);
+    EXPECT_GE(file, 0);
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(file, 2);
+    work();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::string text;
+    char buffer[256];
+    ::lseek(file, 0, SEEK_SET);
+    for (ssize_t n; (n = ::read(file, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    ::close(file);
+    ::unlink(path);
+    return text;
 }
 
 } // namespace pulcro::testing
