@@ -1,17 +1,32 @@
 #include "LinuxPlatform.h"
 
-#include "BasicWorkspace.h"
+#include "DBusSessionEvents.h"
+#include "DesktopWorkspace.h"
 #include "DirectoryBundle.h"
 #include "Fallbacks.h"
+#include "HidAppleFnKeyMode.h"
 #include "QtMainQueue.h"
 #include "QtTimers.h"
+#include "SysfsLightLevel.h"
 #include "SystemClock.h"
+#include "UdevPointingDevices.h"
 #include "sound/SdlAudioService.h"
 #include "x11/X11InputTapService.h"
 #include "x11/X11Session.h"
 #include "x11/X11Trust.h"
+#include "xkb/XkbCapsLock.h"
 
 namespace pulcro {
+
+namespace {
+// The backend when it fits this machine, else the answer for a missing service.
+template <typename Interface, typename Fallback, typename Backend>
+std::unique_ptr<Interface> orFallback(std::unique_ptr<Backend> backend) {
+    if (backend)
+        return backend;
+    return std::make_unique<Fallback>();
+}
+} // namespace
 
 LinuxPlatform::LinuxPlatform()
     : bundle_(std::make_unique<DirectoryBundle>(DirectoryBundle::locateResources())),
@@ -27,15 +42,21 @@ LinuxPlatform::LinuxPlatform()
     }
 
     // Hardware state.
-    fnKeyMode_ = std::make_unique<fallback::NoFnKeyMode>();
-    capsLock_ = std::make_unique<fallback::NoCapsLock>();
-    brightness_ = std::make_unique<fallback::NoLightLevel>();
-    backlight_ = std::make_unique<fallback::NoLightLevel>();
+    const QString sysfs = QStringLiteral("/sys");
+    fnKeyMode_ = orFallback<FnKeyMode, fallback::NoFnKeyMode>(HidAppleFnKeyMode::create(sysfs));
+    capsLock_ =
+        orFallback<CapsLock, fallback::NoCapsLock>(XkbCapsLock::create(X11Session::connection()));
+    brightness_ = orFallback<LightLevel, fallback::NoLightLevel>(
+        SysfsLightLevel::displayBrightness(sysfs, LogindBrightness()));
+    backlight_ = orFallback<LightLevel, fallback::NoLightLevel>(
+        SysfsLightLevel::keyboardBacklight(sysfs, LogindBrightness()));
 
     // Devices, session events, desktop.
-    pointing_ = std::make_unique<fallback::NoPointingDevices>();
-    sessionEvents_ = std::make_unique<fallback::NoSessionEvents>();
-    workspace_ = std::make_unique<BasicWorkspace>();
+    pointing_ =
+        orFallback<PointingDevices, fallback::NoPointingDevices>(UdevPointingDevices::create());
+    sessionEvents_ =
+        orFallback<SessionEvents, fallback::NoSessionEvents>(DBusSessionEvents::create());
+    workspace_ = std::make_unique<DesktopWorkspace>(*bundle_);
 
     // Sound.
     audio_ = std::make_unique<SdlAudioService>();

@@ -1,0 +1,100 @@
+#include "DesktopWorkspace.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QWindow>
+
+namespace pulcro {
+
+namespace {
+
+struct KeyboardSettings {
+    QStringList desktops; // XDG_CURRENT_DESKTOP entries, compared without case
+    const char* program;
+    QStringList arguments;
+};
+
+const std::vector<KeyboardSettings>& keyboardSettingsTable() {
+    static const std::vector<KeyboardSettings> table = {
+        {{"GNOME", "Unity", "ubuntu", "Budgie", "Pantheon"}, "gnome-control-center", {"keyboard"}},
+        {{"KDE"}, "systemsettings", {"kcm_keyboard"}},
+        {{"KDE"}, "systemsettings5", {"kcm_keyboard"}},
+        {{"XFCE"}, "xfce4-keyboard-settings", {}},
+        {{"MATE"}, "mate-keyboard-properties", {}},
+        {{"X-Cinnamon", "Cinnamon"}, "cinnamon-settings", {"keyboard"}},
+        {{"LXQt"}, "lxqt-config-input", {}},
+    };
+    return table;
+}
+
+} // namespace
+
+DesktopWorkspace::DesktopWorkspace(const Bundle& bundle) : bundle_(bundle) {}
+
+std::optional<DesktopWorkspace::Command>
+DesktopWorkspace::keyboardSettingsCommand(const QString& currentDesktops,
+                                          const ProgramFinder& find) {
+    const QStringList desktops = currentDesktops.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    const auto isCurrent = [&](const KeyboardSettings& s) {
+        for (const QString& d : desktops) {
+            if (s.desktops.contains(d, Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    };
+    const auto& table = keyboardSettingsTable();
+    for (bool current : {true, false}) {
+        for (const KeyboardSettings& s : table) {
+            if (isCurrent(s) != current)
+                continue;
+            const QString path = find(QString::fromLatin1(s.program));
+            if (!path.isEmpty())
+                return Command{path, s.arguments};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> DesktopWorkspace::accessibilityHelpPage() const {
+    const auto path = bundle_.resourcePath("input-access", "html", "help");
+    if (!path)
+        return std::nullopt;
+    return QString::fromStdString(*path);
+}
+
+void DesktopWorkspace::openSettings(SettingsLocation location) {
+    switch (location) {
+    case SettingsLocation::keyboard: {
+        // The desktop's name only chooses a row of the table; it never becomes part of a command.
+        const auto command = keyboardSettingsCommand(
+            qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
+            [](const QString& name) { return QStandardPaths::findExecutable(name); });
+        if (command)
+            QProcess::startDetached(command->program, command->arguments);
+        break;
+    }
+    case SettingsLocation::accessibility: {
+        // An X11 session needs no grant: the page says so and what other sessions need.
+        const auto page = accessibilityHelpPage();
+        if (page && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(*page));
+        break;
+    }
+    }
+}
+
+void DesktopWorkspace::activateApplication() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (w->isVisible() && w->flags().testFlag(Qt::Window) && !w->flags().testFlag(Qt::Popup)) {
+            w->raise();
+            w->requestActivate();
+        }
+    }
+}
+
+} // namespace pulcro

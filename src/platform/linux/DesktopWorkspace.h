@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Bundle.h"
+#include "platform/Workspace.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace pulcro {
+
+// The desktop side of the program: the keyboard settings of the running desktop, Pulcro's own
+// help page on input access, and bringing its windows to the front. No rating prompt on Linux.
+// Programs are started with fixed argument lists, never through a shell. Main thread only.
+class DesktopWorkspace final : public Workspace {
+public:
+    struct Command {
+        QString program; // absolute path
+        QStringList arguments;
+    };
+    // Finds an installed program by name; an empty text when it is not installed.
+    using ProgramFinder = std::function<QString(const QString& name)>;
+
+    explicit DesktopWorkspace(const Bundle& bundle);
+
+    void openSettings(SettingsLocation location) override;
+    void activateApplication() override;
+    void requestReview() override {}
+
+    // The keyboard settings program for a desktop named as in XDG_CURRENT_DESKTOP (a
+    // colon-separated list): that desktop's own first, then any other installed one.
+    static std::optional<Command> keyboardSettingsCommand(const QString& currentDesktops,
+                                                          const ProgramFinder& find);
+    // The help page that explains input access on this system, if it is installed.
+    std::optional<QString> accessibilityHelpPage() const;
+
+private:
+    const Bundle& bundle_;
+};
+
+} // namespace pulcro

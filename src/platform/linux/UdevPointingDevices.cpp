@@ -1,0 +1,115 @@
+#include "UdevPointingDevices.h"
+
+#include <libudev.h>
+#include <linux/input.h>
+
+#include <charconv>
+#include <cstdio>
+
+namespace pulcro {
+
+namespace {
+
+std::string property(const UdevPointingDevices::Properties& p, const char* key) {
+    const auto it = p.find(key);
+    return it == p.end() ? std::string() : it->second;
+}
+
+// PRODUCT is "bus/vendor/product/version" in hexadecimal.
+std::optional<unsigned> busTypeOf(const std::string& product) {
+    const auto slash = product.find('/');
+    const std::string bus = product.substr(0, slash);
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(bus.data(), bus.data() + bus.size(), value, 16);
+    if (bus.empty() || ec != std::errc() || end != bus.data() + bus.size())
+        return std::nullopt;
+    return value;
+}
+
+// NAME is the kernel's name in double quotes.
+std::string unquoted(std::string name) {
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+        return name.substr(1, name.size() - 2);
+    return name;
+}
+
+} // namespace
+
+UdevPointingDevices::~UdevPointingDevices() {
+    udev_unref(udev_);
+}
+
+std::unique_ptr<UdevPointingDevices> UdevPointingDevices::create() {
+    struct udev* context = udev_new();
+    if (!context)
+        return nullptr;
+    return std::unique_ptr<UdevPointingDevices>(new UdevPointingDevices(context));
+}
+
+std::string UdevPointingDevices::transportForBus(unsigned busType) {
+    switch (busType) {
+    case BUS_I8042:
+    case BUS_I2C:
+    case BUS_SPI:
+    case BUS_HOST:
+    case BUS_RMI:
+        return "FIFO";
+    case BUS_USB:
+        return "USB";
+    case BUS_BLUETOOTH:
+        return "Bluetooth";
+    case BUS_VIRTUAL:
+        return "Virtual";
+    case BUS_PCI:
+        return "PCI";
+    case BUS_RS232:
+        return "Serial";
+    default: {
+        char text[16];
+        std::snprintf(text, sizeof text, "bus 0x%04x", busType);
+        return text;
+    }
+    }
+}
+
+std::optional<PointingDevice> UdevPointingDevices::describe(const Properties& properties) {
+    if (property(properties, "ID_INPUT_MOUSE") != "1" &&
+        property(properties, "ID_INPUT_TOUCHPAD") != "1")
+        return std::nullopt;
+    PointingDevice device;
+    if (const auto bus = busTypeOf(property(properties, "PRODUCT")))
+        device.transport = transportForBus(*bus);
+    device.product = unquoted(property(properties, "NAME"));
+    return device;
+}
+
+std::vector<PointingDevice> UdevPointingDevices::list() {
+    std::vector<PointingDevice> devices;
+    udev_enumerate* e = udev_enumerate_new(udev_);
+    if (!e)
+        return devices;
+    // The inputN devices, one per physical device (not their event and mouse nodes).
+    udev_enumerate_add_match_subsystem(e, "input");
+    udev_enumerate_add_match_sysname(e, "input*");
+    if (udev_enumerate_scan_devices(e) == 0) {
+        udev_list_entry* entry = nullptr;
+        udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(e)) {
+            udev_device* d = udev_device_new_from_syspath(udev_, udev_list_entry_get_name(entry));
+            if (!d)
+                continue;
+            Properties properties;
+            udev_list_entry* p = nullptr;
+            udev_list_entry_foreach(p, udev_device_get_properties_list_entry(d)) {
+                const char* value = udev_list_entry_get_value(p);
+                properties.emplace(udev_list_entry_get_name(p), value ? value : "");
+            }
+            udev_device_unref(d);
+            if (auto device = describe(properties))
+                devices.push_back(std::move(*device));
+        }
+    }
+    udev_enumerate_unref(e);
+    return devices;
+}
+
+} // namespace pulcro

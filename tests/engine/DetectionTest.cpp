@@ -1,0 +1,247 @@
+#include "EngineFixture.h"
+
+#include "engine/UndetectableKeysCodec.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace pulcro::testing {
+namespace {
+
+using Calls = std::vector<std::string>;
+using Detection = EngineFixture;
+
+const KeyCodeSet kTopRow{53, 122, 120, 99, 118, 96, 97, 98, 100, 101, 109, 103, 111, 253};
+// F1..F12 as the media keys they perform (the auxiliary key type of each).
+const int kMediaTypes[] = {6, 5, 13, 14, 22, 21, 20, 16, 18, 7, 1, 0};
+
+KeyCodeSet decodeStored(const SettingsStore& s) {
+    const auto data = s.readBytes(settings::undetectableKeys);
+    if (!data)
+        return {};
+    const auto keys = UndetectableKeysCodec::decode(*data);
+    return keys.value_or(KeyCodeSet{});
+}
+
+TEST_F(Detection, storedValueIsLoadedOrTheWholeTopRowIsHardwareOnly) {
+    struct Row {
+        const char* name;
+        std::optional<QByteArray> bytes; // none: nothing stored
+        std::optional<QString> text;     // stored with another type instead
+        KeyCodeSet expected;
+        std::size_t required;
+    };
+    const Row rows[] = {
+        {"nothing stored", std::nullopt, std::nullopt, kTopRow, 64},
+        {"Touch ID only", QByteArray("[253]"), std::nullopt, {253}, 77},
+        {"empty array", QByteArray("[]"), std::nullopt, {}, 78},
+        {"three keys", QByteArray("[122,120,253]"), std::nullopt, {122, 120, 253}, 75},
+        {"largest code", QByteArray("[65535]"), std::nullopt, {65535}, 78},
+        {"above 16 bits", QByteArray("[253,65536]"), std::nullopt, kTopRow, 64},
+        {"negative", QByteArray("[-1]"), std::nullopt, kTopRow, 64},
+        {"fraction", QByteArray("[1.5]"), std::nullopt, kTopRow, 64},
+        {"a text member", QByteArray("[\"253\"]"), std::nullopt, kTopRow, 64},
+        {"an object", QByteArray("{\"a\":1}"), std::nullopt, kTopRow, 64},
+        {"not JSON", QByteArray("253"), std::nullopt, kTopRow, 64},
+        {"garbage", QByteArray("\xff\xfe["), std::nullopt, kTopRow, 64},
+        {"not data", std::nullopt, QString("[253]"), kTopRow, 64},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir d;
+        SettingsStore s(d.filePath("settings.json"));
+        if (row.bytes)
+            s.writeBytes(settings::undetectableKeys, *row.bytes);
+        if (row.text)
+            s.writeText(settings::undetectableKeys, *row.text);
+        SimulatedPlatform p;
+        KeyboardBlocker e(p, s);
+        EXPECT_EQ(e.undetectableKeys(), row.expected);
+        EXPECT_EQ(e.requiredKeys().size(), row.required);
+    }
+}
+
+TEST_F(Detection, undecodableValueStaysStoredUntilAPassOverwritesIt) {
+    settings->writeBytes(settings::undetectableKeys, "[70000]");
+    auto& e = make();
+    EXPECT_EQ(e.undetectableKeys(), kTopRow);
+    EXPECT_EQ(settings->readBytes(settings::undetectableKeys), QByteArray("[70000]"));
+    e.startDetection();
+    e.stopDetection();
+    EXPECT_EQ(decodeStored(*settings), kTopRow);
+}
+
+TEST_F(Detection, passStoresTheTopRowKeysThatNeverArrived) {
+    struct Row {
+        const char* name;
+        std::vector<std::int64_t> keyDowns;
+        std::vector<int> mediaTypes;
+        KeyCodeSet stored;
+        std::size_t required;
+    };
+    const Row rows[] = {
+        {"escape and F1-F12 as key downs",
+         {53, 122, 120, 99, 118, 96, 97, 98, 100, 101, 109, 103, 111},
+         {},
+         {253},
+         77},
+        {"escape as key down, F1-F12 as media keys",
+         {53},
+         {kMediaTypes, kMediaTypes + 12},
+         {253},
+         77},
+        {"nothing arrives", {}, {}, kTopRow, 64},
+        {"keys outside the top row are not detected", {0, 1, 49}, {}, kTopRow, 64},
+        {"brightness keys only", {}, {6, 5}, kTopRow - KeyCodeSet{122, 120}, 66},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir d;
+        SettingsStore s(d.filePath("settings.json"));
+        SimulatedPlatform p;
+        KeyboardBlocker e(p, s);
+        e.lock();
+        e.startDetection();
+        for (auto k : row.keyDowns) {
+            p.inject(event_type::keyDown, k);
+            p.drainMainQueue();
+        }
+        for (int t : row.mediaTypes) {
+            p.inject(event_type::systemDefined, 0, mediaKeyDown(t));
+            p.drainMainQueue();
+        }
+        EXPECT_TRUE(e.isDetecting());
+        const KeyCodeSet seen = e.detectionDetected();
+        e.stopDetection();
+        EXPECT_FALSE(e.isDetecting());
+        EXPECT_EQ(e.undetectableKeys(), row.stored);
+        EXPECT_EQ(decodeStored(s), row.stored);
+        EXPECT_EQ(e.requiredKeys().size(), row.required);
+        // What was seen stays visible after the pass.
+        EXPECT_EQ(e.detectionDetected(), seen);
+        EXPECT_EQ(seen, kTopRow - row.stored);
+    }
+}
+
+TEST_F(Detection, storedFormIsACompactJsonArrayOfTheCodes) {
+    auto& e = makeLocked();
+    e.startDetection();
+    for (auto k : {53, 99, 118, 96, 97, 98, 100, 101, 109, 103, 111})
+        press(k);
+    e.stopDetection();
+    const QByteArray stored = settings->readBytes(settings::undetectableKeys).value_or("");
+    EXPECT_FALSE(stored.contains(' '));
+    EXPECT_FALSE(stored.contains('\n'));
+    const QJsonDocument doc = QJsonDocument::fromJson(stored);
+    ASSERT_TRUE(doc.isArray());
+    KeyCodeSet codes;
+    for (const auto& v : doc.array())
+        codes.insert(static_cast<KeyCode>(v.toInt()));
+    EXPECT_EQ(codes, (KeyCodeSet{122, 120, 253}));
+    EXPECT_EQ(doc.array().size(), 3);
+}
+
+TEST_F(Detection, everyTopRowKeyArrivingEndsThePassByItself) {
+    auto& e = makeLocked();
+    e.startDetection();
+    for (KeyCode k : kTopRow.toVector()) {
+        EXPECT_TRUE(e.isDetecting());
+        press(k); // 253 cannot arrive on a real machine, but a key down with it can be injected
+    }
+    EXPECT_FALSE(e.isDetecting());
+    EXPECT_TRUE(e.undetectableKeys().empty());
+    EXPECT_EQ(settings->readBytes(settings::undetectableKeys), QByteArray("[]"));
+    EXPECT_EQ(e.requiredKeys().size(), 78u);
+}
+
+TEST_F(Detection, startWhileRunningAndStopWithoutAPassChangeNothing) {
+    auto& e = make();
+    platform.clearCalls();
+    int notified = 0;
+    QObject::connect(&e, &KeyboardBlocker::detectionDetectedChanged, [&] { ++notified; });
+    QObject::connect(&e, &KeyboardBlocker::undetectableKeysChanged, [&] { ++notified; });
+    QObject::connect(&e, &KeyboardBlocker::isDetectingChanged, [&] { ++notified; });
+    e.stopDetection();
+    EXPECT_TRUE(platform.calls().empty());
+    EXPECT_FALSE(settings->contains(settings::undetectableKeys));
+    EXPECT_EQ(notified, 0);
+
+    e.lock();
+    e.startDetection();
+    press(53);
+    platform.clearCalls();
+    notified = 0;
+    e.startDetection();
+    EXPECT_TRUE(callsMatching({"fn."}).empty());
+    EXPECT_EQ(e.detectionDetected(), (KeyCodeSet{53}));
+    EXPECT_EQ(notified, 0);
+}
+
+TEST_F(Detection, nextPassStartsFromAnEmptyDetectedSet) {
+    auto& e = makeLocked();
+    e.startDetection();
+    press(53);
+    e.stopDetection();
+    EXPECT_EQ(e.detectionDetected(), (KeyCodeSet{53}));
+    e.startDetection();
+    EXPECT_TRUE(e.detectionDetected().empty());
+}
+
+TEST_F(Detection, fnPreferenceAroundAPass) {
+    struct Row {
+        const char* name;
+        std::optional<bool> before;
+        bool lockFirst;
+        Calls calls; // fn calls of lock, start, stop and unlock, in order
+        std::optional<bool> after;
+    };
+    const Row rows[] = {
+        // The lock switches the top row to function keys first; the pass then finds it on
+        // and leaves it to the unlock to put back.
+        {"absent, lock first",
+         std::nullopt,
+         true,
+         {"fn.read", "fn.write 1", "fn.read", "fn.write 1", "fn.write 0"},
+         false},
+        {"on, lock first", true, true, {"fn.read", "fn.read", "fn.write 1"}, true},
+        {"off, no lock", false, false, {"fn.read", "fn.write 1", "fn.write 0"}, false},
+        {"on, no lock", true, false, {"fn.read", "fn.write 1"}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir d;
+        SettingsStore s(d.filePath("settings.json"));
+        SimulatedPlatform p;
+        p.fnState = row.before;
+        KeyboardBlocker e(p, s);
+        p.clearCalls();
+        if (row.lockFirst)
+            e.lock();
+        e.startDetection();
+        e.stopDetection();
+        if (row.lockFirst)
+            e.unlock();
+        Calls fn;
+        for (const auto& c : p.calls())
+            if (c.rfind("fn.", 0) == 0)
+                fn.push_back(c);
+        EXPECT_EQ(fn, row.calls);
+        EXPECT_EQ(p.fnState, row.after);
+    }
+}
+
+TEST_F(Detection, escapePressedThreeTimesEndsTheLockButNotThePass) {
+    auto& e = makeLocked();
+    e.startDetection();
+    for (int i = 0; i < 3; ++i)
+        press(53);
+    EXPECT_FALSE(e.isLocked());
+    EXPECT_TRUE(e.isDetecting());
+    EXPECT_EQ(e.detectionDetected(), (KeyCodeSet{53}));
+    // Without the lock nothing reaches the pass any more.
+    press(122);
+    EXPECT_EQ(e.detectionDetected(), (KeyCodeSet{53}));
+}
+
+} // namespace
+} // namespace pulcro::testing

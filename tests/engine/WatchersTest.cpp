@@ -1,0 +1,207 @@
+#include "EngineFixture.h"
+
+#include "engine/SystemWatchers.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+
+namespace pulcro::testing {
+namespace {
+
+using Calls = std::vector<std::string>;
+using Watchers = EngineFixture;
+
+struct EventRow {
+    SessionEvent event;
+    const char* message;
+};
+const EventRow kEvents[] = {
+    {SessionEvent::willSleep, "Bloqueo desactivado antes de reposo."},
+    {SessionEvent::screensDidSleep, "Bloqueo desactivado por reposo de pantalla."},
+    {SessionEvent::sessionDidResignActive, "Bloqueo desactivado por cambio de sesión."},
+    {SessionEvent::willPowerOff, "Bloqueo desactivado antes de apagar o cerrar sesión."},
+    {SessionEvent::screenLocked, "Bloqueo desactivado por pantalla bloqueada."},
+};
+
+TEST_F(Watchers, installedInOrderAtCreation) {
+    auto& e = make();
+    EXPECT_EQ(callsMatching({"watch"}),
+              (Calls{"watch willSleep", "watch screensDidSleep", "watch sessionDidResignActive",
+                     "watch willPowerOff", "watch screenLocked"}));
+    EXPECT_EQ(e.workspaceNotificationTokenCount(), 4);
+    EXPECT_EQ(e.distributedNotificationTokenCount(), 1);
+}
+
+TEST_F(Watchers, eachEventEndsALockWithItsMessage) {
+    for (const EventRow& row : kEvents) {
+        SCOPED_TRACE(row.message);
+        platform.capsState = true;
+        auto& e = makeLocked();
+        platform.capsState = false;
+        platform.emitSessionEvent(row.event);
+        EXPECT_FALSE(e.isLocked());
+        EXPECT_EQ(e.statusDetail(), QString::fromUtf8(row.message));
+        // It is the ordinary unlock: input, timer, fn preference and caps lock are put back.
+        EXPECT_FALSE(platform.tapExists());
+        EXPECT_EQ(platform.liveRepeatingTimers(), 0);
+        EXPECT_EQ(platform.fnState, false);
+        EXPECT_EQ(platform.capsState, true);
+    }
+}
+
+TEST_F(Watchers, eventsWhileUnlockedChangeNothing) {
+    auto& e = make();
+    e.lock();
+    e.unlock(QString("Teclado activo."));
+    int notified = 0;
+    QObject::connect(&e, &KeyboardBlocker::statusDetailChanged, [&] { ++notified; });
+    QObject::connect(&e, &KeyboardBlocker::isLockedChanged, [&] { ++notified; });
+    platform.clearCalls();
+    for (const EventRow& row : kEvents)
+        platform.emitSessionEvent(row.event);
+    EXPECT_TRUE(platform.calls().empty());
+    EXPECT_EQ(notified, 0);
+    EXPECT_EQ(e.statusDetail(), "Teclado activo.");
+}
+
+TEST_F(Watchers, destructionRemovesEveryWatcher) {
+    make();
+    platform.clearCalls();
+    engine.reset();
+    EXPECT_EQ(callsMatching({"unwatch"}), (Calls{"unwatch willSleep", "unwatch screensDidSleep",
+                                                 "unwatch sessionDidResignActive",
+                                                 "unwatch willPowerOff", "unwatch screenLocked"}));
+    EXPECT_EQ(platform.watcherCount(), 0u);
+}
+
+TEST_F(Watchers, eventAfterTheEngineIsGoneDoesNothing) {
+    auto& e = make();
+    // A second set of watchers that outlives the engine it was made for.
+    SystemWatchers extra(platform.sessionEvents(), e);
+    extra.install();
+    engine.reset();
+    for (const EventRow& row : kEvents)
+        platform.emitSessionEvent(row.event);
+    EXPECT_EQ(extra.workspaceTokens().size(), 4u);
+    extra.remove();
+    EXPECT_EQ(platform.watcherCount(), 0u);
+}
+
+// Answers every lookup with the text and a version number the test can change.
+class VersionedTranslator final : public QTranslator {
+public:
+    int version = 1;
+    bool isEmpty() const override { return false; }
+    QString translate(const char*, const char* source, const char*, int) const override {
+        return QString::fromUtf8(source) + " v" + QString::number(version);
+    }
+};
+
+TEST_F(Watchers, fourMessagesAreLocalizedAtInstallAndTheScreenLockOneAtArrival) {
+    int argc = 1;
+    char name[] = "engine_tests";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    VersionedTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+
+    auto& e = make(); // installs the watchers with version 1
+    translator.version = 2;
+    for (const EventRow& row : kEvents) {
+        SCOPED_TRACE(row.message);
+        e.lock();
+        platform.emitSessionEvent(row.event);
+        const char* expected = row.event == SessionEvent::screenLocked ? " v2" : " v1";
+        EXPECT_EQ(e.statusDetail(), QString::fromUtf8(row.message) + expected);
+    }
+    engine.reset();
+    QCoreApplication::removeTranslator(&translator);
+}
+
+TEST_F(Watchers, refreshPermissionPromptsAndActivatesOnlyWhenAsked) {
+    struct Row {
+        const char* name;
+        bool trustedBefore, trustedNow, prompt;
+        Calls calls;
+        int notifications;
+    };
+    const Row rows[] = {
+        {"no prompt, still trusted", true, true, false, {"trust noprompt"}, 0},
+        {"no prompt, revoked", true, false, false, {"trust noprompt"}, 1},
+        {"no prompt, granted", false, true, false, {"trust noprompt"}, 1},
+        {"prompt, already trusted", true, true, true, {"activate", "trust prompt"}, 0},
+        {"prompt, not trusted", false, false, true, {"activate", "trust prompt"}, 0},
+        {"prompt, granted", false, true, true, {"activate", "trust prompt"}, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SimulatedPlatform p;
+        p.trusted = row.trustedBefore;
+        KeyboardBlocker e(p, *settings);
+        EXPECT_EQ(e.hasPermission(), row.trustedBefore);
+        int notified = 0;
+        QObject::connect(&e, &KeyboardBlocker::hasPermissionChanged, [&] { ++notified; });
+        p.trusted = row.trustedNow;
+        p.clearCalls();
+        EXPECT_EQ(e.refreshPermission(row.prompt), row.trustedNow);
+        EXPECT_EQ(p.calls(), row.calls);
+        EXPECT_EQ(e.hasPermission(), row.trustedNow);
+        EXPECT_EQ(notified, row.notifications);
+    }
+}
+
+TEST_F(Watchers, creationChecksTrustWithoutPrompting) {
+    make();
+    const auto trust = callsMatching({"trust", "activate"});
+    EXPECT_EQ(trust, (Calls{"trust noprompt"}));
+}
+
+TEST_F(Watchers, settingsLocationsAreOpenedThroughTheWorkspace) {
+    auto& e = make();
+    platform.clearCalls();
+    e.openAccessibilitySettings();
+    e.openKeyboardSettings();
+    EXPECT_EQ(platform.calls(), (Calls{"open accessibility", "open keyboard"}));
+}
+
+TEST_F(Watchers, externalPointingDeviceCriteria) {
+    struct Row {
+        const char* name;
+        std::vector<PointingDevice> devices;
+        bool external;
+    };
+    const Row rows[] = {
+        {"no devices", {}, false},
+        {"USB mouse", {{"USB", "Logitech USB Receiver"}}, true},
+        {"Bluetooth mouse", {{"Bluetooth", "MX Master 3"}}, true},
+        {"built-in trackpad only", {{"FIFO", "bcm5974"}}, false},
+        {"built-in and a USB mouse", {{"FIFO", "SynPS/2 Synaptics"}, {"USB", "Mouse"}}, true},
+        {"Apple Internal over USB", {{"USB", "Apple Internal Keyboard / Trackpad"}}, false},
+        {"Apple Internal over Bluetooth", {{"Bluetooth", "Apple Internal Trackpad"}}, false},
+        {"name check is case-sensitive", {{"USB", "apple internal trackpad"}}, true},
+        {"transport must be exactly FIFO", {{"fifo", "Touchpad"}}, true},
+        {"unknown transport and name", {{"", ""}}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SimulatedPlatform p;
+        p.devices = row.devices;
+        KeyboardBlocker e(p, *settings);
+        EXPECT_EQ(e.hasExternalPointingDevice(), row.external);
+        e.lock();
+        EXPECT_EQ(e.hasExternalMouse(), row.external);
+        e.unlock();
+        // Without trackpad blocking the check does not run.
+        e.setBlockTrackpad(false);
+        p.clearCalls();
+        e.lock();
+        EXPECT_FALSE(e.hasExternalMouse());
+        const auto c = p.calls();
+        EXPECT_EQ(std::count(c.begin(), c.end(), "pointing.list"), 0);
+    }
+}
+
+} // namespace
+} // namespace pulcro::testing

@@ -1,0 +1,91 @@
+#include "platform/linux/DesktopWorkspace.h"
+#include "platform/linux/DirectoryBundle.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace pulcro::testing {
+namespace {
+
+TEST(DesktopWorkspace, keyboardSettingsOfTheRunningDesktopFirst) {
+    struct Row {
+        const char* name;
+        QString desktops;
+        std::set<QString> installed;
+        std::optional<QString> program;
+        QStringList arguments;
+    };
+    const std::set<QString> all = {"gnome-control-center", "systemsettings",
+                                   "xfce4-keyboard-settings", "mate-keyboard-properties",
+                                   "cinnamon-settings"};
+    const Row rows[] = {
+        {"GNOME", "GNOME", all, "gnome-control-center", {"keyboard"}},
+        {"Ubuntu's GNOME", "ubuntu:GNOME", all, "gnome-control-center", {"keyboard"}},
+        {"KDE", "KDE", all, "systemsettings", {"kcm_keyboard"}},
+        {"older KDE",
+         "KDE",
+         {"systemsettings5", "gnome-control-center"},
+         "systemsettings5",
+         {"kcm_keyboard"}},
+        {"XFCE", "XFCE", all, "xfce4-keyboard-settings", {}},
+        {"MATE", "MATE", all, "mate-keyboard-properties", {}},
+        {"Cinnamon", "X-Cinnamon", all, "cinnamon-settings", {"keyboard"}},
+        {"case does not matter", "xfce", all, "xfce4-keyboard-settings", {}},
+        {"desktop's own missing: another one",
+         "XFCE",
+         {"gnome-control-center"},
+         "gnome-control-center",
+         {"keyboard"}},
+        {"unknown desktop", "i3", {"systemsettings"}, "systemsettings", {"kcm_keyboard"}},
+        {"nothing installed", "GNOME", {}, std::nullopt, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto find = [&](const QString& name) {
+            return row.installed.count(name) ? "/usr/bin/" + name : QString();
+        };
+        const auto command = DesktopWorkspace::keyboardSettingsCommand(row.desktops, find);
+        ASSERT_EQ(command.has_value(), row.program.has_value());
+        if (command) {
+            EXPECT_EQ(command->program, "/usr/bin/" + *row.program);
+            EXPECT_EQ(command->arguments, row.arguments);
+        }
+    }
+}
+
+TEST(DesktopWorkspace, desktopNameNeverReachesTheCommand) {
+    const auto find = [](const QString& name) { return "/usr/bin/" + name; };
+    const auto command =
+        DesktopWorkspace::keyboardSettingsCommand("GNOME;rm -rf ~:$(reboot):KDE --help", find);
+    // No entry is matched, so the first installed program of the table is used as it stands.
+    ASSERT_TRUE(command.has_value());
+    EXPECT_EQ(command->program, "/usr/bin/gnome-control-center");
+    EXPECT_EQ(command->arguments, QStringList{"keyboard"});
+}
+
+TEST(DesktopWorkspace, accessibilityOpensTheShippedHelpPage) {
+    DirectoryBundle bundle(DirectoryBundle::locateResources());
+    DesktopWorkspace workspace(bundle);
+    const auto page = workspace.accessibilityHelpPage();
+    ASSERT_TRUE(page.has_value());
+    QFile f(*page);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains("X11"));
+    EXPECT_TRUE(text.contains("No hace falta conceder nada"));
+    // Without a GUI application nothing is opened, and nothing fails.
+    workspace.openSettings(SettingsLocation::accessibility);
+    workspace.activateApplication();
+}
+
+TEST(DesktopWorkspace, withoutTheHelpPageThereIsNothingToOpen) {
+    DirectoryBundle bundle("/nonexistent");
+    DesktopWorkspace workspace(bundle);
+    EXPECT_EQ(workspace.accessibilityHelpPage(), std::nullopt);
+    workspace.openSettings(SettingsLocation::accessibility);
+}
+
+} // namespace
+} // namespace pulcro::testing
