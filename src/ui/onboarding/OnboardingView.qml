@@ -1,35 +1,224 @@
 import QtQuick
 import QtQuick.Controls
+import Pulcro
 
 // The first-run introduction, laid over the main window while "onboardingComplete" is false.
-// Give it the engine, and either the settings store or a two-way onboardingComplete binding.
+// Give it the engine, and the settings store or a two-way onboardingComplete binding (or both);
+// `theme` (the shared palette) supplies the light or dark appearance when given.
 Item {
     id: root
     required property var blocker
     property var settings: null
     property bool onboardingComplete: false
+    property var theme: null
+    readonly property alias model: flow
 
-    function complete() {
-        if (root.settings)
-            root.settings.setBool("onboardingComplete", true)
-        root.onboardingComplete = true
+    OnboardingModel {
+        id: flow
+        blocker: root.blocker
+        settings: root.settings
+        darkAppearance: root.theme ? root.theme.isDarkAppearance : true
+        onCompleted: root.onboardingComplete = true
     }
 
+    // The same view shown again after "Ver introducción" is a new introduction.
+    onOnboardingCompleteChanged: if (!root.onboardingComplete && flow.isComplete)
+        flow.restart()
+    Connections {
+        target: root.settings
+        ignoreUnknownSignals: true
+        function onValueChanged(key) {
+            if (key === "onboardingComplete" && flow.isComplete && !root.settings.boolValue(key, false))
+                flow.restart();
+        }
+    }
+
+    // Nothing under the introduction reacts to the pointer.
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+        onWheel: wheel => wheel.accepted = true
+    }
     Rectangle {
         anchors.fill: parent
         color: Qt.rgba(0.07, 0.07, 0.08, 1)
     }
-    MouseArea {
-        anchors.fill: parent
-        hoverEnabled: true
-    }
-    Button {
-        objectName: "onboardingCloseButton"
+
+    // Top bar: the close button in the top-right corner.
+    Item {
+        id: topBar
         anchors.top: parent.top
+        anchors.left: parent.left
         anchors.right: parent.right
         anchors.topMargin: 16
         anchors.rightMargin: 20
-        text: "×"
-        onClicked: root.complete()
+        height: closeButton.height
+
+        OnboardingPlainButton {
+            id: closeButton
+            objectName: "closeButton"
+            anchors.right: parent.right
+            leadingSymbol: "xmark.circle.fill"
+            fontSize: 19
+            color: Qt.rgba(1, 1, 1, 0.2)
+            Accessible.name: qsTr("Omitir introducción")
+            onClicked: flow.close()
+            HoverHandler {
+                id: closeHover
+            }
+            ToolTip.visible: closeHover.hovered
+            ToolTip.delay: 600
+            ToolTip.text: qsTr("Omitir introducción")
+        }
+    }
+
+    // The pages, centred between the top bar and the navigation bar; the old page fades out
+    // while the new one fades in.
+    Item {
+        id: contentArea
+        anchors.top: topBar.bottom
+        anchors.bottom: navBar.top
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(540, root.width - 64)
+
+        Repeater {
+            model: [welcomePage, featuresPage, permissionPage, detectionPage, donePage]
+            Loader {
+                required property var modelData
+                required property int index
+                objectName: "page" + index
+                anchors.verticalCenter: parent.verticalCenter
+                width: contentArea.width
+                sourceComponent: modelData
+                readonly property bool current: flow.page === index
+                active: current || opacity > 0
+                visible: opacity > 0
+                opacity: current ? 1 : 0
+                Behavior on opacity  {
+                    NumberAnimation {
+                        duration: 300
+                        easing.type: Easing.InOutQuad
+                    }
+                }
+            }
+        }
+    }
+    Component {
+        id: welcomePage
+        WelcomePage {
+            model: flow
+        }
+    }
+    Component {
+        id: featuresPage
+        FeaturesPage {
+            model: flow
+        }
+    }
+    Component {
+        id: permissionPage
+        PermissionPage {
+            model: flow
+        }
+    }
+    Component {
+        id: detectionPage
+        DetectionPage {
+            model: flow
+        }
+    }
+    Component {
+        id: donePage
+        DonePage {
+            model: flow
+        }
+    }
+
+    // Navigation bar: page dots, then the back and forward buttons.
+    Item {
+        id: navBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 36
+        anchors.rightMargin: 36
+        anchors.bottomMargin: 28
+        height: Math.max(dots.height, forward.height, back.height)
+
+        Row {
+            id: dots
+            objectName: "pageDots"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 5
+            Repeater {
+                model: 5
+                Rectangle {
+                    required property int index
+                    readonly property bool current: flow.page === index
+                    width: current ? 22 : 6
+                    height: 6
+                    radius: 3
+                    color: current ? "white" : Qt.rgba(1, 1, 1, 0.18)
+                    Behavior on width  {
+                        NumberAnimation {
+                            duration: 300
+                            easing.type: Easing.OutCubic
+                        }
+                    }
+                    Behavior on color  {
+                        ColorAnimation {
+                            duration: 300
+                            easing.type: Easing.OutCubic
+                        }
+                    }
+                }
+            }
+        }
+        Row {
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 16
+            OnboardingPlainButton {
+                id: back
+                objectName: "backButton"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: flow.backVisible
+                text: qsTr("Volver")
+                leadingSymbol: "chevron.left"
+                fontSize: 13
+                color: Qt.rgba(1, 1, 1, 0.4)
+                onClicked: flow.goBack()
+            }
+            Item {
+                id: forward
+                anchors.verticalCenter: parent.verticalCenter
+                width: flow.forwardProminent ? prominentForward.width : plainForward.width
+                height: flow.forwardProminent ? prominentForward.height : plainForward.height
+                OnboardingButton {
+                    id: prominentForward
+                    objectName: "forwardButton"
+                    visible: flow.forwardProminent
+                    text: flow.forwardLabel
+                    // "Empezar a limpiar" is a label with its symbol first; the others lead on.
+                    leadingSymbol: flow.step === 4 ? flow.forwardSymbol : ""
+                    trailingSymbol: flow.step === 4 ? "" : flow.forwardSymbol
+                    symbolSpacing: flow.step === 4 ? 6 : 4
+                    tint: flow.forwardTint
+                    minimumWidth: flow.forwardMinimumWidth
+                    onClicked: flow.forward()
+                }
+                OnboardingPlainButton {
+                    id: plainForward
+                    objectName: "plainForwardButton"
+                    visible: !flow.forwardProminent
+                    text: flow.forwardLabel
+                    fontSize: 13
+                    color: flow.forwardTint
+                    onClicked: flow.forward()
+                }
+            }
+        }
     }
 }

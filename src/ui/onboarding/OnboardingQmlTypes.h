@@ -1,0 +1,30 @@
+#pragma once
+
+#include "onboarding/DetectionPageModel.h"
+#include "onboarding/DetectionTileModel.h"
+#include "onboarding/OnboardingViewModel.h"
+
+#include <QtQml/qqmlregistration.h>
+
+namespace pulcro {
+
+// The introduction's view models as QML types of the Pulcro module.
+struct OnboardingModelForeign {
+    Q_GADGET
+    QML_FOREIGN(pulcro::OnboardingViewModel)
+    QML_NAMED_ELEMENT(OnboardingModel)
+};
+
+struct DetectionPageModelForeign {
+    Q_GADGET
+    QML_FOREIGN(pulcro::DetectionPageModel)
+    QML_ANONYMOUS
+};
+
+struct DetectionTileModelForeign {
+    Q_GADGET
+    QML_FOREIGN(pulcro::DetectionTileModel)
+    QML_ANONYMOUS
+};
+
+} // namespace pulcro

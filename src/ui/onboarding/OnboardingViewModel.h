@@ -1,0 +1,178 @@
+#pragma once
+
+#include "DetectionPageModel.h"
+#include "OnboardingForwardButton.h"
+#include "appearance/SystemColors.h"
+#include "engine/KeyboardBlocker.h"
+#include "model/SettingsStore.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+#include <chrono>
+#include <memory>
+
+namespace pulcro {
+
+// The state and rules of the first-run introduction: the step shown, the trust state as this
+// introduction last saw it, the detection page's test lock, the navigation buttons, the actions
+// and the once-a-second trust poll. Main thread only. A QML view creates one, gives it the engine
+// (and the settings store, if it has one), binds to it and calls its actions.
+class OnboardingViewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* blocker READ blockerObject WRITE setBlockerObject NOTIFY blockerChanged)
+    Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettingsObject NOTIFY settingsChanged)
+    Q_PROPERTY(bool darkAppearance READ darkAppearance WRITE setDarkAppearance NOTIFY
+                   darkAppearanceChanged)
+    Q_PROPERTY(int step READ step NOTIFY stepChanged)
+    Q_PROPERTY(int page READ page NOTIFY stepChanged)
+    Q_PROPERTY(int pageSpacing READ pageSpacing NOTIFY stepChanged)
+    Q_PROPERTY(bool permissionGranted READ permissionGranted NOTIFY permissionGrantedChanged)
+    Q_PROPERTY(bool detectionLocked READ detectionLocked NOTIFY detectionLockedChanged)
+    Q_PROPERTY(bool isComplete READ isComplete NOTIFY isCompleteChanged)
+    Q_PROPERTY(double completionSeconds READ completionSeconds NOTIFY isCompleteChanged)
+    Q_PROPERTY(bool backVisible READ backVisible NOTIFY stepChanged)
+    Q_PROPERTY(QString forwardLabel READ forwardLabel NOTIFY forwardButtonChanged)
+    Q_PROPERTY(QString forwardSymbol READ forwardSymbol NOTIFY forwardButtonChanged)
+    Q_PROPERTY(bool forwardProminent READ forwardProminent NOTIFY forwardButtonChanged)
+    Q_PROPERTY(QColor forwardTint READ forwardTint NOTIFY forwardButtonChanged)
+    Q_PROPERTY(double forwardMinimumWidth READ forwardMinimumWidth NOTIFY forwardButtonChanged)
+    Q_PROPERTY(QString doneMessage READ doneMessage NOTIFY permissionGrantedChanged)
+    Q_PROPERTY(bool grantPromptVisible READ grantPromptVisible NOTIFY permissionGrantedChanged)
+    Q_PROPERTY(QString permissionInstruction READ permissionInstruction CONSTANT)
+    Q_PROPERTY(QString welcomeImage READ welcomeImage NOTIFY darkAppearanceChanged)
+    Q_PROPERTY(QString welcomeImageSource READ welcomeImageSource NOTIFY darkAppearanceChanged)
+    Q_PROPERTY(QVariantList features READ features NOTIFY darkAppearanceChanged)
+    Q_PROPERTY(QString permissionSymbol READ permissionSymbol NOTIFY permissionGrantedChanged)
+    Q_PROPERTY(QColor permissionColor READ permissionColor NOTIFY permissionGrantedChanged)
+    Q_PROPERTY(QColor permissionFill READ permissionFill NOTIFY permissionGrantedChanged)
+    // The desktop's named colours for the appearance, as the pages use them.
+    Q_PROPERTY(QColor systemBlue READ systemBlue NOTIFY darkAppearanceChanged)
+    Q_PROPERTY(QColor systemGreen READ systemGreen NOTIFY darkAppearanceChanged)
+    Q_PROPERTY(QColor systemOrange READ systemOrange NOTIFY darkAppearanceChanged)
+    Q_PROPERTY(QColor welcomeShadowColor READ welcomeShadowColor NOTIFY darkAppearanceChanged)
+    Q_PROPERTY(QColor doneIconFill READ doneIconFill NOTIFY darkAppearanceChanged)
+    Q_PROPERTY(QColor grantPromptColor READ grantPromptColor NOTIFY darkAppearanceChanged)
+    Q_PROPERTY(DetectionPageModel* detection READ detection NOTIFY blockerChanged)
+
+public:
+    // Seconds between two trust checks, and the delays of the pages' deferred steps.
+    static constexpr double kPollInterval = 1.0;
+    static constexpr double kPermissionRefreshDelay = 0.6;
+    static constexpr double kAutoAdvanceDelay = 0.5;
+
+    explicit OnboardingViewModel(QObject* parent = nullptr);
+    // Starts at once: reads the trust state and begins polling.
+    OnboardingViewModel(KeyboardBlocker& blocker, SettingsStore* settings,
+                        QObject* parent = nullptr);
+    ~OnboardingViewModel() override;
+
+    // The engine may be given once; giving it starts the introduction.
+    void setBlocker(KeyboardBlocker* blocker);
+    KeyboardBlocker* blocker() const { return blocker_; }
+    QObject* blockerObject() const;
+    void setBlockerObject(QObject* blocker);
+    void setSettings(SettingsStore* settings);
+    QObject* settingsObject() const;
+    void setSettingsObject(QObject* settings);
+    bool darkAppearance() const { return dark_; }
+    void setDarkAppearance(bool dark);
+
+    int step() const { return step_; }
+    // The page shown for the step: 0 welcome, 1 features, 2 permission, 3 detection, 4 done.
+    int page() const { return step_ >= 0 && step_ <= 3 ? step_ : 4; }
+    int pageSpacing() const;
+    bool permissionGranted() const { return permissionGranted_; }
+    bool detectionLocked() const { return detectionLocked_; }
+    bool isComplete() const { return isComplete_; }
+    // The length of the fade that ends the introduction: 0.35 after close, 0.4 after finish.
+    double completionSeconds() const { return completionSeconds_; }
+    bool backVisible() const { return step_ >= 1; }
+    OnboardingForwardButton forwardButton() const;
+    QString forwardLabel() const { return forwardButton().label; }
+    QString forwardSymbol() const { return forwardButton().symbol; }
+    bool forwardProminent() const { return forwardButton().prominent; }
+    QColor forwardTint() const;
+    double forwardMinimumWidth() const { return forwardButton().minimumWidth; }
+    QString doneMessage() const;
+    bool grantPromptVisible() const { return !permissionGranted_; }
+    QString permissionInstruction() const;
+    // The bundle's image name for the appearance: "icon-dark" or "icon-ligth".
+    QString welcomeImage() const;
+    // A file URL of that image in the program's resources (SVG, else PNG); empty when absent.
+    QString welcomeImageSource() const;
+    // The feature page's rows, in order: {symbol, color, tileColor, title, description}.
+    QVariantList features() const;
+    QString permissionSymbol() const;
+    QColor permissionColor() const;
+    QColor permissionFill() const;
+    QColor systemBlue() const { return systemColors().blue; }
+    QColor systemGreen() const { return systemColors().green; }
+    QColor systemOrange() const { return systemColors().orange; }
+    QColor welcomeShadowColor() const; // blue at 30 %
+    QColor doneIconFill() const;       // green at 15 %
+    QColor grantPromptColor() const;   // orange at 75 %
+    // The stack spacing of each page (0 to 4).
+    Q_INVOKABLE static int spacingForPage(int page);
+    DetectionPageModel* detection() const { return detection_.get(); }
+
+    // --- actions ---------------------------------------------------------------------------
+    // The forward button's action for the current state.
+    Q_INVOKABLE void forward();
+    Q_INVOKABLE void advance();
+    Q_INVOKABLE void goBack();
+    Q_INVOKABLE void goToPermission();
+    // Both stop a running detection and end the introduction; neither ends a cleaning lock.
+    Q_INVOKABLE void close();
+    Q_INVOKABLE void finish();
+    // The permission page's button: open the settings, then ask again with the prompt.
+    Q_INVOKABLE void openAccessibilitySettings();
+    // The detection page: lock (unless already locked) and start the detection.
+    Q_INVOKABLE void lockForTest();
+    // Stops the detection, ends the test lock if this page took one, and moves on.
+    Q_INVOKABLE void confirmOrSkip();
+    // A new introduction: welcome page, no test lock, trust read afresh, poll restarted.
+    Q_INVOKABLE void restart();
+
+signals:
+    void blockerChanged();
+    void settingsChanged();
+    void darkAppearanceChanged();
+    void stepChanged();
+    void permissionGrantedChanged();
+    void detectionLockedChanged();
+    void isCompleteChanged();
+    void forwardButtonChanged();
+    // The introduction ended (close or finish); "onboardingComplete" is already written.
+    void completed();
+
+private:
+    SystemColors systemColors() const;
+    void begin();
+    void setStep(int step);
+    void setPermissionGranted(bool granted);
+    void setDetectionLocked(bool locked);
+    void complete(double fadeSeconds);
+    void schedulePoll(std::chrono::steady_clock::time_point due);
+    void pollTick(unsigned generation, std::chrono::steady_clock::time_point due);
+    void detectionDetectedChanged();
+
+    QPointer<KeyboardBlocker> blocker_;
+    QPointer<SettingsStore> settings_;
+    std::unique_ptr<DetectionPageModel> detection_;
+    bool dark_ = true;
+    int step_ = 0;
+    bool permissionGranted_ = false;
+    bool detectionLocked_ = false;
+    bool isComplete_ = false;
+    double completionSeconds_ = 0.35;
+    // Each start of the poll and each arrival at the detection page gets a new number, so a
+    // deferred step from an earlier one does nothing.
+    unsigned pollGeneration_ = 0;
+    unsigned detectionVisit_ = 0;
+};
+
+} // namespace pulcro

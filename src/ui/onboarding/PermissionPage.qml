@@ -1,0 +1,129 @@
+import QtQuick
+
+// Step 2: the accessibility permission, in its granted or not-granted form.
+Column {
+    id: page
+    required property var model
+    spacing: page.model.spacingForPage(2)
+
+    Rectangle {
+        objectName: "permissionIcon"
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 96
+        height: 96
+        radius: 48
+        color: page.model.permissionFill
+        Behavior on color  {
+            ColorAnimation {
+                duration: 400
+                easing.type: Easing.OutCubic
+            }
+        }
+        OnboardingPulseSymbol {
+            objectName: "permissionSymbol"
+            anchors.centerIn: parent
+            name: page.model.permissionSymbol
+            size: 42
+            color: page.model.permissionColor
+            pulsing: !page.model.permissionGranted
+        }
+    }
+    Column {
+        width: parent.width
+        spacing: 10
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: qsTr("Permiso de Accesibilidad")
+            font.pixelSize: 22
+            font.bold: true
+            color: "white"
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: qsTr("Pulcro necesita acceso de Accesibilidad para interceptar los eventos del teclado y bloquearlos a nivel de sistema.")
+            font.pixelSize: 14
+            color: Qt.rgba(1, 1, 1, 0.55)
+        }
+    }
+    // The granted label grows in from nothing around its centre while it fades in.
+    Item {
+        width: parent.width
+        height: page.model.permissionGranted ? grantedLabel.implicitHeight : actions.implicitHeight
+        Behavior on height  {
+            NumberAnimation {
+                duration: 400
+                easing.type: Easing.OutCubic
+            }
+        }
+
+        Row {
+            id: grantedLabel
+            objectName: "permissionGrantedLabel"
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 6
+            visible: opacity > 0
+            opacity: page.model.permissionGranted ? 1 : 0
+            scale: page.model.permissionGranted ? 1 : 0.00001
+            Behavior on opacity  {
+                NumberAnimation {
+                    duration: 400
+                    easing.type: Easing.OutCubic
+                }
+            }
+            Behavior on scale  {
+                NumberAnimation {
+                    duration: 400
+                    easing.type: Easing.OutCubic
+                }
+            }
+            Symbol {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "checkmark.circle.fill"
+                size: 14
+                color: page.model.systemGreen
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("Permiso concedido — todo listo")
+                font.pixelSize: 14
+                font.weight: Font.Medium
+                color: page.model.systemGreen
+            }
+        }
+        Column {
+            id: actions
+            width: parent.width
+            spacing: 12
+            visible: opacity > 0
+            opacity: page.model.permissionGranted ? 0 : 1
+            Behavior on opacity  {
+                NumberAnimation {
+                    duration: 400
+                    easing.type: Easing.OutCubic
+                }
+            }
+            OnboardingButton {
+                objectName: "openSettingsButton"
+                width: parent.width
+                text: qsTr("Abrir Configuración del Sistema")
+                leadingSymbol: "arrow.up.right.square"
+                tint: page.model.systemOrange
+                enabled: !page.model.permissionGranted
+                onClicked: page.model.openAccessibilitySettings()
+            }
+            Text {
+                objectName: "permissionInstruction"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                textFormat: Text.StyledText
+                text: page.model.permissionInstruction
+                font.pixelSize: 12
+                color: Qt.rgba(1, 1, 1, 0.35)
+            }
+        }
+    }
+}

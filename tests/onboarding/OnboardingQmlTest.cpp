@@ -1,0 +1,283 @@
+#include "OnboardingFixture.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(PulcroPlugin)
+
+namespace pulcro::testing {
+namespace {
+
+// The introduction in a window of the main window's default size, offscreen, on the simulated
+// platform; the appearance comes from a stand-in palette object.
+class OnboardingWindow : public OnboardingRig {
+public:
+    explicit OnboardingWindow(bool trusted, bool dark = true) {
+        platform.trusted = trusted;
+        platform.resources["icon-dark.svg"] = PULCRO_RESOURCE_DIR "/icon-dark.svg";
+        platform.resources["icon-ligth.svg"] = PULCRO_RESOURCE_DIR "/icon-ligth.svg";
+        qml.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&qml);
+        component.setData(R"(
+            import QtQuick
+            import Pulcro
+            Window {
+                id: w
+                required property var blocker
+                required property var settings
+                property alias view: view
+                property alias theme: theme
+                width: 920; height: 520; visible: true; color: "black"
+                QtObject { id: theme; property bool isDarkAppearance: true }
+                OnboardingView {
+                    id: view
+                    objectName: "onboarding"
+                    anchors.fill: parent
+                    blocker: w.blocker
+                    settings: w.settings
+                    theme: theme
+                }
+            })",
+                          QUrl(QStringLiteral("qrc:/test/OnboardingWindow.qml")));
+        for (const QQmlError& e : component.errors())
+            ADD_FAILURE() << e.toString().toStdString();
+        QObject* object = component.createWithInitialProperties(
+            {{"blocker", QVariant::fromValue<QObject*>(engine.get())},
+             {"settings", QVariant::fromValue<QObject*>(settings.get())}});
+        if (!object)
+            ADD_FAILURE() << component.errorString().toStdString();
+        EXPECT_TRUE(object) << component.errorString().toStdString();
+        window.reset(qobject_cast<QQuickWindow*>(object));
+        if (window) {
+            window->property("theme").value<QObject*>()->setProperty("isDarkAppearance", dark);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        }
+    }
+    ~OnboardingWindow() { window.reset(); }
+
+    QQuickItem* view() const { return window->property("view").value<QQuickItem*>(); }
+    QObject* model() const { return view()->property("model").value<QObject*>(); }
+    int step() const { return model()->property("step").toInt(); }
+
+    // The visible item of that objectName on the current page (or anywhere when unique).
+    QQuickItem* find(const char* name) const {
+        const auto all = view()->findChildren<QQuickItem*>(QString::fromLatin1(name));
+        for (QQuickItem* item : all) {
+            if (item->isVisible() && isShown(item))
+                return item;
+        }
+        return all.isEmpty() ? nullptr : all.first();
+    }
+    static bool isShown(const QQuickItem* item) {
+        for (; item; item = item->parentItem()) {
+            if (!item->isVisible() || item->opacity() == 0)
+                return false;
+        }
+        return true;
+    }
+    bool shown(const char* name) const {
+        QQuickItem* item = find(name);
+        return item && isShown(item);
+    }
+    QString text(const char* name) const {
+        QQuickItem* item = find(name);
+        return item ? item->property("text").toString() : QString();
+    }
+    void click(const char* name) {
+        QQuickItem* item = find(name);
+        ASSERT_NE(item, nullptr) << name;
+        ASSERT_TRUE(isShown(item)) << name;
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    // Lets the fades finish and the scene render.
+    void settle() { QTest::qWait(450); }
+    QImage grab(const QString& name) {
+        settle();
+        QImage image = window->grabWindow();
+        const QString dir = QStringLiteral(PULCRO_SCREENSHOT_DIR);
+        QDir().mkpath(dir);
+        image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+        return image;
+    }
+
+    QQmlEngine qml;
+    std::unique_ptr<QQuickWindow> window;
+};
+
+QColor pixel(const QImage& image, int x, int y) {
+    return QColor(image.pixel(x, y));
+}
+
+TEST(OnboardingView, welcomePageShowsTheImageTextsAndFrame) {
+    OnboardingWindow w(true);
+    ASSERT_TRUE(w.window);
+    EXPECT_EQ(w.step(), 0);
+    EXPECT_EQ(w.text("welcomeTitle"), "Bienvenido a Pulcro");
+    EXPECT_FALSE(w.shown("backButton"));
+    EXPECT_EQ(w.text("forwardButton"), "Siguiente");
+    QQuickItem* image = w.find("welcomeImage");
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->property("source").toString().endsWith("icon-dark.svg"));
+    EXPECT_EQ(image->property("status").toInt(), 1); // Image.Ready
+    const QImage shot = w.grab("0-welcome-dark");
+    // The background fills the window, corners included.
+    EXPECT_EQ(pixel(shot, 2, 2), QColor::fromRgbF(0.07f, 0.07f, 0.08f));
+    EXPECT_EQ(pixel(shot, 917, 517), QColor::fromRgbF(0.07f, 0.07f, 0.08f));
+    // The light appearance swaps the image while the page is shown.
+    w.window->property("theme").value<QObject*>()->setProperty("isDarkAppearance", false);
+    EXPECT_TRUE(image->property("source").toString().endsWith("icon-ligth.svg"));
+    w.grab("0-welcome-light");
+}
+
+TEST(OnboardingView, featurePageShowsFourRowsAndTheBackButton) {
+    OnboardingWindow w(true);
+    w.click("forwardButton");
+    EXPECT_EQ(w.step(), 1);
+    w.settle();
+    EXPECT_EQ(w.text("featuresTitle"), "¿Cómo funciona?");
+    EXPECT_EQ(w.view()->findChildren<QQuickItem*>("featureRow").size(), 4);
+    EXPECT_TRUE(w.shown("backButton"));
+    w.grab("1-features");
+    w.click("backButton");
+    EXPECT_EQ(w.step(), 0);
+}
+
+TEST(OnboardingView, permissionPageTurnsToItsGrantedFormWhenThePollSeesTheTrust) {
+    OnboardingWindow w(false);
+    w.click("forwardButton");
+    w.click("forwardButton");
+    EXPECT_EQ(w.step(), 2);
+    w.settle();
+    EXPECT_TRUE(w.shown("openSettingsButton"));
+    EXPECT_TRUE(w.shown("permissionInstruction"));
+    EXPECT_FALSE(w.shown("permissionGrantedLabel"));
+    EXPECT_TRUE(w.shown("plainForwardButton"));
+    EXPECT_EQ(w.text("plainForwardButton"), "Continuar sin permiso");
+    w.grab("2-permission-missing");
+
+    w.platform.clearCalls();
+    w.click("openSettingsButton");
+    EXPECT_EQ(w.callCount("open accessibility"), 1);
+    w.platform.trusted = true;
+    w.elapse(1.0);
+    EXPECT_EQ(w.callCount("trust prompt"), 1);
+    w.settle();
+    EXPECT_TRUE(w.shown("permissionGrantedLabel"));
+    EXPECT_FALSE(w.shown("openSettingsButton"));
+    EXPECT_EQ(w.text("forwardButton"), "Continuar");
+    w.grab("2-permission-granted");
+}
+
+TEST(OnboardingView, detectionPageRunsTheTestWithTheLock) {
+    OnboardingWindow w(true);
+    for (int i = 0; i < 3; ++i)
+        w.click("forwardButton");
+    EXPECT_EQ(w.step(), 3);
+    w.settle();
+    EXPECT_TRUE(w.shown("lockForTestButton"));
+    EXPECT_FALSE(w.shown("permissionHint"));
+    EXPECT_EQ(w.text("forwardButton"), "Omitir");
+    w.grab("3-detection-start");
+
+    w.click("lockForTestButton");
+    EXPECT_TRUE(w.engine->isLocked());
+    w.settle();
+    EXPECT_TRUE(w.shown("keyRow"));
+    EXPECT_EQ(w.find("keyTiles")->property("count").toInt(), 14);
+    EXPECT_EQ(w.text("detectionStatusText"), "Intenta presionar cada tecla de la fila superior…");
+    EXPECT_EQ(w.text("forwardButton"), "Confirmar");
+    w.grab("3-detection-locked");
+
+    w.press(53);
+    w.press(122);
+    EXPECT_EQ(w.text("detectionStatusText"), "2 de 14 detectadas · 12 son hardware puro.");
+    const QImage shot = w.grab("3-detection-two");
+    // The first tile (esc) is green, the third (F2) grey.
+    QQuickItem* row = w.find("keyRow");
+    const QPointF esc = row->mapToScene(QPointF(18, 4));
+    const QPointF f2 = row->mapToScene(QPointF(2 * 40 + 18, 4));
+    EXPECT_EQ(pixel(shot, int(esc.x()), int(esc.y())), QColor::fromRgbF(0.08f, 0.28f, 0.14f));
+    EXPECT_EQ(pixel(shot, int(f2.x()), int(f2.y())), QColor::fromRgbF(0.18f, 0.18f, 0.18f));
+
+    w.click("forwardButton"); // "Confirmar"
+    EXPECT_EQ(w.step(), 4);
+    EXPECT_FALSE(w.engine->isLocked());
+}
+
+TEST(OnboardingView, withoutPermissionTheTestIsDisabledAndTheDonePageLeadsBack) {
+    OnboardingWindow w(false);
+    w.click("forwardButton");
+    w.click("forwardButton");
+    w.click("plainForwardButton"); // "Continuar sin permiso"
+    EXPECT_EQ(w.step(), 3);
+    w.settle();
+    EXPECT_TRUE(w.shown("permissionHint"));
+    EXPECT_FALSE(w.find("lockForTestButton")->isEnabled());
+    w.grab("3-detection-no-permission");
+    w.click("lockForTestButton");
+    EXPECT_FALSE(w.engine->isLocked());
+
+    w.click("forwardButton"); // "Omitir"
+    EXPECT_EQ(w.step(), 4);
+    w.settle();
+    EXPECT_TRUE(w.shown("grantNowButton"));
+    EXPECT_EQ(w.text("doneMessage"), "Podrás explorar la app, pero el bloqueo no funcionará hasta "
+                                     "que concedas el permiso de Accesibilidad.");
+    EXPECT_EQ(w.text("forwardButton"), "Empezar a limpiar");
+    w.grab("4-done-no-permission");
+    w.click("grantNowButton");
+    EXPECT_EQ(w.step(), 2);
+}
+
+TEST(OnboardingView, donePageFinishesAndCloseEndsTheIntroduction) {
+    struct Row {
+        const char* name;
+        int step;
+        const char* button;
+    };
+    for (const Row r : {Row{"finish", 4, "forwardButton"}, Row{"close", 1, "closeButton"}}) {
+        SCOPED_TRACE(r.name);
+        OnboardingWindow w(true);
+        while (w.step() < r.step)
+            w.click("forwardButton");
+        w.settle();
+        if (r.step == 4) {
+            EXPECT_FALSE(w.shown("grantNowButton"));
+            w.grab("4-done");
+        }
+        w.click(r.button);
+        EXPECT_TRUE(w.view()->property("onboardingComplete").toBool());
+        EXPECT_EQ(w.storedComplete(), std::optional<bool>(true));
+    }
+}
+
+TEST(OnboardingView, showingItAgainStartsANewIntroduction) {
+    OnboardingWindow w(true);
+    w.click("forwardButton");
+    w.click("closeButton");
+    ASSERT_TRUE(w.view()->property("onboardingComplete").toBool());
+    w.settings->writeBool(QStringLiteral("onboardingComplete"), false); // "Ver introducción"
+    EXPECT_EQ(w.step(), 0);
+    EXPECT_FALSE(w.model()->property("isComplete").toBool());
+}
+
+} // namespace
+} // namespace pulcro::testing
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
