@@ -43,12 +43,14 @@ void HardwareStateGuard::writeBacklight(double level) {
 }
 
 void HardwareStateGuard::beginLock(double savedBrightness, double savedBacklight) {
-    state_->current.store(
-        std::make_shared<const Snapshot>(Snapshot{savedBrightness, savedBacklight, ++generation_}));
+    state_->generation.store(0);
+    state_->brightness.store(savedBrightness);
+    state_->backlight.store(savedBacklight);
+    state_->generation.store(++generation_);
 }
 
 void HardwareStateGuard::endLock() {
-    state_->current.store(nullptr);
+    state_->generation.store(0);
     // Work that saw the lock before the store above announced itself in `working` first; work
     // that announces itself later sees no lock. So once this wait ends nothing writes.
     for (int n = state_->working.load(); n != 0; n = state_->working.load())
@@ -56,7 +58,7 @@ void HardwareStateGuard::endLock() {
 }
 
 void HardwareStateGuard::tick() {
-    if (!state_->current.load())
+    if (state_->generation.load() == 0)
         return;
     auto state = state_;
     LightLevel* brightness = &platform_.displayBrightness();
@@ -72,22 +74,21 @@ void HardwareStateGuard::restore(SharedState& state, LightLevel& brightness,
         state.working.fetch_sub(1);
         state.working.notify_all();
     };
-    const std::shared_ptr<const Snapshot> saved = state.current.load();
-    if (!saved) {
+    const std::uint64_t generation = state.generation.load();
+    const double savedBrightness = state.brightness.load();
+    const double savedBacklight = state.backlight.load();
+    // A write is made only while the lock that saved these levels is still the current one.
+    const auto stillCurrent = [&] { return state.generation.load() == generation; };
+    if (generation == 0 || !stillCurrent()) {
         done();
         return;
     }
-    // A write is made only while the lock that saved these levels is still the current one.
-    const auto stillCurrent = [&] {
-        const auto now = state.current.load();
-        return now && now->generation == saved->generation;
-    };
     const double b = brightness.read().value_or(fallbackLevel);
-    if (std::fabs(b - saved->brightness) > restoreTolerance && stillCurrent())
-        brightness.write(saved->brightness);
+    if (std::fabs(b - savedBrightness) > restoreTolerance && stillCurrent())
+        brightness.write(savedBrightness);
     const double k = backlight.read().value_or(fallbackLevel);
-    if (std::fabs(k - saved->backlight) > restoreTolerance && stillCurrent())
-        backlight.write(saved->backlight);
+    if (std::fabs(k - savedBacklight) > restoreTolerance && stillCurrent())
+        backlight.write(savedBacklight);
     done();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -41,15 +42,14 @@ public:
     // The main-thread half of a tick: queue the restore work while a lock is published.
     void tick();
 
-    struct Snapshot {
-        double brightness;
-        double backlight;
-        std::uint64_t generation;
-    };
-    // What the main thread shares with the restore work.
+    // What the main thread shares with the restore work: the current lock's generation (0
+    // while unlocked) and the levels it saved, published as a sequence so that a reader that
+    // sees the same non-zero generation before and after reading the levels has that lock's.
     struct SharedState {
-        std::atomic<std::shared_ptr<const Snapshot>> current; // none while unlocked
-        std::atomic<int> working{0};                          // restore work in progress
+        std::atomic<std::uint64_t> generation{0};
+        std::atomic<double> brightness{fallbackLevel};
+        std::atomic<double> backlight{fallbackLevel};
+        std::atomic<int> working{0}; // restore work in progress
     };
     // The restore work itself (public so a test can run it on threads of its own).
     static void restore(SharedState& state, LightLevel& brightness, LightLevel& backlight);
