@@ -44,6 +44,7 @@ std::shared_ptr<AudioMixer> AudioMixer::shared() {
 }
 
 AudioMixer::AudioMixer() {
+    // Nothing is printed, whatever the drivers run into.
     silenceAlsa();
     SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
