@@ -10,7 +10,9 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(PulcroPlugin)
 
@@ -68,14 +70,27 @@ public:
     QObject* model() const { return view()->property("model").value<QObject*>(); }
     int step() const { return model()->property("step").toInt(); }
 
-    // The visible item of that objectName on the current page (or anywhere when unique).
+    // The shown item of that objectName (the first one if none is shown), searched through the
+    // visual tree, where Loaders and Repeaters put their items.
     QQuickItem* find(const char* name) const {
-        const auto all = view()->findChildren<QQuickItem*>(QString::fromLatin1(name));
+        std::vector<QQuickItem*> all;
+        collect(view(), QString::fromLatin1(name), all);
         for (QQuickItem* item : all) {
-            if (item->isVisible() && isShown(item))
+            if (isShown(item))
                 return item;
         }
-        return all.isEmpty() ? nullptr : all.first();
+        return all.empty() ? nullptr : all.front();
+    }
+    int countShown(const char* name) const {
+        std::vector<QQuickItem*> all;
+        collect(view(), QString::fromLatin1(name), all);
+        return int(std::count_if(all.begin(), all.end(), isShown));
+    }
+    static void collect(QQuickItem* item, const QString& name, std::vector<QQuickItem*>& out) {
+        if (item->objectName() == name)
+            out.push_back(item);
+        for (QQuickItem* child : item->childItems())
+            collect(child, name, out);
     }
     static bool isShown(const QQuickItem* item) {
         for (; item; item = item->parentItem()) {
@@ -118,6 +133,16 @@ QColor pixel(const QImage& image, int x, int y) {
     return QColor(image.pixel(x, y));
 }
 
+// Equal after rounding to 8 bits per channel, as the window draws.
+::testing::AssertionResult sameColor(const QColor& actual, const QColor& expected) {
+    const QColor e = QColor::fromRgb(expected.rgba());
+    if (std::abs(actual.red() - e.red()) <= 1 && std::abs(actual.green() - e.green()) <= 1 &&
+        std::abs(actual.blue() - e.blue()) <= 1)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << actual.name().toStdString() << " is not " << e.name().toStdString();
+}
+
 TEST(OnboardingView, welcomePageShowsTheImageTextsAndFrame) {
     OnboardingWindow w(true);
     ASSERT_TRUE(w.window);
@@ -131,8 +156,8 @@ TEST(OnboardingView, welcomePageShowsTheImageTextsAndFrame) {
     EXPECT_EQ(image->property("status").toInt(), 1); // Image.Ready
     const QImage shot = w.grab("0-welcome-dark");
     // The background fills the window, corners included.
-    EXPECT_EQ(pixel(shot, 2, 2), QColor::fromRgbF(0.07f, 0.07f, 0.08f));
-    EXPECT_EQ(pixel(shot, 917, 517), QColor::fromRgbF(0.07f, 0.07f, 0.08f));
+    EXPECT_TRUE(sameColor(pixel(shot, 2, 2), QColor::fromRgbF(0.07f, 0.07f, 0.08f)));
+    EXPECT_TRUE(sameColor(pixel(shot, 917, 517), QColor::fromRgbF(0.07f, 0.07f, 0.08f)));
     // The light appearance swaps the image while the page is shown.
     w.window->property("theme").value<QObject*>()->setProperty("isDarkAppearance", false);
     EXPECT_TRUE(image->property("source").toString().endsWith("icon-ligth.svg"));
@@ -141,11 +166,12 @@ TEST(OnboardingView, welcomePageShowsTheImageTextsAndFrame) {
 
 TEST(OnboardingView, featurePageShowsFourRowsAndTheBackButton) {
     OnboardingWindow w(true);
+    ASSERT_TRUE(w.window);
     w.click("forwardButton");
     EXPECT_EQ(w.step(), 1);
     w.settle();
     EXPECT_EQ(w.text("featuresTitle"), "¿Cómo funciona?");
-    EXPECT_EQ(w.view()->findChildren<QQuickItem*>("featureRow").size(), 4);
+    EXPECT_EQ(w.countShown("featureRow"), 4);
     EXPECT_TRUE(w.shown("backButton"));
     w.grab("1-features");
     w.click("backButton");
@@ -154,6 +180,7 @@ TEST(OnboardingView, featurePageShowsFourRowsAndTheBackButton) {
 
 TEST(OnboardingView, permissionPageTurnsToItsGrantedFormWhenThePollSeesTheTrust) {
     OnboardingWindow w(false);
+    ASSERT_TRUE(w.window);
     w.click("forwardButton");
     w.click("forwardButton");
     EXPECT_EQ(w.step(), 2);
@@ -180,6 +207,7 @@ TEST(OnboardingView, permissionPageTurnsToItsGrantedFormWhenThePollSeesTheTrust)
 
 TEST(OnboardingView, detectionPageRunsTheTestWithTheLock) {
     OnboardingWindow w(true);
+    ASSERT_TRUE(w.window);
     for (int i = 0; i < 3; ++i)
         w.click("forwardButton");
     EXPECT_EQ(w.step(), 3);
@@ -206,8 +234,10 @@ TEST(OnboardingView, detectionPageRunsTheTestWithTheLock) {
     QQuickItem* row = w.find("keyRow");
     const QPointF esc = row->mapToScene(QPointF(18, 4));
     const QPointF f2 = row->mapToScene(QPointF(2 * 40 + 18, 4));
-    EXPECT_EQ(pixel(shot, int(esc.x()), int(esc.y())), QColor::fromRgbF(0.08f, 0.28f, 0.14f));
-    EXPECT_EQ(pixel(shot, int(f2.x()), int(f2.y())), QColor::fromRgbF(0.18f, 0.18f, 0.18f));
+    EXPECT_TRUE(
+        sameColor(pixel(shot, int(esc.x()), int(esc.y())), QColor::fromRgbF(0.08f, 0.28f, 0.14f)));
+    EXPECT_TRUE(
+        sameColor(pixel(shot, int(f2.x()), int(f2.y())), QColor::fromRgbF(0.18f, 0.18f, 0.18f)));
 
     w.click("forwardButton"); // "Confirmar"
     EXPECT_EQ(w.step(), 4);
@@ -216,6 +246,7 @@ TEST(OnboardingView, detectionPageRunsTheTestWithTheLock) {
 
 TEST(OnboardingView, withoutPermissionTheTestIsDisabledAndTheDonePageLeadsBack) {
     OnboardingWindow w(false);
+    ASSERT_TRUE(w.window);
     w.click("forwardButton");
     w.click("forwardButton");
     w.click("plainForwardButton"); // "Continuar sin permiso"
@@ -248,6 +279,7 @@ TEST(OnboardingView, donePageFinishesAndCloseEndsTheIntroduction) {
     for (const Row r : {Row{"finish", 4, "forwardButton"}, Row{"close", 1, "closeButton"}}) {
         SCOPED_TRACE(r.name);
         OnboardingWindow w(true);
+        ASSERT_TRUE(w.window);
         while (w.step() < r.step)
             w.click("forwardButton");
         w.settle();
@@ -263,6 +295,7 @@ TEST(OnboardingView, donePageFinishesAndCloseEndsTheIntroduction) {
 
 TEST(OnboardingView, showingItAgainStartsANewIntroduction) {
     OnboardingWindow w(true);
+    ASSERT_TRUE(w.window);
     w.click("forwardButton");
     w.click("closeButton");
     ASSERT_TRUE(w.view()->property("onboardingComplete").toBool());

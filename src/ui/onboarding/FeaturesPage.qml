@@ -1,4 +1,5 @@
 import QtQuick
+import Pulcro
 
 // Step 1: "¿Cómo funciona?" and the four feature rows.
 Column {

@@ -4,7 +4,7 @@
 #include "onboarding/DetectionTileModel.h"
 #include "onboarding/OnboardingViewModel.h"
 
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 namespace pulcro {
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Pulcro
 
 // Step 2: the accessibility permission, in its granted or not-granted form.
 Column {

@@ -1,4 +1,6 @@
 # The first-run introduction: its view models (plain C++) and its pages.
+# The QML type registration includes OnboardingQmlTypes.h by its bare name.
+include_directories(${CMAKE_CURRENT_LIST_DIR})
 list(APPEND PULCRO_VIEWMODEL_SOURCES
     onboarding/DetectionPageModel.h
     onboarding/DetectionPageModel.cpp

@@ -1,4 +1,5 @@
 import QtQuick
+import Pulcro
 import Qt5Compat.GraphicalEffects
 
 // Step 0: the program's image and the welcome texts.
@@ -11,16 +12,8 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         width: 100
         height: 100
-        Image {
-            id: appImage
-            objectName: "welcomeImage"
-            anchors.fill: parent
-            source: page.model.welcomeImageSource
-            sourceSize: Qt.size(200, 200)
-            fillMode: Image.PreserveAspectFit
-            smooth: true
-            visible: false
-        }
+        // The blue shadow sits under the image, so the image shows even where the scene graph
+        // cannot run the shadow's shader (the software renderer).
         DropShadow {
             anchors.fill: appImage
             source: appImage
@@ -29,7 +22,17 @@ Column {
             color: page.model.welcomeShadowColor
             transparentBorder: true
         }
+        Image {
+            id: appImage
+            objectName: "welcomeImage"
+            anchors.fill: parent
+            source: page.model.welcomeImageSource
+            sourceSize: Qt.size(200, 200)
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+        }
     }
+
     Column {
         width: parent.width
         spacing: 12
