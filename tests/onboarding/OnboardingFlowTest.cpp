@@ -1,5 +1,6 @@
 #include "OnboardingFixture.h"
 
+#include "appearance/SystemColors.h"
 #include "ui/onboarding/EmphasisMarkup.h"
 #include "ui/onboarding/OnboardingForwardButton.h"
 
@@ -131,6 +132,63 @@ TEST_F(OnboardingFixture, welcomeImageFollowsTheAppearance) {
     m.setDarkAppearance(false);
     EXPECT_EQ(m.welcomeImage(), "icon-ligth");
     EXPECT_EQ(spy.count(), 1);
+}
+
+TEST_F(OnboardingFixture, theFeaturePageListsItsFourRowsInOrder) {
+    auto& m = start();
+    const SystemColors c = SystemColors::forScheme(ColorScheme::dark);
+    struct Row {
+        const char* symbol;
+        QColor color;
+        const char* title;
+        const char* description;
+    };
+    const Row rows[] = {
+        {"lock.fill", c.blue, "Bloquea el teclado",
+         "Un clic desactiva todo el input para que puedas limpiar sin preocupaciones."},
+        {"sparkles", c.green, "Progreso en tiempo real",
+         "El teclado virtual muestra exactamente qué teclas ya limpiaste, una por una."},
+        {"hand.point.up.left.fill", c.orange, "Protege el trackpad",
+         "Bloquea también el trackpad integrado para una limpieza sin toques accidentales."},
+        {"escape", c.purple, "Desbloqueo instantáneo",
+         "Presiona Esc tres veces seguidas para desbloquear en cualquier momento."},
+    };
+    const QVariantList features = m.features();
+    ASSERT_EQ(features.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const QVariantMap f = features[i].toMap();
+        EXPECT_EQ(f["symbol"].toString(), rows[i].symbol);
+        EXPECT_EQ(f["color"].value<QColor>(), rows[i].color);
+        EXPECT_NEAR(f["tileColor"].value<QColor>().alphaF(), 0.14, 0.01);
+        EXPECT_EQ(f["title"].toString(), QString::fromUtf8(rows[i].title));
+        EXPECT_EQ(f["description"].toString(), QString::fromUtf8(rows[i].description));
+    }
+}
+
+TEST_F(OnboardingFixture, thePermissionPageFormFollowsTheTrustState) {
+    const SystemColors c = SystemColors::forScheme(ColorScheme::dark);
+    for (bool trusted : {false, true}) {
+        SCOPED_TRACE(trusted);
+        OnboardingRig rig;
+        auto& m = rig.startAt(2, trusted);
+        EXPECT_EQ(m.permissionSymbol(), trusted ? "checkmark.shield.fill" : "hand.raised.fill");
+        EXPECT_EQ(m.permissionColor(), trusted ? c.green : c.orange);
+        EXPECT_NEAR(m.permissionFill().alphaF(), trusted ? 0.15 : 0.12, 0.01);
+    }
+    OnboardingRig rig;
+    EXPECT_EQ(rig.start().permissionInstruction(),
+              "Ir a <b>Privacidad y seguridad → Accesibilidad</b> y activa <b>Pulcro</b>.");
+}
+
+TEST_F(OnboardingFixture, theWelcomeImageComesFromTheResourcesOrIsLeftOut) {
+    platform.resources["icon-dark.svg"] = "/res/icon-dark.svg";
+    platform.resources["icon-ligth.png"] = "/res/icon-ligth.png";
+    auto& m = start();
+    EXPECT_EQ(m.welcomeImageSource(), "file:///res/icon-dark.svg");
+    m.setDarkAppearance(false);
+    EXPECT_EQ(m.welcomeImageSource(), "file:///res/icon-ligth.png");
+    platform.resources.clear();
+    EXPECT_EQ(m.welcomeImageSource(), "");
 }
 
 // --- the step-change reaction ----------------------------------------------------------------
