@@ -1,7 +1,13 @@
 #include "X11TestEnvironment.h"
 #include "XvfbServer.h"
 
+#ifdef PULCRO_TEST_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
 #include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -50,7 +56,7 @@ int main(int argc, char** argv) {
     }
     int rc = 0;
     {
-        QGuiApplication app(argc, argv);
+        TestApplication app(argc, argv);
         rc = RUN_ALL_TESTS();
     }
     return rc;

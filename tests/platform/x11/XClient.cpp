@@ -38,6 +38,13 @@ void XClient::focus(xcb_window_t window) {
     sync();
 }
 
+xcb_window_t XClient::inputFocus() {
+    auto* r = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+    const xcb_window_t w = r ? r->focus : XCB_NONE;
+    std::free(r);
+    return w;
+}
+
 void XClient::key(std::uint8_t keycode, bool press) {
     xcb_test_fake_input(c_, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME,
                         XCB_NONE, 0, 0, 0);

@@ -24,6 +24,8 @@ public:
     // A mapped override-redirect window selecting key and button events; it takes the focus.
     xcb_window_t createWindow(int x, int y, int width, int height);
     void focus(xcb_window_t window);
+    // The window that has the input focus now.
+    xcb_window_t inputFocus();
 
     // Input through XTest.
     void key(std::uint8_t keycode, bool press);

@@ -1,0 +1,253 @@
+// The whole program under a private X server: the built binary, clicked and typed at with
+// xdotool, watched by another X client that counts the key events it receives.
+#include "PulcroProcess.h"
+#include "ScreenCapture.h"
+#include "X11TestEnvironment.h"
+#include "XClient.h"
+#include "XvfbServer.h"
+
+#include "app/VantrelApp.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+#include <linux/input-event-codes.h>
+
+#include <functional>
+#include <optional>
+#include <signal.h>
+#include <thread>
+
+Q_IMPORT_QML_PLUGIN(PulcroPlugin)
+
+namespace pulcro::testing {
+namespace {
+
+// A key outside the layout: probes whether the other client gets keys.
+constexpr std::uint8_t kProbe = KEY_KPPLUS + 8;
+const QRect kOtherWindow(1000, 600, 200, 150);
+
+bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+bool isOneColour(const QImage& image) {
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] != first)
+                return false;
+    }
+    return true;
+}
+
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+// Where the lock button lies in the main window: the same program, built into this test, opens
+// its window on the same server, with the same platform and fonts, and is asked.
+std::optional<QRect> lockButtonRect() {
+    QTemporaryDir config;
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    std::optional<QRect> rect;
+    {
+        VantrelApp app;
+        if (app.showWindows()) {
+            QQuickWindow* window = nullptr;
+            for (QWindow* w : QGuiApplication::topLevelWindows())
+                if (auto* q = qobject_cast<QQuickWindow*>(w); q && q->isVisible())
+                    window = q;
+            bool drawn = false;
+            if (window) {
+                QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                                 [&drawn] { drawn = true; });
+                waitUntil([&] { return drawn; }, 30000);
+            }
+            if (QQuickItem* b = window ? findItem(window->contentItem(), "lockButton") : nullptr) {
+                rect = b->mapRectToScene(QRectF(0, 0, b->width(), b->height())).toRect();
+            }
+        }
+    }
+    qputenv("XDG_CONFIG_HOME", saved);
+    return rect;
+}
+
+class PulcroE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!x11SkipReason().empty())
+            GTEST_SKIP() << "needs a private X server: " << x11SkipReason();
+        if (findExecutable("xdotool").empty())
+            GTEST_SKIP() << "needs xdotool (package xdotool)";
+        other = std::make_unique<XClient>(x11Display());
+        input = std::make_unique<XClient>(x11Display());
+        ASSERT_TRUE(other->ok() && input->ok());
+        otherWindow = other->createWindow(kOtherWindow.x(), kOtherWindow.y(), kOtherWindow.width(),
+                                          kOtherWindow.height());
+        screen = std::make_unique<ScreenCapture>(input->connection());
+    }
+    void TearDown() override {
+        pulcro.reset();
+        const QString dir = QStringLiteral(PULCRO_E2E_SCREENSHOT_DIR);
+        QDir().mkpath(dir);
+        for (const auto& [name, image] : shots)
+            image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    // Starts Pulcro and waits until its window is drawn, with the pointer over the lock button.
+    void startPulcro() {
+        const auto button = lockButtonRect();
+        ASSERT_TRUE(button) << "no item named lockButton in the main window";
+        pulcro = std::make_unique<PulcroProcess>(PULCRO_BINARY);
+        ASSERT_TRUE(pulcro->started());
+        xcb_window_t window = 0;
+        ASSERT_TRUE(waitUntil(
+            [&] { return pulcro->running() && (window = screen->windowOfProcess(pulcro->pid())); },
+            60000))
+            << "Pulcro's window never appeared";
+        windowRect = screen->rectOf(window);
+        buttonRect = button->translated(windowRect.topLeft());
+        const QPoint c = buttonRect.center();
+        ASSERT_EQ(runTool({"xdotool", "mousemove", std::to_string(c.x()), std::to_string(c.y())}),
+                  0);
+        ASSERT_TRUE(waitForStillPicture()) << "Pulcro's window was never drawn";
+    }
+    // The window drawn and unchanged over a quarter of a second.
+    bool waitForStillPicture() {
+        QImage last;
+        return waitUntil(
+            [&] {
+                const QImage now = screen->grab(windowRect);
+                const bool drawn = !now.isNull() && !isOneColour(now);
+                const bool still = drawn && now == last;
+                last = now;
+                if (!still)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                return still;
+            },
+            60000);
+    }
+    QImage buttonPicture() const { return screen->grab(buttonRect); }
+    void clickLockButton() {
+        const QPoint c = buttonRect.center();
+        ASSERT_EQ(runTool({"xdotool", "mousemove", std::to_string(c.x()), std::to_string(c.y()),
+                           "click", "1"}),
+                  0);
+    }
+
+    // A probe key with the focus on the other client's window: did it arrive there? No answer
+    // when the focus moved away in between (Pulcro raises itself when it locks).
+    std::optional<bool> probeReachesOther() {
+        other->focus(otherWindow);
+        other->receive();
+        other->resetCounts();
+        input->tap(kProbe);
+        const bool focusKept = other->inputFocus() == otherWindow;
+        const int got = other->receive().keyPresses;
+        if (!focusKept)
+            return std::nullopt;
+        return got > 0;
+    }
+    bool waitUntilOtherIs(bool receiving, int timeoutMs = 20000) {
+        return waitUntil(
+            [&] {
+                const auto r = probeReachesOther();
+                return r && *r == receiving;
+            },
+            timeoutMs);
+    }
+    // Types with xdotool at the other client's window; how many key presses it received.
+    int typeAtOther(const std::string& text) {
+        other->focus(otherWindow);
+        other->receive();
+        other->resetCounts();
+        EXPECT_EQ(runTool({"xdotool", "type", "--delay", "30", text}), 0);
+        return other->receive().keyPresses;
+    }
+
+    std::unique_ptr<XClient> other; // the other program, with the focus
+    std::unique_ptr<XClient> input; // the keyboard, through XTest
+    xcb_window_t otherWindow = 0;
+    std::unique_ptr<ScreenCapture> screen;
+    std::unique_ptr<PulcroProcess> pulcro;
+    QRect windowRect;
+    QRect buttonRect;
+    std::vector<std::pair<QString, QImage>> shots;
+};
+
+TEST_F(PulcroE2E, lockKeepsKeysFromOtherProgramsAndThreeEscapesGiveThemBack) {
+    startPulcro();
+    ASSERT_EQ(waitUntilOtherIs(true), true) << "the other client gets no keys before the lock";
+    const QImage unlockedButton = buttonPicture();
+    shots.emplace_back(QStringLiteral("e2e-unlocked-before"), screen->grab(windowRect));
+
+    clickLockButton();
+    ASSERT_TRUE(waitUntilOtherIs(false)) << "the lock never took the keyboard";
+    EXPECT_EQ(typeAtOther("pulcro"), 0);
+    ASSERT_TRUE(waitForStillPicture());
+    EXPECT_NE(buttonPicture(), unlockedButton) << "the button still reads as unlocked";
+    shots.emplace_back(QStringLiteral("e2e-locked"), screen->grab(windowRect));
+
+    ASSERT_EQ(runTool({"xdotool", "key", "--delay", "150", "Escape", "Escape", "Escape"}), 0);
+    ASSERT_TRUE(waitUntilOtherIs(true)) << "three Escapes did not end the lock";
+    EXPECT_EQ(typeAtOther("abc"), 3);
+    ASSERT_TRUE(waitForStillPicture());
+    EXPECT_EQ(buttonPicture(), unlockedButton) << "the button does not read as unlocked again";
+    shots.emplace_back(QStringLiteral("e2e-unlocked-after"), screen->grab(windowRect));
+}
+
+TEST_F(PulcroE2E, killedWhileLockedTheKeyboardComesBack) {
+    startPulcro();
+    clickLockButton();
+    ASSERT_TRUE(waitUntilOtherIs(false)) << "the lock never took the keyboard";
+    pulcro->kill(SIGKILL);
+    EXPECT_TRUE(waitUntilOtherIs(true)) << "the keyboard stayed grabbed after the process died";
+    EXPECT_EQ(typeAtOther("ok"), 2);
+}
+
+TEST_F(PulcroE2E, aGrabHeldByAnotherClientRefusesTheLock) {
+    startPulcro();
+    const QImage before = screen->grab(windowRect);
+    ASSERT_EQ(other->grabKeyboard(), XCB_GRAB_STATUS_SUCCESS);
+    clickLockButton();
+    // Pulcro answers on its window ("No se pudo iniciar el bloqueo.").
+    ASSERT_TRUE(waitUntil([&] { return screen->grab(windowRect) != before; }, 20000));
+    ASSERT_TRUE(waitForStillPicture());
+    shots.emplace_back(QStringLiteral("e2e-refused"), screen->grab(windowRect));
+
+    // The other client still holds the keyboard, and gets it all once it lets go.
+    other->receive();
+    other->resetCounts();
+    input->tap(kProbe);
+    EXPECT_EQ(other->receive().keyPresses, 1);
+    other->ungrab();
+    EXPECT_EQ(probeReachesOther(), std::optional<bool>(true));
+}
+
+} // namespace
+} // namespace pulcro::testing

@@ -1,0 +1,110 @@
+#include "PulcroProcess.h"
+
+#include <QDir>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace pulcro::testing {
+
+namespace {
+
+// The environment of this process with the given variables replaced or removed (empty value).
+std::vector<std::string>
+environmentWith(const std::vector<std::pair<std::string, std::string>>& set) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        bool replaced = false;
+        for (const auto& [name, value] : set)
+            replaced = replaced || entry.rfind(name + "=", 0) == 0;
+        if (!replaced)
+            env.push_back(entry);
+    }
+    for (const auto& [name, value] : set)
+        if (!value.empty())
+            env.push_back(name + "=" + value);
+    return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> out;
+    for (auto& s : strings)
+        out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+pid_t spawnQuiet(const std::string& path, std::vector<std::string> argv,
+                 std::vector<std::string> env, bool searchPath) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    auto args = pointers(argv);
+    auto envp = pointers(env);
+    pid_t pid = -1;
+    const int rc =
+        searchPath ? posix_spawnp(&pid, path.c_str(), &actions, nullptr, args.data(), envp.data())
+                   : posix_spawn(&pid, path.c_str(), &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+} // namespace
+
+PulcroProcess::PulcroProcess(const std::string& binary) {
+    if (!home_.isValid())
+        return;
+    const std::string home = home_.path().toStdString();
+    QDir(home_.path()).mkpath(QStringLiteral("config"));
+    auto env = environmentWith({{"XDG_CONFIG_HOME", home + "/config"},
+                                {"XDG_RUNTIME_DIR", home},
+                                {"QT_QPA_PLATFORM", "xcb"},
+                                {"XDG_SESSION_TYPE", "x11"},
+                                {"WAYLAND_DISPLAY", ""}});
+    pid_ = spawnQuiet(binary, {binary}, std::move(env), false);
+}
+
+PulcroProcess::~PulcroProcess() {
+    if (pid_ > 0)
+        kill(SIGKILL);
+}
+
+void PulcroProcess::kill(int signal) {
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, signal);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+bool PulcroProcess::running() {
+    if (pid_ <= 0)
+        return false;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return false;
+    }
+    return true;
+}
+
+int runTool(const std::vector<std::string>& argv) {
+    const pid_t pid = spawnQuiet(argv.front(), argv, environmentWith({}), true);
+    if (pid <= 0)
+        return -1;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+} // namespace pulcro::testing

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace pulcro::testing {
+
+// The built program, started as a user would on the test's X server, with empty settings
+// (a fresh XDG_CONFIG_HOME). Its output goes nowhere. Killed when destroyed.
+class PulcroProcess {
+public:
+    explicit PulcroProcess(const std::string& binary);
+    ~PulcroProcess();
+    PulcroProcess(const PulcroProcess&) = delete;
+    PulcroProcess& operator=(const PulcroProcess&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+    // Sends the signal and reaps the process.
+    void kill(int signal);
+    bool running();
+
+private:
+    QTemporaryDir home_;
+    pid_t pid_ = -1;
+};
+
+// Runs a tool (xdotool) to completion; its exit status, or -1 when it could not run.
+int runTool(const std::vector<std::string>& argv);
+
+} // namespace pulcro::testing
