@@ -6,20 +6,31 @@
 #include <cstdlib>
 #include <new>
 
-// Counts heap allocations so a test can show the filter makes none.
+// Counts heap allocations so a test can show the filter makes none. Every form is replaced, so
+// memory from any of them is released by the matching replacement.
 static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
+static void* countedAlloc(std::size_t n) {
     ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1))
+    return std::malloc(n ? n : 1);
+}
+void* operator new(std::size_t n) {
+    if (void* p = countedAlloc(n))
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
-    std::free(p);
+void* operator new[](std::size_t n) {
+    if (void* p = countedAlloc(n))
+        return p;
+    throw std::bad_alloc();
 }
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return countedAlloc(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return countedAlloc(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace pulcro::testing {
 namespace {
