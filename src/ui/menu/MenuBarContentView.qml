@@ -1,0 +1,240 @@
+import QtQuick
+import QtQuick.Controls
+import Pulcro
+
+// The panel of the menu-bar item: status, lock, permission warning, options, appearance,
+// review, update check and quit, built from the menu rows only. Give it the engine, the
+// settings store, the shared palette and the update checker.
+Rectangle {
+    id: root
+    required property var blocker
+    required property var settings
+    required property var theme
+    property var updater: null
+
+    readonly property alias panel: panel
+
+    // The panel window calls these as it is shown and hidden.
+    function shown() {
+        panel.panelShown()
+    }
+    function hidden() {
+        panel.panelHidden()
+    }
+
+    implicitWidth: 290
+    implicitHeight: column.implicitHeight
+    width: 290
+    color: panel.backgroundColor
+
+    MenuBarPanelModel {
+        id: panel
+        blocker: root.blocker
+        settings: root.settings
+        theme: root.theme
+        hasUpdateController: root.updater ? root.updater.hasController : false
+        canCheckForUpdates: root.updater ? root.updater.canCheckForUpdates : false
+    }
+
+    Column {
+        id: column
+        width: root.width
+        spacing: 0
+
+        MenuStatusHeader {
+            objectName: "menuHeader"
+            width: column.width
+            blocker: root.blocker
+            theme: root.theme
+        }
+        MenuDivider {
+            width: column.width
+            theme: root.theme
+        }
+        MenuLockRow {
+            objectName: "menuLockRow"
+            width: column.width
+            theme: root.theme
+            accent: panel.accentColor
+            isLocked: root.blocker.isLocked
+            onClicked: panel.toggleLock()
+        }
+
+        MenuDivider {
+            width: column.width
+            theme: root.theme
+            visible: panel.showsPermissionWarning
+        }
+        MenuActionRow {
+            objectName: "menuPermissionRow"
+            width: column.width
+            theme: root.theme
+            visible: panel.showsPermissionWarning
+            title: qsTr("Accesibilidad requerida")
+            systemImage: "exclamationmark.triangle.fill"
+            tint: root.theme.orange
+            onClicked: root.blocker.openAccessibilitySettings()
+        }
+
+        MenuDivider {
+            width: column.width
+            theme: root.theme
+            visible: panel.showsSections
+        }
+        MenuSection {
+            objectName: "menuOptionsSection"
+            width: column.width
+            theme: root.theme
+            visible: panel.showsSections
+            title: qsTr("OPCIONES")
+            systemImage: "slider.horizontal.3"
+            isOpen: panel.optionsOpen
+            onIsOpenEdited: value => panel.optionsOpen = value
+
+            MenuToggleRow {
+                objectName: "menuTrackpadRow"
+                width: column.width
+                theme: root.theme
+                accent: panel.accentColor
+                title: qsTr("Bloquear trackpad")
+                systemImage: "hand.point.up.left"
+                isOn: root.blocker.blockTrackpad
+                onIsOnEdited: value => root.blocker.blockTrackpad = value
+            }
+            MenuToggleRow {
+                objectName: "menuSoundRow"
+                width: column.width
+                theme: root.theme
+                accent: panel.accentColor
+                title: qsTr("Sonido de teclas")
+                systemImage: "speaker.wave.2"
+                isOn: root.blocker.keySoundEnabled
+                onIsOnEdited: value => root.blocker.keySoundEnabled = value
+            }
+            MenuControlRow {
+                objectName: "menuSoundTypeRow"
+                width: column.width
+                theme: root.theme
+                visible: panel.showsSoundRows
+                title: qsTr("Tipo de sonido")
+                systemImage: "music.note"
+                MenuPicker {
+                    objectName: "soundPicker"
+                    theme: root.theme
+                    accent: panel.accentColor
+                    surface: panel.backgroundColor
+                    label: qsTr("Tipo de sonido")
+                    model: panel.soundChoices
+                    currentIndex: panel.soundIndex
+                    onPicked: raw => root.blocker.selectedKeySound = raw
+                }
+            }
+            MenuControlRow {
+                objectName: "menuVolumeRow"
+                width: column.width
+                theme: root.theme
+                visible: panel.showsSoundRows
+                title: qsTr("Volumen")
+                systemImage: "speaker.wave.1"
+                MenuSlider {
+                    objectName: "volumeSlider"
+                    theme: root.theme
+                    accent: panel.accentColor
+                    value: root.blocker.keySoundVolume
+                    onMoved: root.blocker.keySoundVolume = value
+                }
+            }
+        }
+
+        MenuDivider {
+            width: column.width
+            theme: root.theme
+            visible: panel.showsSections
+        }
+        MenuSection {
+            objectName: "menuAppearanceSection"
+            width: column.width
+            theme: root.theme
+            visible: panel.showsSections
+            title: qsTr("APARIENCIA")
+            systemImage: "paintpalette"
+            isOpen: panel.appearanceOpen
+            onIsOpenEdited: value => panel.appearanceOpen = value
+
+            MenuControlRow {
+                objectName: "menuChassisRow"
+                width: column.width
+                theme: root.theme
+                title: qsTr("Color del Mac")
+                systemImage: "laptopcomputer"
+                MenuPicker {
+                    objectName: "chassisPicker"
+                    theme: root.theme
+                    accent: panel.accentColor
+                    surface: panel.backgroundColor
+                    label: qsTr("Color del Mac")
+                    model: root.theme.chassisChoices
+                    currentIndex: panel.chassisIndex
+                    onPicked: raw => root.theme.chassisColorRaw = raw
+                }
+            }
+            MenuControlRow {
+                objectName: "menuKeyStyleRow"
+                width: column.width
+                theme: root.theme
+                title: qsTr("Teclas")
+                systemImage: "keyboard"
+                MenuPicker {
+                    objectName: "keyStylePicker"
+                    theme: root.theme
+                    accent: panel.accentColor
+                    surface: panel.backgroundColor
+                    label: qsTr("Teclas")
+                    model: root.theme.keyboardStyleChoices
+                    currentIndex: panel.keyboardStyleIndex
+                    onPicked: raw => root.theme.keyboardStyleRaw = raw
+                }
+            }
+        }
+
+        MenuDivider {
+            width: column.width
+            theme: root.theme
+        }
+        Column {
+            width: column.width
+            topPadding: 3
+            bottomPadding: 3
+            spacing: 0
+            MenuActionRow {
+                objectName: "menuReviewRow"
+                width: column.width
+                theme: root.theme
+                title: qsTr("Evaluar Pulcro")
+                systemImage: "star.fill"
+                tint: root.theme.yellow
+                onClicked: panel.requestReview()
+            }
+            MenuActionRow {
+                objectName: "menuUpdateRow"
+                width: column.width
+                theme: root.theme
+                visible: panel.showsUpdateRow
+                enabled: panel.canCheckForUpdates
+                title: qsTr("Buscar actualizaciones…")
+                systemImage: "arrow.down.circle"
+                tint: root.theme.secondaryLabel
+                onClicked: root.updater.checkForUpdates()
+            }
+        }
+        MenuDivider {
+            width: column.width
+            theme: root.theme
+        }
+        MenuQuitRow {
+            objectName: "menuQuitRow"
+            width: column.width
+            theme: root.theme
+        }
+    }
+}

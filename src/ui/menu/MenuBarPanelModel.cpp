@@ -1,0 +1,257 @@
+#include "MenuBarPanelModel.h"
+
+#include "model/SettingsKeys.h"
+#include "sound/KeySound.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QTimer>
+#include <QVariantMap>
+
+namespace pulcro {
+
+namespace {
+
+int indexOfRaw(const QVariantList& choices, const QString& raw) {
+    for (int i = 0; i < choices.size(); ++i) {
+        if (choices[i].toMap().value(QStringLiteral("raw")).toString() == raw)
+            return i;
+    }
+    return -1;
+}
+
+QString displayNameAt(const QVariantList& choices, int index) {
+    if (index < 0 || index >= choices.size())
+        return QString();
+    return choices[index].toMap().value(QStringLiteral("displayName")).toString();
+}
+
+} // namespace
+
+MenuBarPanelModel::MenuBarPanelModel(QObject* parent) : QObject(parent) {
+    connect(&header_, &MenuStatusHeaderModel::changed, this, &MenuBarPanelModel::changed);
+}
+
+void MenuBarPanelModel::setBlocker(KeyboardBlocker* blocker) {
+    if (blocker_ == blocker)
+        return;
+    if (blocker_)
+        disconnect(blocker_, nullptr, this, nullptr);
+    blocker_ = blocker;
+    header_.setBlocker(blocker);
+    if (blocker_) {
+        for (auto signal :
+             {&KeyboardBlocker::isLockedChanged, &KeyboardBlocker::hasPermissionChanged,
+              &KeyboardBlocker::blockTrackpadChanged, &KeyboardBlocker::keySoundEnabledChanged,
+              &KeyboardBlocker::selectedKeySoundChanged, &KeyboardBlocker::keySoundVolumeChanged})
+            connect(blocker_, signal, this, &MenuBarPanelModel::changed);
+    }
+    emit inputsChanged();
+    emit changed();
+}
+
+void MenuBarPanelModel::setSettings(SettingsStore* settings) {
+    if (settings_ == settings)
+        return;
+    if (settings_)
+        disconnect(settings_, nullptr, this, nullptr);
+    settings_ = settings;
+    if (settings_) {
+        connect(settings_, &SettingsStore::valueChanged, this, [this](const QString& key) {
+            if (key == QLatin1String(settings::menuOptionsOpen) ||
+                key == QLatin1String(settings::menuAppearanceOpen))
+                emit changed();
+        });
+    }
+    emit inputsChanged();
+    emit changed();
+}
+
+void MenuBarPanelModel::setTheme(ThemePalette* theme) {
+    if (theme_ == theme)
+        return;
+    if (theme_)
+        disconnect(theme_, nullptr, this, nullptr);
+    theme_ = theme;
+    if (theme_) {
+        connect(theme_, &ThemePalette::choicesChanged, this, &MenuBarPanelModel::changed);
+        connect(theme_, &ThemePalette::paletteChanged, this, &MenuBarPanelModel::changed);
+    }
+    emit inputsChanged();
+    emit changed();
+}
+
+void MenuBarPanelModel::setHasUpdateController(bool value) {
+    if (hasUpdateController_ == value)
+        return;
+    hasUpdateController_ = value;
+    emit changed();
+}
+
+void MenuBarPanelModel::setCanCheckForUpdates(bool value) {
+    if (canCheckForUpdates_ == value)
+        return;
+    canCheckForUpdates_ = value;
+    emit changed();
+}
+
+bool MenuBarPanelModel::optionsOpen() const {
+    return settings_ ? settings_->readBool(QLatin1String(settings::menuOptionsOpen)).value_or(true)
+                     : true;
+}
+
+void MenuBarPanelModel::setOptionsOpen(bool open) {
+    if (settings_ && optionsOpen() != open)
+        settings_->writeBool(QLatin1String(settings::menuOptionsOpen), open);
+}
+
+bool MenuBarPanelModel::appearanceOpen() const {
+    return settings_
+               ? settings_->readBool(QLatin1String(settings::menuAppearanceOpen)).value_or(false)
+               : false;
+}
+
+void MenuBarPanelModel::setAppearanceOpen(bool open) {
+    if (settings_ && appearanceOpen() != open)
+        settings_->writeBool(QLatin1String(settings::menuAppearanceOpen), open);
+}
+
+bool MenuBarPanelModel::isLocked() const {
+    return blocker_ && blocker_->isLocked();
+}
+
+bool MenuBarPanelModel::showsPermissionWarning() const {
+    return blocker_ && !blocker_->hasPermission();
+}
+
+bool MenuBarPanelModel::showsSections() const {
+    return !isLocked();
+}
+
+bool MenuBarPanelModel::showsSoundRows() const {
+    return blocker_ && blocker_->keySoundEnabled();
+}
+
+QVariantList MenuBarPanelModel::soundChoices() const {
+    QVariantList out;
+    for (KeySound sound : kAllKeySounds) {
+        out.append(QVariantMap{{QStringLiteral("raw"), QString::fromLatin1(rawValue(sound))},
+                               {QStringLiteral("displayName"), displayName(sound)}});
+    }
+    return out;
+}
+
+int MenuBarPanelModel::soundIndex() const {
+    return blocker_ ? indexOfRaw(soundChoices(), blocker_->selectedKeySoundRaw()) : -1;
+}
+
+int MenuBarPanelModel::chassisIndex() const {
+    return theme_ ? indexOfRaw(theme_->chassisChoices(), theme_->chassisColorRaw()) : -1;
+}
+
+int MenuBarPanelModel::keyboardStyleIndex() const {
+    return theme_ ? indexOfRaw(theme_->keyboardStyleChoices(), theme_->keyboardStyleRaw()) : -1;
+}
+
+QColor MenuBarPanelModel::backgroundColor() const {
+    const bool dark = !theme_ || theme_->isDarkAppearance();
+    return dark ? QColor::fromRgbF(0.16f, 0.16f, 0.17f) : QColor::fromRgbF(0.95f, 0.95f, 0.96f);
+}
+
+QColor MenuBarPanelModel::accentColor() const {
+    return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+}
+
+void MenuBarPanelModel::requestReview() {
+    if (blocker_)
+        blocker_->platform().workspace().requestReview();
+}
+
+void MenuBarPanelModel::toggleLock() {
+    if (!blocker_)
+        return;
+    if (blocker_->isLocked())
+        blocker_->unlock();
+    else
+        blocker_->lock();
+}
+
+void MenuBarPanelModel::panelShown() {
+    const int generation = ++shownGeneration_;
+    QTimer::singleShot(0, this, [this, generation] {
+        if (generation == shownGeneration_ && blocker_)
+            blocker_->refreshPermission(false);
+    });
+}
+
+void MenuBarPanelModel::panelHidden() {
+    ++shownGeneration_;
+}
+
+std::vector<MenuRowEntry> MenuBarPanelModel::rows() const {
+    using Kind = MenuRowEntry::Kind;
+    std::vector<MenuRowEntry> out;
+    const auto divider = [&out] { out.push_back({Kind::divider, {}, {}, true, {}}); };
+    const auto onOff = [](bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); };
+    const bool locked = isLocked();
+
+    out.push_back({Kind::header, header_.title(), header_.symbol(), true, header_.subtitleLine()});
+    divider();
+    out.push_back({Kind::lock,
+                   locked ? tr("Desbloquear teclado") : tr("Bloquear teclado"),
+                   locked ? QStringLiteral("lock.open.fill") : QStringLiteral("lock.fill"),
+                   true,
+                   {}});
+    if (showsPermissionWarning()) {
+        divider();
+        out.push_back({Kind::action,
+                       tr("Accesibilidad requerida"),
+                       QStringLiteral("exclamationmark.triangle.fill"),
+                       true,
+                       {}});
+    }
+    if (showsSections()) {
+        divider();
+        out.push_back({Kind::section, tr("OPCIONES"), QStringLiteral("slider.horizontal.3"), true,
+                       optionsOpen() ? QStringLiteral("open") : QStringLiteral("closed")});
+        if (optionsOpen()) {
+            out.push_back({Kind::toggle, tr("Bloquear trackpad"),
+                           QStringLiteral("hand.point.up.left"), true,
+                           onOff(blocker_ && blocker_->blockTrackpad())});
+            out.push_back({Kind::toggle, tr("Sonido de teclas"), QStringLiteral("speaker.wave.2"),
+                           true, onOff(showsSoundRows())});
+            if (showsSoundRows()) {
+                out.push_back({Kind::control, tr("Tipo de sonido"), QStringLiteral("music.note"),
+                               true, displayNameAt(soundChoices(), soundIndex())});
+                out.push_back({Kind::control, tr("Volumen"), QStringLiteral("speaker.wave.1"), true,
+                               QString::number(blocker_->keySoundVolume(), 'f', 2)});
+            }
+        }
+        divider();
+        out.push_back({Kind::section, tr("APARIENCIA"), QStringLiteral("paintpalette"), true,
+                       appearanceOpen() ? QStringLiteral("open") : QStringLiteral("closed")});
+        if (appearanceOpen()) {
+            out.push_back(
+                {Kind::control, tr("Color del Mac"), QStringLiteral("laptopcomputer"), true,
+                 theme_ ? displayNameAt(theme_->chassisChoices(), chassisIndex()) : QString()});
+            out.push_back({Kind::control, tr("Teclas"), QStringLiteral("keyboard"), true,
+                           theme_
+                               ? displayNameAt(theme_->keyboardStyleChoices(), keyboardStyleIndex())
+                               : QString()});
+        }
+    }
+    divider();
+    out.push_back({Kind::action, tr("Evaluar Pulcro"), QStringLiteral("star.fill"), true, {}});
+    if (showsUpdateRow()) {
+        out.push_back({Kind::action,
+                       tr("Buscar actualizaciones…"),
+                       QStringLiteral("arrow.down.circle"),
+                       canCheckForUpdates_,
+                       {}});
+    }
+    divider();
+    out.push_back({Kind::quit, tr("Salir de Pulcro"), QStringLiteral("power"), true, {}});
+    return out;
+}
+
+} // namespace pulcro

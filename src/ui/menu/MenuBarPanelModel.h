@@ -1,0 +1,115 @@
+#pragma once
+
+#include "MenuRowEntry.h"
+#include "MenuStatusHeaderModel.h"
+#include "appearance/ThemePalette.h"
+#include "engine/KeyboardBlocker.h"
+#include "model/SettingsStore.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+#include <vector>
+
+namespace pulcro {
+
+// The menu-bar panel's composition: which rows exist for the engine's state, the persisted open
+// state of its two sections, and the selections of its pickers. The panel QML lays the rows out
+// and binds their visibility to the flags here; rows() is the same composition as data.
+class MenuBarPanelModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(pulcro::KeyboardBlocker* blocker READ blocker WRITE setBlocker NOTIFY inputsChanged)
+    Q_PROPERTY(pulcro::SettingsStore* settings READ settings WRITE setSettings NOTIFY inputsChanged)
+    Q_PROPERTY(pulcro::ThemePalette* theme READ theme WRITE setTheme NOTIFY inputsChanged)
+    // From the update checker: whether its framework was started, and whether a check can start.
+    Q_PROPERTY(bool hasUpdateController READ hasUpdateController WRITE setHasUpdateController NOTIFY
+                   changed)
+    Q_PROPERTY(
+        bool canCheckForUpdates READ canCheckForUpdates WRITE setCanCheckForUpdates NOTIFY changed)
+
+    // "vt.menu.optionsOpen" (default true) and "vt.menu.appearanceOpen" (default false).
+    Q_PROPERTY(bool optionsOpen READ optionsOpen WRITE setOptionsOpen NOTIFY changed)
+    Q_PROPERTY(bool appearanceOpen READ appearanceOpen WRITE setAppearanceOpen NOTIFY changed)
+
+    Q_PROPERTY(bool isLocked READ isLocked NOTIFY changed)
+    Q_PROPERTY(bool showsPermissionWarning READ showsPermissionWarning NOTIFY changed)
+    // The options and appearance sections exist only while unlocked.
+    Q_PROPERTY(bool showsSections READ showsSections NOTIFY changed)
+    Q_PROPERTY(bool showsSoundRows READ showsSoundRows NOTIFY changed)
+    Q_PROPERTY(bool showsUpdateRow READ showsUpdateRow NOTIFY changed)
+
+    // Picker entries ({raw, displayName}) and the index of the current selection, -1 when the
+    // stored value matches no entry (the panel then leaves it as it is).
+    Q_PROPERTY(QVariantList soundChoices READ soundChoices CONSTANT)
+    Q_PROPERTY(int soundIndex READ soundIndex NOTIFY changed)
+    Q_PROPERTY(int chassisIndex READ chassisIndex NOTIFY changed)
+    Q_PROPERTY(int keyboardStyleIndex READ keyboardStyleIndex NOTIFY changed)
+
+    // The panel's own surface for the desktop appearance, and the desktop's accent colour.
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor NOTIFY changed)
+    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY changed)
+
+public:
+    explicit MenuBarPanelModel(QObject* parent = nullptr);
+
+    KeyboardBlocker* blocker() const { return blocker_; }
+    void setBlocker(KeyboardBlocker* blocker);
+    SettingsStore* settings() const { return settings_; }
+    void setSettings(SettingsStore* settings);
+    ThemePalette* theme() const { return theme_; }
+    void setTheme(ThemePalette* theme);
+    bool hasUpdateController() const { return hasUpdateController_; }
+    void setHasUpdateController(bool value);
+    bool canCheckForUpdates() const { return canCheckForUpdates_; }
+    void setCanCheckForUpdates(bool value);
+
+    bool optionsOpen() const;
+    void setOptionsOpen(bool open);
+    bool appearanceOpen() const;
+    void setAppearanceOpen(bool open);
+
+    bool isLocked() const;
+    bool showsPermissionWarning() const;
+    bool showsSections() const;
+    bool showsSoundRows() const;
+    bool showsUpdateRow() const { return hasUpdateController_; }
+
+    QVariantList soundChoices() const;
+    int soundIndex() const;
+    int chassisIndex() const;
+    int keyboardStyleIndex() const;
+
+    QColor backgroundColor() const;
+    QColor accentColor() const;
+
+    // The lock row: unlock (with no message) while locked, otherwise lock.
+    Q_INVOKABLE void toggleLock();
+    // "Evaluar Pulcro": asks the system for its rating prompt, every time, counting nothing.
+    Q_INVOKABLE void requestReview();
+    // The panel was shown: refresh the permission without a prompt, once the panel is up.
+    Q_INVOKABLE void panelShown();
+    // The panel went away: a refresh not yet run is dropped.
+    Q_INVOKABLE void panelHidden();
+
+    // The rows shown now, top to bottom, dividers included.
+    std::vector<MenuRowEntry> rows() const;
+
+signals:
+    void inputsChanged();
+    void changed();
+
+private:
+    QPointer<KeyboardBlocker> blocker_;
+    QPointer<SettingsStore> settings_;
+    QPointer<ThemePalette> theme_;
+    MenuStatusHeaderModel header_;
+    bool hasUpdateController_ = false;
+    bool canCheckForUpdates_ = false;
+    // Bumped by every show and hide; a pending refresh runs only for the latest show.
+    int shownGeneration_ = 0;
+};
+
+} // namespace pulcro

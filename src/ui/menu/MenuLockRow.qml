@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pulcro
+
+// The large lock/unlock row. The whole row, margins included, is the button.
+AbstractButton {
+    id: root
+    property bool isLocked: false
+    property var theme
+    property color accent: root.theme.blue
+
+    readonly property string rowKind: "lock"
+    readonly property string title: root.isLocked ? qsTr("Desbloquear teclado") : qsTr("Bloquear teclado")
+    readonly property color tint: root.isLocked ? root.theme.red : root.accent
+
+    implicitWidth: 290
+    implicitHeight: content.implicitHeight + 22
+    focusPolicy: Qt.NoFocus
+
+    background: Rectangle {
+        color: root.tint
+        opacity: root.pressed ? 0.16 : 0.08
+    }
+
+    contentItem: Item {
+        RowLayout {
+            id: content
+            anchors.fill: parent
+            anchors.leftMargin: 14
+            anchors.rightMargin: 14
+            anchors.topMargin: 11
+            anchors.bottomMargin: 11
+            spacing: 10
+            Item {
+                implicitWidth: 22
+                implicitHeight: icon.implicitHeight
+                Symbol {
+                    id: icon
+                    anchors.centerIn: parent
+                    name: root.isLocked ? "lock.open.fill" : "lock.fill"
+                    size: 15
+                    color: root.tint
+                }
+            }
+            Text {
+                text: root.title
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                color: root.theme.label
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+        }
+    }
+}

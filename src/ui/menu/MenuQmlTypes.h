@@ -1,0 +1,31 @@
+#pragma once
+
+#include "MenuBarPanelModel.h"
+#include "MenuShortcuts.h"
+#include "MenuStatusHeaderModel.h"
+
+#include <QtQml/qqml.h>
+
+namespace pulcro {
+
+// The panel's view models as QML types of the Pulcro module.
+struct MenuBarPanelModelForeign {
+    Q_GADGET
+    QML_FOREIGN(pulcro::MenuBarPanelModel)
+    QML_NAMED_ELEMENT(MenuBarPanelModel)
+};
+
+struct MenuStatusHeaderModelForeign {
+    Q_GADGET
+    QML_FOREIGN(pulcro::MenuStatusHeaderModel)
+    QML_NAMED_ELEMENT(MenuStatusHeaderModel)
+};
+
+struct MenuShortcutsForeign {
+    Q_GADGET
+    QML_FOREIGN(pulcro::MenuShortcuts)
+    QML_NAMED_ELEMENT(MenuShortcuts)
+    QML_SINGLETON
+};
+
+} // namespace pulcro

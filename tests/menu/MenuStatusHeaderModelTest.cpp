@@ -1,0 +1,121 @@
+#include "MenuFixture.h"
+
+#include "ui/menu/MenuStatusHeaderModel.h"
+
+namespace pulcro::testing {
+namespace {
+
+class MenuStatusHeaderModelTest : public MenuFixture {
+protected:
+    MenuStatusHeaderModel header;
+};
+
+// Key codes of A, S, D, F: letters, always required.
+const KeyCodeSet kFourLetters{0, 1, 2, 3};
+
+TEST_F(MenuStatusHeaderModelTest, textsFollowLockStateAndProgress) {
+    struct Case {
+        const char* name;
+        bool locked;
+        KeyCodeSet cleaned;
+        const char* title;
+        const char* symbol;
+        const char* subtitle; // empty: the count form is shown
+        bool showsProgress;
+    };
+    const Case cases[] = {
+        {"unlocked, nothing cleaned",
+         false,
+         {},
+         "Teclado activo",
+         "keyboard",
+         "Listo para limpiar",
+         false},
+        {"unlocked after cleaning", false, kFourLetters, "Teclado activo", "keyboard", "", true},
+        {"locked, nothing cleaned",
+         true,
+         {},
+         "Teclado bloqueado",
+         "keyboard.badge.xmark",
+         "Esc × 3 para desbloquear",
+         false},
+        {"locked with keys cleaned", true, kFourLetters, "Teclado bloqueado",
+         "keyboard.badge.xmark", "Esc × 3 para desbloquear", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        make();
+        header.setBlocker(engine.get());
+        engine->setCleanedKeys(c.cleaned);
+        if (c.locked)
+            lock();
+        EXPECT_EQ(header.isLocked(), c.locked);
+        EXPECT_EQ(header.title(), QString::fromUtf8(c.title));
+        EXPECT_EQ(header.symbol(), QString::fromUtf8(c.symbol));
+        EXPECT_EQ(header.subtitle(), QString::fromUtf8(c.subtitle));
+        EXPECT_EQ(header.showsCount(), *c.subtitle == '\0');
+        EXPECT_EQ(header.showsProgress(), c.showsProgress);
+    }
+}
+
+TEST_F(MenuStatusHeaderModelTest, countsOnlyRequiredKeys) {
+    struct Case {
+        const char* name;
+        KeyCodeSet undeliverable; // keys the platform never delivers: not required
+        KeyCodeSet cleaned;
+        int k;
+    };
+    const Case cases[] = {
+        {"four letters", {}, kFourLetters, 4},
+        {"one of them not required", KeyCodeSet{3}, kFourLetters, 3},
+        {"a cleaned code outside the layout", {}, KeyCodeSet{0, 1, 200}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        platform.undeliverable = c.undeliverable;
+        make();
+        header.setBlocker(engine.get());
+        engine->setCleanedKeys(c.cleaned);
+        const int n = engine->requiredKeyCount();
+        ASSERT_GT(n, 4);
+        EXPECT_EQ(header.countLabel(), QStringLiteral("Limpieza"));
+        EXPECT_EQ(header.countText(), QStringLiteral("%1/%2").arg(c.k).arg(n));
+        EXPECT_EQ(header.subtitleLine(), QStringLiteral("Limpieza %1/%2").arg(c.k).arg(n));
+        EXPECT_DOUBLE_EQ(header.progress(), double(c.k) / n);
+    }
+}
+
+TEST_F(MenuStatusHeaderModelTest, countNeverExceedsTheTotal) {
+    make();
+    header.setBlocker(engine.get());
+    KeyCodeSet every = engine->layout().allKeyCodes();
+    engine->setCleanedKeys(every); // the top row included, hardware-only until detected
+    const int n = engine->requiredKeyCount();
+    ASSERT_LT(n, static_cast<int>(every.size()));
+    EXPECT_EQ(header.countText(), QStringLiteral("%1/%1").arg(n));
+    EXPECT_DOUBLE_EQ(header.progress(), 1.0);
+}
+
+TEST_F(MenuStatusHeaderModelTest, barIsZeroWhenNothingIsRequired) {
+    platform.undeliverable = ANSIKeyboardLayout().allKeyCodes();
+    make();
+    header.setBlocker(engine.get());
+    engine->setCleanedKeys(kFourLetters);
+    ASSERT_EQ(engine->requiredKeyCount(), 0);
+    EXPECT_TRUE(header.showsProgress());
+    EXPECT_DOUBLE_EQ(header.progress(), 0.0);
+    EXPECT_EQ(header.countText(), QStringLiteral("0/0"));
+}
+
+TEST_F(MenuStatusHeaderModelTest, withoutEngineShowsTheIdleForm) {
+    EXPECT_EQ(header.title(), QStringLiteral("Teclado activo"));
+    EXPECT_EQ(header.subtitle(), QStringLiteral("Listo para limpiar"));
+    EXPECT_FALSE(header.showsProgress());
+}
+
+} // namespace
+} // namespace pulcro::testing
