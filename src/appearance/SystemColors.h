@@ -11,6 +11,7 @@ namespace pulcro {
 struct SystemColors {
     QColor green, orange, red, blue, yellow, purple;
     QColor label, secondaryLabel, tertiaryLabel;
+    QColor menuBackground, menuBorder, menuHighlight, separator;
 
     static SystemColors forScheme(ColorScheme scheme);
 };

@@ -65,6 +65,11 @@ class ThemePalette : public QObject {
     Q_PROPERTY(QColor label READ label NOTIFY paletteChanged)
     Q_PROPERTY(QColor secondaryLabel READ secondaryLabel NOTIFY paletteChanged)
     Q_PROPERTY(QColor tertiaryLabel READ tertiaryLabel NOTIFY paletteChanged)
+    // Pop-up menus and panels drawn by the program itself, for the current appearance.
+    Q_PROPERTY(QColor menuBackgroundColor READ menuBackgroundColor NOTIFY paletteChanged)
+    Q_PROPERTY(QColor menuBorderColor READ menuBorderColor NOTIFY paletteChanged)
+    Q_PROPERTY(QColor menuHighlightColor READ menuHighlightColor NOTIFY paletteChanged)
+    Q_PROPERTY(QColor separatorColor READ separatorColor NOTIFY paletteChanged)
 
 public:
     ThemePalette(SettingsStore& settings, SystemAppearance& appearance, QObject* parent = nullptr);
@@ -115,6 +120,10 @@ public:
     QColor label() const { return system_.label; }
     QColor secondaryLabel() const { return system_.secondaryLabel; }
     QColor tertiaryLabel() const { return system_.tertiaryLabel; }
+    QColor menuBackgroundColor() const { return system_.menuBackground; }
+    QColor menuBorderColor() const { return system_.menuBorder; }
+    QColor menuHighlightColor() const { return system_.menuHighlight; }
+    QColor separatorColor() const { return system_.separator; }
 
     // The colour with its opacity multiplied by factor (QML has no such helper in 6.4).
     Q_INVOKABLE QColor faded(const QColor& color, double factor) const;

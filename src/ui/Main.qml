@@ -1,11 +1,12 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
+import Pulcro
 
-// The first window: the lock button, the engine's status and the count of cleaned keys.
+// The main window: ContentView over the whole window. The window manager draws the frame; the
+// title stays empty.
 Window {
     id: window
-    required property var blocker
+    required property var viewModel
+    readonly property var blocker: viewModel.blocker
 
     width: 920
     height: 520
@@ -13,30 +14,19 @@ Window {
     minimumHeight: 460
     visible: true
     title: ""
-    color: "#1e1e22"
+    color: viewModel.palette.chassisGradientBottom
 
-    ColumnLayout {
-        anchors.centerIn: parent
-        spacing: 16
+    ContentView {
+        id: content
+        objectName: "contentView"
+        anchors.fill: parent
+        viewModel: window.viewModel
+    }
 
-        Button {
-            objectName: "lockButton"
-            Layout.alignment: Qt.AlignHCenter
-            text: window.blocker.isLocked ? qsTr("Desbloquear") : qsTr("Bloquear teclado")
-            onClicked: window.blocker.isLocked ? window.blocker.unlockFromView() : window.blocker.lock()
-        }
-        Label {
-            objectName: "statusDetail"
-            Layout.alignment: Qt.AlignHCenter
-            color: "white"
-            text: window.blocker.statusDetail
-        }
-        Label {
-            objectName: "cleanedCount"
-            Layout.alignment: Qt.AlignHCenter
-            color: "white"
-            font.pixelSize: 28
-            text: window.blocker.cleanedRequiredCount + "/" + window.blocker.requiredKeyCount
-        }
+    // The engine's own outcome text; not shown, read by the end-to-end test.
+    Text {
+        objectName: "statusDetail"
+        visible: false
+        text: window.blocker.statusDetail
     }
 }

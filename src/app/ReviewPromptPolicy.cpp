@@ -1,0 +1,41 @@
+#include "ReviewPromptPolicy.h"
+
+#include "model/SettingsKeys.h"
+
+namespace pulcro {
+
+ReviewPromptPolicy::ReviewPromptPolicy(SettingsStore& store, const Bundle& bundle)
+    : defaults(store), currentVersion(versionOf(bundle)) {}
+
+QString ReviewPromptPolicy::versionOf(const Bundle& bundle) {
+    const QVariant entry = bundle.infoEntry("CFBundleShortVersionString");
+    if (entry.metaType() != QMetaType::fromType<QString>())
+        return QStringLiteral("0");
+    return entry.toString();
+}
+
+bool ReviewPromptPolicy::recordCompletedCleaning(const QDateTime& now) {
+    const QString countKey = QLatin1String(settings::reviewCompletedCleanings);
+    const qint64 count = defaults.readInteger(countKey).value_or(0) + 1;
+    defaults.writeInteger(countKey, count);
+    if (count < minimumCompletedCleanings)
+        return false;
+
+    const QString versionKey = QLatin1String(settings::reviewLastRequestedVersion);
+    if (defaults.readText(versionKey) == currentVersion)
+        return false;
+
+    const QString dateKey = QLatin1String(settings::reviewLastRequestDate);
+    if (const auto last = defaults.readDate(dateKey)) {
+        // Negative when the stored date lies in the future: also too soon.
+        const double seconds = double(last->msecsTo(now)) / 1000.0;
+        if (seconds < minimumInterval)
+            return false;
+    }
+
+    defaults.writeText(versionKey, currentVersion);
+    defaults.writeDate(dateKey, now);
+    return true;
+}
+
+} // namespace pulcro

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/SettingsStore.h"
+#include "platform/Bundle.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace pulcro {
+
+// Decides whether a completed cleaning is a good moment to ask for the system's rating prompt:
+// it counts every completed cleaning, asks at most once per application version and never
+// twice within 60 days. Created afresh for each completed cleaning; main thread only.
+class ReviewPromptPolicy {
+public:
+    ReviewPromptPolicy(SettingsStore& defaults, const Bundle& bundle);
+
+    // Counts the cleaning; true means: request the prompt now (and it is remembered).
+    bool recordCompletedCleaning(const QDateTime& now);
+
+    // The bundle's short version string when present and textual, otherwise "0".
+    static QString versionOf(const Bundle& bundle);
+
+    SettingsStore& defaults;
+    qint64 minimumCompletedCleanings = 1;
+    double minimumInterval = 5184000.0; // 60 days, in seconds
+    QString currentVersion;
+};
+
+} // namespace pulcro

@@ -1,0 +1,15 @@
+# The drawn keyboard and trackpad: geometry and looks in C++, drawing in QML.
+include_directories(${CMAKE_CURRENT_LIST_DIR})
+list(APPEND PULCRO_VIEWMODEL_SOURCES
+    keyboard/KeyboardGeometry.h keyboard/KeyboardGeometry.cpp
+    keyboard/VirtualKeyLook.h keyboard/VirtualKeyLook.cpp
+    keyboard/VirtualKeyItem.h keyboard/VirtualKeyItem.cpp
+    keyboard/VirtualKeyboardModel.h keyboard/VirtualKeyboardModel.cpp
+    keyboard/VirtualTrackpadLook.h keyboard/VirtualTrackpadLook.cpp
+    keyboard/VirtualTrackpadModel.h keyboard/VirtualTrackpadModel.cpp
+)
+list(APPEND PULCRO_QML_FILES
+    keyboard/VirtualKeyboardView.qml
+    keyboard/VirtualKeyView.qml
+    keyboard/VirtualTrackpadView.qml
+)

@@ -1,0 +1,52 @@
+#include "VirtualKeyLook.h"
+
+#include "KeyboardGeometry.h"
+#include "appearance/ColorNotation.h"
+
+namespace pulcro {
+
+using namespace color;
+
+VirtualKeyLook VirtualKeyLook::of(MacKeyboardStyle style, bool cleaned, bool hardwareOnly,
+                                  bool modifier, double height, const QColor& green) {
+    const bool dark = style == MacKeyboardStyle::dark;
+    VirtualKeyLook l;
+    if (cleaned)
+        l.face = rgb(0.08, 0.28, 0.14);
+    else if (modifier)
+        l.face = dark ? rgb(0.17, 0.17, 0.19) : rgb(0.84, 0.84, 0.86);
+    else
+        l.face = dark ? rgb(0.22, 0.22, 0.24) : rgb(0.92, 0.92, 0.94);
+    l.faceBottom = withOpacity(l.face, 0.84);
+
+    l.legend = cleaned ? grey(0.96) : (dark ? grey(0.88) : grey(0.08));
+    l.secondaryLegend = cleaned ? greyAt(0.96, 0.65) : (dark ? grey(0.52) : grey(0.38));
+    l.border = cleaned ? whiteAt(0.18) : (dark ? whiteAt(0.07) : blackAt(0.12));
+
+    if (cleaned) {
+        l.shadow = withOpacity(green, 0.45);
+        l.shadowRadius = 6;
+        l.shadowOffsetY = 0;
+    } else if (!dark) {
+        l.shadow = blackAt(0.12);
+        l.shadowRadius = 1.5;
+        l.shadowOffsetY = 1;
+    } else {
+        l.shadow = clear();
+        l.shadowRadius = 0;
+        l.shadowOffsetY = 1;
+    }
+
+    l.opacity = hardwareOnly && !cleaned ? 0.55 : 1.0;
+    l.showsBadge = hardwareOnly && !cleaned && height >= 24;
+    l.badge = withOpacity(l.legend, 0.35);
+
+    l.letterSize = keyboard_geometry::legendSize(height, 13);
+    l.textSize = keyboard_geometry::legendSize(height, 9);
+    l.symbolSize = keyboard_geometry::legendSize(height, 11);
+    l.secondarySize = keyboard_geometry::legendSize(height, 8);
+    l.primarySize = keyboard_geometry::legendSize(height, 11);
+    return l;
+}
+
+} // namespace pulcro

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "appearance/MacKeyboardStyle.h"
+
+#include <QColor>
+
+namespace pulcro {
+
+// How one key is drawn in a state: every colour, the shadow, the opacity, the badge and the
+// legend sizes.
+struct VirtualKeyLook {
+    QColor face;       // top of the face gradient
+    QColor faceBottom; // the same at opacity 0.84
+    QColor legend;
+    QColor secondaryLegend;
+    QColor border; // 0.5 wide, inside the edge
+    QColor shadow;
+    double shadowRadius = 0;
+    double shadowOffsetY = 0;
+    double opacity = 1;
+    bool showsBadge = false; // the hardware-only bolt
+    QColor badge;
+    // Legend sizes by kind, from the key's height.
+    double letterSize = 13;   // letter, medium
+    double textSize = 9;      // text, regular, at textOpacity
+    double symbolSize = 11;   // symbol, at symbolOpacity
+    double secondarySize = 8; // the shifted character, top left
+    double primarySize = 11;  // the unshifted character, bottom left, medium
+    double textOpacity = 0.8;
+    double symbolOpacity = 0.85;
+
+    // The look of a key of that style and state, `height` high; `green` is the desktop's green.
+    static VirtualKeyLook of(MacKeyboardStyle style, bool cleaned, bool hardwareOnly, bool modifier,
+                             double height, const QColor& green);
+};
+
+} // namespace pulcro

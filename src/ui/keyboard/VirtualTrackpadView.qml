@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Shapes
+import Pulcro
+
+// The drawn trackpad; its look comes from the VirtualTrackpadModel.
+Item {
+    id: root
+    required property var model
+
+    readonly property int changeDuration: 300
+    readonly property real cornerRadius: 9
+    property real glowOpacity: model.glowOpacity
+    property color border: model.borderColor
+    property color shadow: model.shadowColor
+    property color iconColor: model.iconColor
+    property color captionColor: model.captionColor
+
+    Behavior on glowOpacity { NumberAnimation { duration: root.changeDuration; easing.type: Easing.InOutQuad } }
+    Behavior on border { ColorAnimation { duration: root.changeDuration; easing.type: Easing.InOutQuad } }
+    Behavior on shadow { ColorAnimation { duration: root.changeDuration; easing.type: Easing.InOutQuad } }
+    Behavior on iconColor { ColorAnimation { duration: root.changeDuration; easing.type: Easing.InOutQuad } }
+    Behavior on captionColor { ColorAnimation { duration: root.changeDuration; easing.type: Easing.InOutQuad } }
+
+    SoftShadow {
+        anchors.fill: parent
+        color: root.shadow
+        radius: root.cornerRadius
+        blur: root.model.shadowRadius
+    }
+
+    Rectangle {
+        objectName: "trackpadSurface"
+        anchors.fill: parent
+        radius: root.cornerRadius
+        color: root.model.surfaceColor
+    }
+
+    Shape {
+        anchors.fill: parent
+        opacity: root.glowOpacity
+        visible: opacity > 0
+        ShapePath {
+            readonly property real r: root.cornerRadius
+            strokeWidth: -1
+            fillGradient: LinearGradient {
+                x1: 0; y1: 0
+                x2: root.width; y2: root.height
+                GradientStop { position: 0; color: root.model.glowTopLeft }
+                GradientStop { position: 1; color: root.model.glowBottomRight }
+            }
+            startX: r; startY: 0
+            PathLine { x: root.width - root.cornerRadius; y: 0 }
+            PathArc { x: root.width; y: root.cornerRadius; radiusX: root.cornerRadius; radiusY: root.cornerRadius }
+            PathLine { x: root.width; y: root.height - root.cornerRadius }
+            PathArc { x: root.width - root.cornerRadius; y: root.height; radiusX: root.cornerRadius; radiusY: root.cornerRadius }
+            PathLine { x: root.cornerRadius; y: root.height }
+            PathArc { x: 0; y: root.height - root.cornerRadius; radiusX: root.cornerRadius; radiusY: root.cornerRadius }
+            PathLine { x: 0; y: root.cornerRadius }
+            PathArc { x: root.cornerRadius; y: 0; radiusX: root.cornerRadius; radiusY: root.cornerRadius }
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: root.cornerRadius
+        color: "transparent"
+        border.width: 0.75
+        border.color: root.border
+    }
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 6
+        Symbol {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: root.model.iconName
+            size: 20
+            color: root.iconColor
+        }
+        Text {
+            objectName: "trackpadCaption"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.model.caption
+            color: root.captionColor
+            font.pixelSize: 11
+            font.weight: Font.Medium
+            textFormat: Text.PlainText
+        }
+    }
+}

@@ -1,0 +1,420 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pulcro
+
+// The main window's content: the Mac with its keyboard well, the header and the footer.
+Item {
+    id: root
+    required property var viewModel
+    readonly property var theme: viewModel.palette
+
+    // Spring of response 0.35 s without bounce, as an eased change of the same length.
+    readonly property int headerDuration: 350
+
+    Component.onCompleted: root.viewModel.viewShown()
+
+    // Background: the chassis and its sheen.
+    Rectangle {
+        objectName: "chassis"
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0; color: root.theme.chassisGradientTop }
+            GradientStop { position: root.theme.chassisGradientMiddleLocation; color: root.theme.chassisGradientMiddle }
+            GradientStop { position: 1; color: root.theme.chassisGradientBottom }
+        }
+    }
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: parent.height * 0.18
+        gradient: Gradient {
+            GradientStop { position: 0; color: root.theme.sheenTopColor }
+            GradientStop { position: 1; color: "transparent" }
+        }
+    }
+
+    Column {
+        id: bands
+        anchors.centerIn: parent
+        width: parent.width
+
+        // Header.
+        Item {
+            id: header
+            width: parent.width
+            height: headerRow.implicitHeight + 18 + 14
+
+            RowLayout {
+                id: headerRow
+                anchors.fill: parent
+                anchors.leftMargin: 24
+                anchors.rightMargin: 24
+                anchors.topMargin: 18
+                anchors.bottomMargin: 14
+                spacing: 16
+
+                Row {
+                    spacing: 8
+                    Item {
+                        width: 8
+                        height: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        property color dot: root.viewModel.statusDotColor
+                        property color glow: root.viewModel.statusGlowColor
+                        Behavior on dot { ColorAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+                        Behavior on glow { ColorAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+                        SoftShadow {
+                            anchors.fill: parent
+                            radius: 4
+                            blur: 4
+                            color: parent.glow
+                        }
+                        Rectangle {
+                            objectName: "statusDot"
+                            anchors.fill: parent
+                            radius: 4
+                            color: parent.dot
+                        }
+                    }
+                    Text {
+                        objectName: "appTitle"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.viewModel.title
+                        color: root.theme.titleColor
+                        font.pixelSize: 15
+                        font.weight: Font.DemiBold
+                        textFormat: Text.PlainText
+                    }
+                }
+
+                Item { Layout.fillWidth: true }
+
+                Rectangle {
+                    id: capsule
+                    objectName: "progressCapsule"
+                    readonly property bool shown: root.viewModel.isLocked
+                    opacity: shown ? 1 : 0
+                    scale: shown ? 1 : 0.9
+                    visible: opacity > 0
+                    Behavior on opacity { NumberAnimation { duration: root.headerDuration; easing.type: Easing.OutCubic } }
+                    Behavior on scale { NumberAnimation { duration: root.headerDuration; easing.type: Easing.OutCubic } }
+                    implicitWidth: capsuleRow.implicitWidth + 24
+                    implicitHeight: capsuleRow.implicitHeight + 12
+                    radius: height / 2
+                    color: root.viewModel.capsuleMaterialColor
+
+                    Row {
+                        id: capsuleRow
+                        anchors.centerIn: parent
+                        spacing: 8
+                        Text {
+                            objectName: "percentText"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.viewModel.percentText
+                            color: root.viewModel.capsuleTextColor
+                            font.pixelSize: 13
+                            font.weight: Font.DemiBold
+                            textFormat: Text.PlainText
+                        }
+                        Item {
+                            id: progressBar
+                            objectName: "progressBar"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 100
+                            height: 4
+                            property real value: root.viewModel.progressFraction
+                            Behavior on value { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: 2
+                                color: root.viewModel.progressTrackColor
+                            }
+                            Rectangle {
+                                objectName: "progressFill"
+                                width: parent.width * Math.max(0, Math.min(1, progressBar.value))
+                                height: parent.height
+                                radius: 2
+                                color: root.theme.green
+                            }
+                        }
+                        Text {
+                            objectName: "cleanedCount"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.viewModel.countText
+                            color: root.viewModel.capsuleCountColor
+                            font.pixelSize: 11
+                            textFormat: Text.PlainText
+                        }
+                    }
+                }
+
+                Button {
+                    id: lockButton
+                    objectName: "lockButton"
+                    leftPadding: 10
+                    rightPadding: 10
+                    topPadding: 4
+                    bottomPadding: 4
+                    onClicked: root.viewModel.toggleLock()
+                    background: Rectangle {
+                        implicitHeight: 22
+                        radius: 6
+                        color: lockButton.down ? root.theme.faded(root.viewModel.lockButtonTint, 0.8)
+                                               : root.viewModel.lockButtonTint
+                        Behavior on color { ColorAnimation { duration: root.headerDuration } }
+                    }
+                    contentItem: Row {
+                        spacing: 5
+                        Symbol {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: root.viewModel.lockButtonSymbol
+                            size: 11
+                            color: root.viewModel.buttonLabelColor
+                        }
+                        Text {
+                            objectName: "lockButtonText"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.viewModel.lockButtonText
+                            color: root.viewModel.buttonLabelColor
+                            font.pixelSize: 12
+                            font.weight: Font.Medium
+                            textFormat: Text.PlainText
+                        }
+                    }
+                }
+
+                AbstractButton {
+                    id: optionsButton
+                    objectName: "optionsButton"
+                    readonly property bool shown: !root.viewModel.isLocked
+                    opacity: shown ? 1 : 0
+                    visible: opacity > 0
+                    enabled: shown
+                    Behavior on opacity { NumberAnimation { duration: root.headerDuration; easing.type: Easing.OutCubic } }
+                    onClicked: optionsMenu.opened ? optionsMenu.close() : optionsMenu.open()
+                    contentItem: Row {
+                        spacing: 5
+                        Rectangle {
+                            objectName: "swatch"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 8
+                            height: 8
+                            radius: 4
+                            color: root.theme.swatchColor
+                            border.width: 0.5
+                            border.color: root.viewModel.swatchRingColor
+                        }
+                        Symbol {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "slider.horizontal.3"
+                            size: 13
+                            color: root.theme.secondaryTextColor
+                        }
+                    }
+                    OptionsMenu {
+                        id: optionsMenu
+                        viewModel: root.viewModel
+                        y: optionsButton.height + 6
+                        x: optionsButton.width - width
+                    }
+                }
+            }
+        }
+
+        // Keyboard band: grille, well, grille.
+        Item {
+            id: band
+            width: parent.width
+            height: well.height
+
+            SpeakerGrille {
+                objectName: "leftGrille"
+                viewModel: root.viewModel
+                x: 14
+                width: 20
+                height: band.height
+            }
+
+            Item {
+                id: well
+                objectName: "well"
+                x: 14 + 20 + 6
+                width: band.width - 2 * (14 + 20 + 6)
+                height: wellColumn.height + 24
+                // The trackpad keeps its 120 when the window is tall enough and shrinks otherwise.
+                readonly property real trackpadSide: Math.max(0, Math.min(120,
+                    root.height - header.height - footer.height - 24 - keyboardView.height - 8))
+
+                SoftShadow {
+                    anchors.fill: parent
+                    radius: 10
+                    blur: 14
+                    offsetY: 5
+                    layers: 6
+                    color: root.viewModel.wellShadowColor
+                }
+                Rectangle {
+                    objectName: "wellFill"
+                    anchors.fill: parent
+                    radius: 10
+                    color: root.theme.wellColor
+                }
+                // The rim: the rim gradient showing in a 0.5 ring, 0.5 inside the well's edge.
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: 0.5
+                    radius: 9.5
+                    gradient: Gradient {
+                        GradientStop { position: 0; color: root.theme.wellRimTop }
+                        GradientStop { position: 1; color: root.theme.wellRimBottom }
+                    }
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: 1
+                    radius: 9
+                    color: root.theme.wellColor
+                }
+
+                Column {
+                    id: wellColumn
+                    x: 14
+                    y: 12
+                    width: parent.width - 28
+                    spacing: 8
+
+                    VirtualKeyboardView {
+                        id: keyboardView
+                        objectName: "keyboard"
+                        width: parent.width
+                        model: root.viewModel.keyboard
+                        opacity: root.viewModel.keyboardOpacity
+                        Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.InOutQuad } }
+                    }
+                    VirtualTrackpadView {
+                        objectName: "trackpad"
+                        visible: root.viewModel.showsTrackpad
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: well.trackpadSide
+                        height: well.trackpadSide
+                        model: root.viewModel.trackpad
+                        opacity: root.viewModel.trackpadOpacity
+                        Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.InOutQuad } }
+                    }
+                }
+            }
+
+            SpeakerGrille {
+                objectName: "rightGrille"
+                viewModel: root.viewModel
+                x: band.width - 14 - 20
+                width: 20
+                height: band.height
+            }
+        }
+
+        // Footer.
+        Item {
+            id: footer
+            width: parent.width
+            height: footerRow.implicitHeight + 10 + 16
+
+            RowLayout {
+                id: footerRow
+                anchors.fill: parent
+                anchors.leftMargin: 24
+                anchors.rightMargin: 24
+                anchors.topMargin: 10
+                anchors.bottomMargin: 16
+
+                Item {
+                    implicitWidth: Math.max(lockedLine.implicitWidth, unlockedLine.implicitWidth)
+                    implicitHeight: Math.max(lockedLine.implicitHeight, unlockedLine.implicitHeight)
+
+                    Row {
+                        id: lockedLine
+                        objectName: "lockedStatusLine"
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 6
+                        opacity: root.viewModel.isLocked ? 1 : 0
+                        visible: opacity > 0
+                        Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+                        Symbol {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "info.circle"
+                            size: 11
+                            color: root.theme.secondaryTextColor
+                        }
+                        Text {
+                            objectName: "lockedHint"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.viewModel.lockedHint
+                            textFormat: Text.StyledText
+                            color: root.theme.secondaryTextColor
+                            font.pixelSize: 12
+                        }
+                        Text {
+                            objectName: "unlockClickHint"
+                            visible: root.viewModel.showsUnlockClickHint
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.viewModel.unlockClickHint
+                            color: root.theme.secondaryTextColor
+                            font.pixelSize: 12
+                            textFormat: Text.PlainText
+                        }
+                    }
+                    Row {
+                        id: unlockedLine
+                        objectName: "unlockedStatusLine"
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 6
+                        opacity: root.viewModel.isLocked ? 0 : 1
+                        visible: opacity > 0
+                        Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+                        Symbol {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "sparkles"
+                            size: 11
+                            color: root.theme.secondaryTextColor
+                        }
+                        Text {
+                            objectName: "unlockedStatus"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.viewModel.unlockedStatus
+                            color: root.theme.secondaryTextColor
+                            font.pixelSize: 12
+                            textFormat: Text.PlainText
+                        }
+                    }
+                }
+
+                Item { Layout.fillWidth: true }
+
+                AbstractButton {
+                    objectName: "permissionWarning"
+                    visible: root.viewModel.showsPermissionWarning
+                    onClicked: root.viewModel.openAccessibilitySettings()
+                    contentItem: Row {
+                        spacing: 4
+                        Symbol {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "exclamationmark.triangle.fill"
+                            size: 11
+                            color: root.theme.orange
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.viewModel.permissionWarning
+                            color: root.theme.orange
+                            font.pixelSize: 11
+                            font.weight: Font.Medium
+                            textFormat: Text.PlainText
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,242 @@
+#include "ContentViewModel.h"
+
+#include "SpeakerGrilleGeometry.h"
+#include "appearance/ColorNotation.h"
+#include "model/SettingsKeys.h"
+#include "sound/KeySound.h"
+#include "ui/onboarding/EmphasisMarkup.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QVariantMap>
+
+namespace pulcro {
+
+ContentViewModel::ContentViewModel(KeyboardBlocker& blocker, SettingsStore& settings,
+                                   ThemePalette& palette, ReviewConsultation consultReview,
+                                   QObject* parent)
+    : QObject(parent), blocker_(blocker), settings_(settings), palette_(palette),
+      consultReview_(std::move(consultReview)),
+      keyboard_(new VirtualKeyboardModel(blocker.layout(), this)),
+      trackpad_(new VirtualTrackpadModel(this)), wasLocked_(blocker.isLocked()) {
+    refresh();
+    auto* b = &blocker_;
+    for (auto signal :
+         {&KeyboardBlocker::hasPermissionChanged, &KeyboardBlocker::cleanedKeysChanged,
+          &KeyboardBlocker::requiredKeysChanged, &KeyboardBlocker::progressChanged,
+          &KeyboardBlocker::trackpadTouchedChanged, &KeyboardBlocker::blockTrackpadChanged,
+          &KeyboardBlocker::keySoundEnabledChanged, &KeyboardBlocker::hasExternalMouseChanged,
+          &KeyboardBlocker::undetectableKeysChanged})
+        connect(b, signal, this, &ContentViewModel::refresh);
+    connect(b, &KeyboardBlocker::isLockedChanged, this, &ContentViewModel::onLockChanged);
+    connect(&palette_, &ThemePalette::paletteChanged, this, &ContentViewModel::refresh);
+    connect(&settings_, &SettingsStore::valueChanged, this, [this](const QString& key) {
+        if (key == QLatin1String(settings::onboardingComplete))
+            emit onboardingCompleteChanged();
+    });
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    if (state == Qt::ApplicationActive)
+                        applicationActivated();
+                });
+    }
+}
+
+void ContentViewModel::refresh() {
+    const MacTheme& theme = palette_.theme();
+    const QColor green = palette_.green();
+    keyboard_->setKeyboardStyle(theme.keyboardStyle);
+    keyboard_->setGreen(green);
+    keyboard_->setHardwareOnlyKeys(blocker_.undetectableKeys() | blocker_.undeliverableKeys());
+    keyboard_->setCleanedKeys(blocker_.cleanedKeys());
+    trackpad_->set(blocker_.trackpadTouched(), blocker_.isLocked(), theme, green);
+    emit stateChanged();
+}
+
+void ContentViewModel::onLockChanged() {
+    const bool locked = blocker_.isLocked();
+    const bool ended = wasLocked_ && !locked;
+    wasLocked_ = locked;
+    refresh();
+    if (!ended)
+        return;
+    // A completed cleaning: every required key cleaned when the lock ended.
+    const int required = blocker_.requiredKeyCount();
+    if (required == 0 || blocker_.cleanedRequiredCount() < required)
+        return;
+    if (!consultReview_ || !consultReview_(now()))
+        return;
+    Workspace* workspace = &blocker_.platform().workspace();
+    blocker_.platform().timers().singleShot(kReviewDelaySeconds,
+                                            [workspace] { workspace->requestReview(); });
+}
+
+QDateTime ContentViewModel::now() const {
+    static const QDateTime epoch(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    return epoch.addMSecs(qint64(blocker_.platform().clock().absoluteTime() * 1000.0));
+}
+
+QColor ContentViewModel::statusDotColor() const {
+    return isLocked() ? palette_.red() : palette_.green();
+}
+
+int ContentViewModel::percent() const {
+    const int required = blocker_.requiredKeyCount();
+    if (required == 0)
+        return 0;
+    return int(double(blocker_.cleanedRequiredCount()) / double(required) * 100.0);
+}
+
+QString ContentViewModel::percentText() const {
+    return QString::number(percent()) + QLatin1Char('%');
+}
+
+double ContentViewModel::progressFraction() const {
+    return blocker_.progress();
+}
+
+QString ContentViewModel::countText() const {
+    return QString::number(blocker_.cleanedRequiredCount()) + QLatin1Char('/') +
+           QString::number(blocker_.requiredKeyCount());
+}
+
+QString ContentViewModel::lockButtonText() const {
+    return isLocked() ? tr("Desbloquear") : tr("Bloquear teclado");
+}
+
+QString ContentViewModel::lockButtonSymbol() const {
+    return isLocked() ? QStringLiteral("lock.open.fill") : QStringLiteral("lock.fill");
+}
+
+QColor ContentViewModel::lockButtonTint() const {
+    return isLocked() ? palette_.red() : palette_.blue();
+}
+
+double ContentViewModel::keyboardOpacity() const {
+    if (isLocked())
+        return 1.0;
+    return palette_.isDarkAppearance() ? 0.55 : 0.75;
+}
+
+double ContentViewModel::trackpadOpacity() const {
+    if (isLocked())
+        return 1.0;
+    return palette_.isDarkAppearance() ? 0.45 : 0.7;
+}
+
+QString ContentViewModel::lockedHint() const {
+    return EmphasisMarkup::toStyledText(tr("Presiona **Esc** tres veces para desbloquear"));
+}
+
+bool ContentViewModel::showsUnlockClickHint() const {
+    return !blocker_.blockTrackpad() || blocker_.hasExternalMouse();
+}
+
+QString ContentViewModel::unlockClickHint() const {
+    return tr("· o haz clic en Desbloquear");
+}
+
+QString ContentViewModel::unlockedStatus() const {
+    const std::size_t cleaned = blocker_.cleanedKeys().size();
+    if (cleaned == 0)
+        return tr("Bloquea el teclado y empieza a limpiar");
+    return tr("Última sesión: ") + QString::number(cleaned) + tr(" teclas limpias");
+}
+
+QString ContentViewModel::permissionWarning() const {
+    return tr("Accesibilidad requerida");
+}
+
+QVariantList ContentViewModel::keySoundChoices() const {
+    QVariantList out;
+    for (KeySound s : kAllKeySounds) {
+        out.append(QVariantMap{{QStringLiteral("raw"), QString::fromLatin1(rawValue(s))},
+                               {QStringLiteral("displayName"), displayName(s)}});
+    }
+    return out;
+}
+
+QColor ContentViewModel::wellShadowColor() const {
+    return color::blackAt(0.6);
+}
+
+QColor ContentViewModel::capsuleMaterialColor() const {
+    // A dim translucent film: the capsule's white text stays readable on every chassis.
+    return color::blackAt(0.28);
+}
+
+QColor ContentViewModel::capsuleTextColor() const {
+    return color::whiteAt(1);
+}
+
+QColor ContentViewModel::capsuleCountColor() const {
+    return color::whiteAt(0.5);
+}
+
+QColor ContentViewModel::progressTrackColor() const {
+    return color::whiteAt(0.18);
+}
+
+QColor ContentViewModel::buttonLabelColor() const {
+    return color::whiteAt(1);
+}
+
+QColor ContentViewModel::swatchRingColor() const {
+    return color::withOpacity(palette_.secondaryTextColor(), 0.4);
+}
+
+QColor ContentViewModel::statusGlowColor() const {
+    return color::withOpacity(statusDotColor(), 0.8);
+}
+
+bool ContentViewModel::onboardingComplete() const {
+    // This window's default: the introduction has been seen.
+    return settings_.boolValue(QLatin1String(settings::onboardingComplete), true);
+}
+
+void ContentViewModel::setOnboardingComplete(bool complete) {
+    if (complete == onboardingComplete() &&
+        settings_.contains(QLatin1String(settings::onboardingComplete)))
+        return;
+    settings_.writeBool(QLatin1String(settings::onboardingComplete), complete);
+}
+
+QVariantList ContentViewModel::grilleSlots(double width, double height) const {
+    QVariantList out;
+    for (const QRectF& r : speaker_grille::slotRects(width, height)) {
+        out.append(QVariantMap{{QStringLiteral("x"), r.x()},
+                               {QStringLiteral("y"), r.y()},
+                               {QStringLiteral("width"), r.width()},
+                               {QStringLiteral("height"), r.height()},
+                               {QStringLiteral("radius"), speaker_grille::kSlotRadius}});
+    }
+    return out;
+}
+
+void ContentViewModel::viewShown() {
+    blocker_.refreshPermission(false);
+}
+
+void ContentViewModel::applicationActivated() {
+    blocker_.refreshPermission(false);
+}
+
+void ContentViewModel::toggleLock() {
+    if (blocker_.isLocked())
+        blocker_.unlock();
+    else
+        blocker_.lock();
+}
+
+void ContentViewModel::resetProgress() {
+    blocker_.setCleanedKeys({});
+    if (blocker_.trackpadTouched())
+        blocker_.setTrackpadTouched(false);
+}
+
+void ContentViewModel::requestReview() {
+    blocker_.platform().workspace().requestReview();
+}
+
+} // namespace pulcro

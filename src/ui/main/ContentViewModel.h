@@ -1,0 +1,149 @@
+#pragma once
+
+#include "appearance/ThemePalette.h"
+#include "engine/KeyboardBlocker.h"
+#include "model/SettingsStore.h"
+#include "ui/keyboard/VirtualKeyboardModel.h"
+#include "ui/keyboard/VirtualTrackpadModel.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+namespace pulcro {
+
+// The main window's texts, conditions and actions, computed from the engine, the palette and the
+// settings store; the QML view (ContentView) only lays them out. Main thread only.
+class ContentViewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(KeyboardBlocker* blocker READ blocker CONSTANT)
+    Q_PROPERTY(ThemePalette* palette READ palette CONSTANT)
+    Q_PROPERTY(VirtualKeyboardModel* keyboard READ keyboard CONSTANT)
+    Q_PROPERTY(VirtualTrackpadModel* trackpad READ trackpad CONSTANT)
+
+    Q_PROPERTY(bool isLocked READ isLocked NOTIFY stateChanged)
+    Q_PROPERTY(QColor statusDotColor READ statusDotColor NOTIFY stateChanged)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    // Header capsule, shown while locked.
+    Q_PROPERTY(int percent READ percent NOTIFY stateChanged)
+    Q_PROPERTY(QString percentText READ percentText NOTIFY stateChanged)
+    Q_PROPERTY(double progressFraction READ progressFraction NOTIFY stateChanged)
+    Q_PROPERTY(QString countText READ countText NOTIFY stateChanged)
+    // Lock button.
+    Q_PROPERTY(QString lockButtonText READ lockButtonText NOTIFY stateChanged)
+    Q_PROPERTY(QString lockButtonSymbol READ lockButtonSymbol NOTIFY stateChanged)
+    Q_PROPERTY(QColor lockButtonTint READ lockButtonTint NOTIFY stateChanged)
+    // Keyboard band.
+    Q_PROPERTY(double keyboardOpacity READ keyboardOpacity NOTIFY stateChanged)
+    Q_PROPERTY(bool showsTrackpad READ showsTrackpad NOTIFY stateChanged)
+    Q_PROPERTY(double trackpadOpacity READ trackpadOpacity NOTIFY stateChanged)
+    // Footer.
+    Q_PROPERTY(QString lockedHint READ lockedHint CONSTANT) // rich text, "Esc" bold
+    Q_PROPERTY(bool showsUnlockClickHint READ showsUnlockClickHint NOTIFY stateChanged)
+    Q_PROPERTY(QString unlockClickHint READ unlockClickHint CONSTANT)
+    Q_PROPERTY(QString unlockedStatus READ unlockedStatus NOTIFY stateChanged)
+    Q_PROPERTY(bool showsPermissionWarning READ showsPermissionWarning NOTIFY stateChanged)
+    Q_PROPERTY(QString permissionWarning READ permissionWarning CONSTANT)
+    // Options menu conditions and choices.
+    Q_PROPERTY(bool showsSoundOptions READ showsSoundOptions NOTIFY stateChanged)
+    Q_PROPERTY(bool showsResetProgress READ showsResetProgress NOTIFY stateChanged)
+    Q_PROPERTY(bool showsAccessibilitySettings READ showsAccessibilitySettings NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList keySoundChoices READ keySoundChoices CONSTANT)
+    // Fixed inks of the window (the theme's own colours come from the palette).
+    Q_PROPERTY(QColor wellShadowColor READ wellShadowColor CONSTANT)
+    Q_PROPERTY(QColor capsuleMaterialColor READ capsuleMaterialColor CONSTANT)
+    Q_PROPERTY(QColor capsuleTextColor READ capsuleTextColor CONSTANT)
+    Q_PROPERTY(QColor capsuleCountColor READ capsuleCountColor CONSTANT)
+    Q_PROPERTY(QColor progressTrackColor READ progressTrackColor CONSTANT)
+    Q_PROPERTY(QColor buttonLabelColor READ buttonLabelColor CONSTANT)
+    Q_PROPERTY(QColor swatchRingColor READ swatchRingColor NOTIFY stateChanged)
+    Q_PROPERTY(QColor statusGlowColor READ statusGlowColor NOTIFY stateChanged)
+    Q_PROPERTY(bool onboardingComplete READ onboardingComplete WRITE setOnboardingComplete NOTIFY
+                   onboardingCompleteChanged)
+
+public:
+    // Asks the review policy about a completed cleaning at that time; true: request the prompt.
+    using ReviewConsultation = std::function<bool(const QDateTime& now)>;
+    static constexpr double kReviewDelaySeconds = 1.5;
+
+    ContentViewModel(KeyboardBlocker& blocker, SettingsStore& settings, ThemePalette& palette,
+                     ReviewConsultation consultReview, QObject* parent = nullptr);
+
+    KeyboardBlocker* blocker() const { return &blocker_; }
+    ThemePalette* palette() const { return &palette_; }
+    VirtualKeyboardModel* keyboard() const { return keyboard_; }
+    VirtualTrackpadModel* trackpad() const { return trackpad_; }
+
+    bool isLocked() const { return blocker_.isLocked(); }
+    QColor statusDotColor() const;
+    QString title() const { return QStringLiteral("Pulcro"); }
+    int percent() const;
+    QString percentText() const;
+    double progressFraction() const;
+    QString countText() const;
+    QString lockButtonText() const;
+    QString lockButtonSymbol() const;
+    QColor lockButtonTint() const;
+    double keyboardOpacity() const;
+    bool showsTrackpad() const { return blocker_.blockTrackpad(); }
+    double trackpadOpacity() const;
+    QString lockedHint() const;
+    bool showsUnlockClickHint() const;
+    QString unlockClickHint() const;
+    QString unlockedStatus() const;
+    bool showsPermissionWarning() const { return !blocker_.hasPermission(); }
+    QString permissionWarning() const;
+    bool showsSoundOptions() const { return blocker_.keySoundEnabled(); }
+    bool showsResetProgress() const { return !blocker_.cleanedKeys().empty(); }
+    bool showsAccessibilitySettings() const { return !blocker_.hasPermission(); }
+    QVariantList keySoundChoices() const;
+    QColor wellShadowColor() const;
+    QColor capsuleMaterialColor() const;
+    QColor capsuleTextColor() const;
+    QColor capsuleCountColor() const;
+    QColor progressTrackColor() const;
+    QColor buttonLabelColor() const;
+    QColor swatchRingColor() const;
+    QColor statusGlowColor() const;
+    bool onboardingComplete() const;
+    void setOnboardingComplete(bool complete);
+
+    // The slots of a speaker grille of that size: a list of {x, y, width, height, radius}.
+    Q_INVOKABLE QVariantList grilleSlots(double width, double height) const;
+
+    // Lifecycle hooks and actions of the view.
+    Q_INVOKABLE void viewShown();
+    Q_INVOKABLE void toggleLock();
+    Q_INVOKABLE void resetProgress();
+    Q_INVOKABLE void showIntroduction() { setOnboardingComplete(false); }
+    // "Evaluar Pulcro": the system request, without the policy.
+    Q_INVOKABLE void requestReview();
+    Q_INVOKABLE void openAccessibilitySettings() { blocker_.openAccessibilitySettings(); }
+    Q_INVOKABLE void openKeyboardSettings() { blocker_.openKeyboardSettings(); }
+
+    // The application became active again.
+    void applicationActivated();
+
+signals:
+    void stateChanged();
+    void onboardingCompleteChanged();
+
+private:
+    void refresh();
+    void onLockChanged();
+    QDateTime now() const;
+
+    KeyboardBlocker& blocker_;
+    SettingsStore& settings_;
+    ThemePalette& palette_;
+    ReviewConsultation consultReview_;
+    VirtualKeyboardModel* keyboard_;
+    VirtualTrackpadModel* trackpad_;
+    bool wasLocked_;
+};
+
+} // namespace pulcro

@@ -1,0 +1,285 @@
+import QtQuick
+import QtQuick.Controls
+import Pulcro
+
+// The options menu of the main window: switches, inline pickers, the volume slider and actions,
+// in their fixed order; which of them show comes from the view model.
+Popup {
+    id: menu
+    required property var viewModel
+    readonly property var blocker: viewModel.blocker
+    readonly property var theme: viewModel.palette
+    readonly property int rowHeight: 22
+
+    width: 260
+    height: Math.min(content.implicitHeight + topPadding + bottomPadding,
+                     (parent && parent.Window.window ? parent.Window.height : 520) - 70)
+    padding: 5
+    modal: false
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+
+    background: Rectangle {
+        radius: 8
+        color: menu.theme.menuBackgroundColor
+        border.width: 0.5
+        border.color: menu.theme.menuBorderColor
+    }
+
+    component RowLabel: Row {
+        property string symbol
+        property string title
+        property color ink: menu.theme.label
+        spacing: 7
+        Symbol {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 16
+            name: parent.symbol
+            size: 12
+            color: parent.ink
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: parent.title
+            color: parent.ink
+            font.pixelSize: 13
+            textFormat: Text.PlainText
+        }
+    }
+
+    component ToggleRow: Item {
+        id: toggleRow
+        property alias symbol: label.symbol
+        property alias title: label.title
+        property bool checked
+        signal toggled(bool on)
+        width: parent ? parent.width : 0
+        height: menu.rowHeight + 4
+        RowLabel { id: label; x: 8; anchors.verticalCenter: parent.verticalCenter }
+        Switch {
+            objectName: "switch"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            scale: 0.7
+            checked: toggleRow.checked
+            onToggled: toggleRow.toggled(checked)
+        }
+    }
+
+    component HeaderRow: Item {
+        property alias symbol: label.symbol
+        property alias title: label.title
+        width: parent ? parent.width : 0
+        height: menu.rowHeight
+        RowLabel { id: label; x: 8; anchors.verticalCenter: parent.verticalCenter }
+    }
+
+    component ChoiceRow: ItemDelegate {
+        id: choice
+        property string title
+        property bool selected
+        width: parent ? parent.width : 0
+        height: menu.rowHeight
+        leftPadding: 31
+        background: Rectangle {
+            radius: 4
+            color: choice.hovered ? menu.theme.menuHighlightColor : "transparent"
+        }
+        contentItem: Item {
+            Symbol {
+                x: -18
+                anchors.verticalCenter: parent.verticalCenter
+                visible: choice.selected
+                name: "checkmark"
+                size: 11
+                color: menu.theme.label
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: choice.title
+                color: menu.theme.label
+                font.pixelSize: 13
+                textFormat: Text.PlainText
+            }
+        }
+    }
+
+    component ActionRow: ItemDelegate {
+        id: action
+        property alias symbol: label.symbol
+        property alias title: label.title
+        property bool destructive: false
+        width: parent ? parent.width : 0
+        height: menu.rowHeight
+        leftPadding: 8
+        background: Rectangle {
+            radius: 4
+            color: action.hovered ? menu.theme.menuHighlightColor : "transparent"
+        }
+        contentItem: RowLabel {
+            id: label
+            ink: action.destructive ? menu.theme.red : menu.theme.label
+        }
+    }
+
+    component SeparatorRow: Item {
+        width: parent ? parent.width : 0
+        height: 9
+        Rectangle {
+            anchors.verticalCenter: parent.verticalCenter
+            x: 8
+            width: parent.width - 16
+            height: 1
+            color: menu.theme.separatorColor
+        }
+    }
+
+    contentItem: Flickable {
+        clip: true
+        contentHeight: content.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollIndicator.vertical: ScrollIndicator {}
+
+        Column {
+            id: content
+            objectName: "optionsMenuContent"
+            width: parent.width
+
+            ToggleRow {
+                objectName: "menuBlockTrackpad"
+                symbol: "hand.point.up.left"
+                title: qsTr("Bloquear trackpad")
+                checked: menu.blocker.blockTrackpad
+                onToggled: on => menu.blocker.blockTrackpad = on
+            }
+            ToggleRow {
+                objectName: "menuKeySound"
+                symbol: "speaker.wave.2"
+                title: qsTr("Sonido de teclas")
+                checked: menu.blocker.keySoundEnabled
+                onToggled: on => menu.blocker.keySoundEnabled = on
+            }
+            HeaderRow {
+                objectName: "menuKeySoundType"
+                visible: menu.viewModel.showsSoundOptions
+                symbol: "music.note"
+                title: qsTr("Tipo de sonido")
+            }
+            Repeater {
+                model: menu.viewModel.showsSoundOptions ? menu.viewModel.keySoundChoices : []
+                ChoiceRow {
+                    required property var modelData
+                    title: modelData.displayName
+                    selected: menu.blocker.selectedKeySound === modelData.raw
+                    onClicked: menu.blocker.selectedKeySound = modelData.raw
+                }
+            }
+            Item {
+                objectName: "menuVolume"
+                visible: menu.viewModel.showsSoundOptions
+                width: parent.width
+                height: menu.rowHeight + 4
+                RowLabel {
+                    x: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "speaker.wave.1"
+                    title: qsTr("Volumen")
+                }
+                Slider {
+                    objectName: "volumeSlider"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 6
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 110
+                    from: 0
+                    to: 1
+                    stepSize: 0
+                    value: menu.blocker.keySoundVolume
+                    onMoved: menu.blocker.keySoundVolume = value
+                }
+            }
+            SeparatorRow {}
+            HeaderRow {
+                objectName: "menuChassisColor"
+                symbol: "paintpalette"
+                title: qsTr("Color del Mac")
+            }
+            Repeater {
+                model: menu.theme.chassisChoices
+                ChoiceRow {
+                    required property var modelData
+                    title: modelData.displayName
+                    selected: menu.theme.selectedChassisRaw === modelData.raw
+                    onClicked: menu.theme.chassisColorRaw = modelData.raw
+                }
+            }
+            HeaderRow {
+                objectName: "menuKeyboardStyle"
+                symbol: "keyboard"
+                title: qsTr("Teclas")
+            }
+            Repeater {
+                model: menu.theme.keyboardStyleChoices
+                ChoiceRow {
+                    required property var modelData
+                    title: modelData.displayName
+                    selected: menu.theme.keyboardStyleRaw === modelData.raw
+                    onClicked: menu.theme.keyboardStyleRaw = modelData.raw
+                }
+            }
+            SeparatorRow {
+                objectName: "menuResetSeparator"
+                visible: menu.viewModel.showsResetProgress
+            }
+            ActionRow {
+                objectName: "menuResetProgress"
+                visible: menu.viewModel.showsResetProgress
+                symbol: "arrow.counterclockwise"
+                title: qsTr("Reiniciar progreso")
+                destructive: true
+                onClicked: {
+                    menu.viewModel.resetProgress()
+                    menu.close()
+                }
+            }
+            SeparatorRow {}
+            ActionRow {
+                objectName: "menuShowIntroduction"
+                symbol: "questionmark.circle"
+                title: qsTr("Ver introducción")
+                onClicked: {
+                    menu.close()
+                    menu.viewModel.showIntroduction()
+                }
+            }
+            ActionRow {
+                objectName: "menuRate"
+                symbol: "star.bubble"
+                title: qsTr("Evaluar Pulcro")
+                onClicked: {
+                    menu.close()
+                    menu.viewModel.requestReview()
+                }
+            }
+            ActionRow {
+                objectName: "menuAccessibilitySettings"
+                visible: menu.viewModel.showsAccessibilitySettings
+                symbol: "exclamationmark.shield"
+                title: qsTr("Ajustes de Accesibilidad…")
+                onClicked: {
+                    menu.close()
+                    menu.viewModel.openAccessibilitySettings()
+                }
+            }
+            ActionRow {
+                objectName: "menuKeyboardSettings"
+                symbol: "keyboard.badge.ellipsis"
+                title: qsTr("Ajustes de Teclado…")
+                onClicked: {
+                    menu.close()
+                    menu.viewModel.openKeyboardSettings()
+                }
+            }
+        }
+    }
+}
