@@ -75,6 +75,8 @@ std::optional<QRect> lockButtonRect() {
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     std::optional<QRect> rect;
+    // Layout does not depend on the renderer; the software one loads no GL driver into the test.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     {
         VantrelApp app;
         if (app.showWindows()) {
