@@ -64,7 +64,18 @@ public:
             EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         }
     }
-    ~OnboardingWindow() { window.reset(); }
+    ~OnboardingWindow() {
+        // The software scene graph keeps the texture of an image still shown when its window
+        // goes; let it drop the image first.
+        if (window) {
+            if (QQuickItem* image = find("welcomeImage"))
+                image->setProperty("source", QString());
+            QTest::qWait(50);
+            window->hide();
+        }
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     QQuickItem* view() const { return window->property("view").value<QQuickItem*>(); }
     QObject* model() const { return view()->property("model").value<QObject*>(); }

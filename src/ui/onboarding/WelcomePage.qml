@@ -30,6 +30,7 @@ Column {
             sourceSize: Qt.size(200, 200)
             fillMode: Image.PreserveAspectFit
             smooth: true
+            cache: false
         }
     }
 
