@@ -60,12 +60,13 @@ pid_t spawnQuiet(const std::string& path, std::vector<std::string> argv,
 
 } // namespace
 
-PulcroProcess::PulcroProcess(const std::string& binary) {
+PulcroProcess::PulcroProcess(const std::string& binary, const QString& configHome) {
     if (!home_.isValid())
         return;
     const std::string home = home_.path().toStdString();
     QDir(home_.path()).mkpath(QStringLiteral("config"));
-    auto env = environmentWith({{"XDG_CONFIG_HOME", home + "/config"},
+    const std::string config = configHome.isEmpty() ? home + "/config" : configHome.toStdString();
+    auto env = environmentWith({{"XDG_CONFIG_HOME", config},
                                 {"XDG_RUNTIME_DIR", home},
                                 {"QT_QPA_PLATFORM", "xcb"},
                                 {"XDG_SESSION_TYPE", "x11"},

@@ -10,10 +10,11 @@
 namespace pulcro::testing {
 
 // The built program, started as a user would on the test's X server, with empty settings
-// (a fresh XDG_CONFIG_HOME). Its output goes nowhere. Killed when destroyed.
+// (a fresh XDG_CONFIG_HOME), or with the settings in configHome when one is given (so a second
+// start sees what the first one stored). Its output goes nowhere. Killed when destroyed.
 class PulcroProcess {
 public:
-    explicit PulcroProcess(const std::string& binary);
+    explicit PulcroProcess(const std::string& binary, const QString& configHome = QString());
     ~PulcroProcess();
     PulcroProcess(const PulcroProcess&) = delete;
     PulcroProcess& operator=(const PulcroProcess&) = delete;
