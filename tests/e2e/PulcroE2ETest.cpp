@@ -57,6 +57,21 @@ bool isOneColour(const QImage& image) {
     return true;
 }
 
+// The share of pixels that differ between two pictures of the same size (1 when they cannot be
+// compared). Text rendering may move a few pixels between two draws of the same state.
+double difference(const QImage& a, const QImage& b) {
+    if (a.isNull() || a.size() != b.size())
+        return 1.0;
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* la = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* lb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            differing += (la[x] & 0xFFFFFF) != (lb[x] & 0xFFFFFF);
+    }
+    return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
+}
+
 QQuickItem* findItem(QQuickItem* item, const QString& name) {
     if (!item)
         return nullptr;
@@ -74,6 +89,7 @@ std::optional<QRect> lockButtonRect() {
     QTemporaryDir config;
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    PulcroProcess::writeIntroductionSeen(config.path());
     std::optional<QRect> rect;
     // Layout does not depend on the renderer; the software one loads no GL driver into the test.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
@@ -212,14 +228,16 @@ TEST_F(PulcroE2E, lockKeepsKeysFromOtherProgramsAndThreeEscapesGiveThemBack) {
     ASSERT_TRUE(waitUntilOtherIs(false)) << "the lock never took the keyboard";
     EXPECT_EQ(typeAtOther("pulcro"), 0);
     ASSERT_TRUE(waitForStillPicture());
-    EXPECT_NE(buttonPicture(), unlockedButton) << "the button still reads as unlocked";
+    EXPECT_GT(difference(buttonPicture(), unlockedButton), 0.2)
+        << "the button still reads as unlocked";
     shots.emplace_back(QStringLiteral("e2e-locked"), screen->grab(windowRect));
 
     ASSERT_EQ(runTool({"xdotool", "key", "--delay", "150", "Escape", "Escape", "Escape"}), 0);
     ASSERT_TRUE(waitUntilOtherIs(true)) << "three Escapes did not end the lock";
     EXPECT_EQ(typeAtOther("abc"), 3);
     ASSERT_TRUE(waitForStillPicture());
-    EXPECT_EQ(buttonPicture(), unlockedButton) << "the button does not read as unlocked again";
+    EXPECT_LT(difference(buttonPicture(), unlockedButton), 0.02)
+        << "the button does not read as unlocked again";
     shots.emplace_back(QStringLiteral("e2e-unlocked-after"), screen->grab(windowRect));
 }
 
@@ -234,11 +252,13 @@ TEST_F(PulcroE2E, killedWhileLockedTheKeyboardComesBack) {
 
 TEST_F(PulcroE2E, aGrabHeldByAnotherClientRefusesTheLock) {
     startPulcro();
-    const QImage before = screen->grab(windowRect);
+    other->focus(otherWindow);
     ASSERT_EQ(other->grabKeyboard(), XCB_GRAB_STATUS_SUCCESS);
     clickLockButton();
-    // Pulcro answers on its window ("No se pudo iniciar el bloqueo.").
-    ASSERT_TRUE(waitUntil([&] { return screen->grab(windowRect) != before; }, 20000));
+    // A lock starts by bringing Pulcro to the front; its grab attempt follows in the same step.
+    ASSERT_TRUE(waitUntil([&] { return other->inputFocus() != otherWindow; }, 20000))
+        << "Pulcro never started to lock";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     ASSERT_TRUE(waitForStillPicture());
     shots.emplace_back(QStringLiteral("e2e-refused"), screen->grab(windowRect));
 

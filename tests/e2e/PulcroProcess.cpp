@@ -1,5 +1,8 @@
 #include "PulcroProcess.h"
 
+#include "model/SettingsKeys.h"
+#include "model/SettingsStore.h"
+
 #include <QDir>
 
 #include <cstdlib>
@@ -64,7 +67,8 @@ PulcroProcess::PulcroProcess(const std::string& binary, const QString& configHom
     if (!home_.isValid())
         return;
     const std::string home = home_.path().toStdString();
-    QDir(home_.path()).mkpath(QStringLiteral("config"));
+    if (configHome.isEmpty())
+        writeIntroductionSeen(home_.filePath(QStringLiteral("config")));
     const std::string config = configHome.isEmpty() ? home + "/config" : configHome.toStdString();
     auto env = environmentWith({{"XDG_CONFIG_HOME", config},
                                 {"XDG_RUNTIME_DIR", home},
@@ -72,6 +76,12 @@ PulcroProcess::PulcroProcess(const std::string& binary, const QString& configHom
                                 {"XDG_SESSION_TYPE", "x11"},
                                 {"WAYLAND_DISPLAY", ""}});
     pid_ = spawnQuiet(binary, {binary}, std::move(env), false);
+}
+
+void PulcroProcess::writeIntroductionSeen(const QString& configHome) {
+    QDir(configHome).mkpath(QStringLiteral("pulcro"));
+    SettingsStore(configHome + QStringLiteral("/pulcro/settings.json"))
+        .writeBool(QLatin1String(settings::onboardingComplete), true);
 }
 
 PulcroProcess::~PulcroProcess() {

@@ -9,13 +9,16 @@
 
 namespace pulcro::testing {
 
-// The built program, started as a user would on the test's X server, with empty settings
-// (a fresh XDG_CONFIG_HOME), or with the settings in configHome when one is given (so a second
-// start sees what the first one stored). Its output goes nowhere. Killed when destroyed.
+// The built program, started as a user would on the test's X server, with fresh settings (a new
+// XDG_CONFIG_HOME holding only the end of the introduction, so the main window is in front), or
+// with the settings in configHome when one is given (so a second start sees what the first one
+// stored). Its output goes nowhere. Killed when destroyed.
 class PulcroProcess {
 public:
     explicit PulcroProcess(const std::string& binary, const QString& configHome = QString());
     ~PulcroProcess();
+    // Writes the settings of a user who has been through the introduction into a folder.
+    static void writeIntroductionSeen(const QString& configHome);
     PulcroProcess(const PulcroProcess&) = delete;
     PulcroProcess& operator=(const PulcroProcess&) = delete;
 
