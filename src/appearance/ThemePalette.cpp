@@ -64,6 +64,16 @@ QString ThemePalette::selectedKeyboardStyleRaw() const {
     return QString::fromLatin1(rawValue(s.value_or(MacKeyboardStylePreference::automatic)));
 }
 
+QString ThemePalette::selectedChassisName() const {
+    return displayName(
+        macChassisColorFromRawValue(chassisColorRaw()).value_or(MacChassisColor::automatic));
+}
+
+QString ThemePalette::keyboardStyleName() const {
+    const auto s = macKeyboardStylePreferenceFromRawValue(keyboardStyleRaw());
+    return s ? displayName(*s) : QString();
+}
+
 QVariantList ThemePalette::chassisChoices() const {
     QVariantList out;
     for (MacChassisColor c : kAllMacChassisColors) {

@@ -26,6 +26,9 @@ class ThemePalette : public QObject {
     // The stored chassis as a picker selection: an unrecognised value shows as "auto".
     Q_PROPERTY(QString selectedChassisRaw READ selectedChassisRaw NOTIFY choicesChanged)
     Q_PROPERTY(QString selectedKeyboardStyleRaw READ selectedKeyboardStyleRaw NOTIFY choicesChanged)
+    // Picker labels of the stored choices; empty for a value that names no case.
+    Q_PROPERTY(QString selectedChassisName READ selectedChassisName NOTIFY choicesChanged)
+    Q_PROPERTY(QString keyboardStyleName READ keyboardStyleName NOTIFY choicesChanged)
     Q_PROPERTY(QVariantList chassisChoices READ chassisChoices NOTIFY paletteChanged)
     Q_PROPERTY(QVariantList keyboardStyleChoices READ keyboardStyleChoices CONSTANT)
 
@@ -84,6 +87,8 @@ public:
     void setKeyboardStyleRaw(const QString& raw);
     QString selectedChassisRaw() const;
     QString selectedKeyboardStyleRaw() const;
+    QString selectedChassisName() const;
+    QString keyboardStyleName() const;
     QVariantList chassisChoices() const;
     QVariantList keyboardStyleChoices() const;
 

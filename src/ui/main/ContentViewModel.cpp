@@ -81,11 +81,18 @@ QColor ContentViewModel::statusDotColor() const {
     return isLocked() ? palette_.red() : palette_.green();
 }
 
-int ContentViewModel::percent() const {
-    const int required = blocker_.requiredKeyCount();
-    if (required == 0)
+int ContentViewModel::percentFor(int cleanedRequired, int required) {
+    if (required <= 0)
         return 0;
-    return int(double(blocker_.cleanedRequiredCount()) / double(required) * 100.0);
+    return int(double(cleanedRequired) / double(required) * 100.0);
+}
+
+QString ContentViewModel::countTextFor(int cleanedRequired, int required) {
+    return QString::number(cleanedRequired) + QLatin1Char('/') + QString::number(required);
+}
+
+int ContentViewModel::percent() const {
+    return percentFor(blocker_.cleanedRequiredCount(), blocker_.requiredKeyCount());
 }
 
 QString ContentViewModel::percentText() const {
@@ -97,8 +104,7 @@ double ContentViewModel::progressFraction() const {
 }
 
 QString ContentViewModel::countText() const {
-    return QString::number(blocker_.cleanedRequiredCount()) + QLatin1Char('/') +
-           QString::number(blocker_.requiredKeyCount());
+    return countTextFor(blocker_.cleanedRequiredCount(), blocker_.requiredKeyCount());
 }
 
 QString ContentViewModel::lockButtonText() const {

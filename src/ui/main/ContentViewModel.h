@@ -3,6 +3,7 @@
 #include "appearance/ThemePalette.h"
 #include "engine/KeyboardBlocker.h"
 #include "model/SettingsStore.h"
+#include "sound/KeySound.h"
 #include "ui/keyboard/VirtualKeyboardModel.h"
 #include "ui/keyboard/VirtualTrackpadModel.h"
 
@@ -53,6 +54,7 @@ class ContentViewModel : public QObject {
     Q_PROPERTY(bool showsResetProgress READ showsResetProgress NOTIFY stateChanged)
     Q_PROPERTY(bool showsAccessibilitySettings READ showsAccessibilitySettings NOTIFY stateChanged)
     Q_PROPERTY(QVariantList keySoundChoices READ keySoundChoices CONSTANT)
+    Q_PROPERTY(QString selectedKeySoundName READ selectedKeySoundName NOTIFY stateChanged)
     // Fixed inks of the window (the theme's own colours come from the palette).
     Q_PROPERTY(QColor wellShadowColor READ wellShadowColor CONSTANT)
     Q_PROPERTY(QColor capsuleMaterialColor READ capsuleMaterialColor CONSTANT)
@@ -69,6 +71,11 @@ public:
     // Asks the review policy about a completed cleaning at that time; true: request the prompt.
     using ReviewConsultation = std::function<bool(const QDateTime& now)>;
     static constexpr double kReviewDelaySeconds = 1.5;
+
+    // The capsule's percent: cleaned ÷ required × 100 truncated, 0 when nothing is required.
+    static int percentFor(int cleanedRequired, int required);
+    // "C/R".
+    static QString countTextFor(int cleanedRequired, int required);
 
     ContentViewModel(KeyboardBlocker& blocker, SettingsStore& settings, ThemePalette& palette,
                      ReviewConsultation consultReview, QObject* parent = nullptr);
@@ -101,6 +108,7 @@ public:
     bool showsResetProgress() const { return !blocker_.cleanedKeys().empty(); }
     bool showsAccessibilitySettings() const { return !blocker_.hasPermission(); }
     QVariantList keySoundChoices() const;
+    QString selectedKeySoundName() const { return displayName(blocker_.selectedKeySound()); }
     QColor wellShadowColor() const;
     QColor capsuleMaterialColor() const;
     QColor capsuleTextColor() const;

@@ -10,6 +10,9 @@ Popup {
     readonly property var blocker: viewModel.blocker
     readonly property var theme: viewModel.palette
     readonly property int rowHeight: 22
+    property string openPicker: ""
+
+    onClosed: openPicker = ""
 
     width: 260
     height: Math.min(content.implicitHeight + topPadding + bottomPadding,
@@ -66,12 +69,47 @@ Popup {
         }
     }
 
-    component HeaderRow: Item {
+    // An inline picker's title row: shows the current choice; a click opens or closes the choices
+    // below it (one picker open at a time keeps the menu inside the window).
+    component PickerRow: ItemDelegate {
+        id: picker
         property alias symbol: label.symbol
         property alias title: label.title
+        property string current
+        property string key
+        readonly property bool open: menu.openPicker === key
         width: parent ? parent.width : 0
         height: menu.rowHeight
-        RowLabel { id: label; x: 8; anchors.verticalCenter: parent.verticalCenter }
+        leftPadding: 8
+        rightPadding: 8
+        onClicked: menu.openPicker = open ? "" : key
+        background: Rectangle {
+            radius: 4
+            color: picker.hovered ? menu.theme.menuHighlightColor : "transparent"
+        }
+        contentItem: Item {
+            RowLabel { id: label; anchors.verticalCenter: parent.verticalCenter }
+            Row {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: picker.current
+                    color: menu.theme.secondaryLabel
+                    font.pixelSize: 12
+                    textFormat: Text.PlainText
+                }
+                Symbol {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "chevron.right"
+                    size: 9
+                    rotation: picker.open ? 90 : 0
+                    color: menu.theme.tertiaryLabel
+                    Behavior on rotation { NumberAnimation { duration: 180 } }
+                }
+            }
+        }
     }
 
     component ChoiceRow: ItemDelegate {
@@ -159,16 +197,20 @@ Popup {
                 checked: menu.blocker.keySoundEnabled
                 onToggled: on => menu.blocker.keySoundEnabled = on
             }
-            HeaderRow {
+            PickerRow {
                 objectName: "menuKeySoundType"
                 visible: menu.viewModel.showsSoundOptions
+                key: "sound"
                 symbol: "music.note"
                 title: qsTr("Tipo de sonido")
+                current: menu.viewModel.selectedKeySoundName
             }
             Repeater {
-                model: menu.viewModel.showsSoundOptions ? menu.viewModel.keySoundChoices : []
+                model: menu.viewModel.showsSoundOptions && menu.openPicker === "sound"
+                       ? menu.viewModel.keySoundChoices : []
                 ChoiceRow {
                     required property var modelData
+                    objectName: "choice_" + modelData.raw
                     title: modelData.displayName
                     selected: menu.blocker.selectedKeySound === modelData.raw
                     onClicked: menu.blocker.selectedKeySound = modelData.raw
@@ -199,29 +241,35 @@ Popup {
                 }
             }
             SeparatorRow {}
-            HeaderRow {
+            PickerRow {
                 objectName: "menuChassisColor"
+                key: "chassis"
                 symbol: "paintpalette"
                 title: qsTr("Color del Mac")
+                current: menu.theme.selectedChassisName
             }
             Repeater {
-                model: menu.theme.chassisChoices
+                model: menu.openPicker === "chassis" ? menu.theme.chassisChoices : []
                 ChoiceRow {
                     required property var modelData
+                    objectName: "choice_" + modelData.raw
                     title: modelData.displayName
                     selected: menu.theme.selectedChassisRaw === modelData.raw
                     onClicked: menu.theme.chassisColorRaw = modelData.raw
                 }
             }
-            HeaderRow {
+            PickerRow {
                 objectName: "menuKeyboardStyle"
+                key: "style"
                 symbol: "keyboard"
                 title: qsTr("Teclas")
+                current: menu.theme.keyboardStyleName
             }
             Repeater {
-                model: menu.theme.keyboardStyleChoices
+                model: menu.openPicker === "style" ? menu.theme.keyboardStyleChoices : []
                 ChoiceRow {
                     required property var modelData
+                    objectName: "choice_" + modelData.raw
                     title: modelData.displayName
                     selected: menu.theme.keyboardStyleRaw === modelData.raw
                     onClicked: menu.theme.keyboardStyleRaw = modelData.raw

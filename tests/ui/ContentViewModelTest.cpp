@@ -1,0 +1,278 @@
+#include "ui/main/ContentViewModel.h"
+#include "../engine/EngineFixture.h"
+#include "engine/UndetectableKeysCodec.h"
+#include "ui/main/SpeakerGrilleGeometry.h"
+
+#include <QSignalSpy>
+
+namespace pulcro::testing {
+namespace {
+
+class ContentViewModelTest : public EngineFixture {
+protected:
+    ContentViewModel& makeViewModel() {
+        if (!engine)
+            make();
+        palette = std::make_unique<ThemePalette>(*settings, appearance);
+        vm = std::make_unique<ContentViewModel>(*engine, *settings, *palette,
+                                                [this](const QDateTime& now) {
+                                                    consulted.push_back(now);
+                                                    return answer;
+                                                });
+        return *vm;
+    }
+    void TearDown() override {
+        vm.reset();
+        palette.reset();
+        EngineFixture::TearDown();
+    }
+    // Every required key, pressed during the lock.
+    void pressAllRequired() {
+        for (int code : engine->requiredKeyList())
+            press(code);
+    }
+    int reviewRequests() const {
+        int n = 0;
+        for (const auto& c : platform.calls())
+            n += c == "review.request" ? 1 : 0;
+        return n;
+    }
+
+    FixedSystemAppearance appearance{ColorScheme::dark};
+    std::unique_ptr<ThemePalette> palette;
+    std::unique_ptr<ContentViewModel> vm;
+    std::vector<QDateTime> consulted;
+    bool answer = true;
+};
+
+TEST(ContentViewModelTexts, percentTruncatesAndCountsRequiredKeys) {
+    struct Row {
+        int cleaned, required, percent;
+    };
+    const Row rows[] = {{79, 80, 98}, {0, 0, 0},  {80, 80, 100},
+                        {1, 3, 33},   {0, 64, 0}, {63, 64, 98}};
+    for (const Row& r : rows)
+        EXPECT_EQ(ContentViewModel::percentFor(r.cleaned, r.required), r.percent)
+            << r.cleaned << "/" << r.required;
+    EXPECT_EQ(ContentViewModel::countTextFor(79, 80), "79/80");
+    EXPECT_EQ(ContentViewModel::countTextFor(0, 0), "0/0");
+}
+
+TEST_F(ContentViewModelTest, headerFollowsTheLockAndTheProgress) {
+    makeViewModel();
+    EXPECT_FALSE(vm->isLocked());
+    EXPECT_EQ(vm->lockButtonText(), "Bloquear teclado");
+    EXPECT_EQ(vm->lockButtonSymbol(), "lock.fill");
+    EXPECT_EQ(vm->lockButtonTint(), palette->blue());
+    EXPECT_EQ(vm->statusDotColor(), palette->green());
+    EXPECT_EQ(vm->keyboardOpacity(), 0.55);
+    EXPECT_EQ(vm->trackpadOpacity(), 0.45);
+
+    vm->toggleLock();
+    ASSERT_TRUE(engine->isLocked());
+    EXPECT_EQ(vm->lockButtonText(), "Desbloquear");
+    EXPECT_EQ(vm->lockButtonSymbol(), "lock.open.fill");
+    EXPECT_EQ(vm->lockButtonTint(), palette->red());
+    EXPECT_EQ(vm->statusDotColor(), palette->red());
+    EXPECT_EQ(vm->keyboardOpacity(), 1.0);
+    const int required = engine->requiredKeyCount();
+    ASSERT_GT(required, 0);
+    EXPECT_EQ(vm->percentText(), "0%");
+    EXPECT_EQ(vm->countText(), "0/" + QString::number(required));
+
+    QSignalSpy changed(vm.get(), &ContentViewModel::stateChanged);
+    press(0);
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(vm->countText(), "1/" + QString::number(required));
+    EXPECT_EQ(vm->percent(), 100 / required);
+    EXPECT_TRUE(vm->keyboard()->itemForKey(0)->isCleaned());
+
+    vm->toggleLock();
+    EXPECT_FALSE(engine->isLocked());
+
+    appearance.setColorScheme(ColorScheme::light);
+    EXPECT_EQ(vm->keyboardOpacity(), 0.75);
+    EXPECT_EQ(vm->trackpadOpacity(), 0.7);
+}
+
+TEST_F(ContentViewModelTest, nothingRequiredShowsZeroAndAsksNoReview) {
+    // Every key of the layout stored as hardware-only.
+    settings->writeBytes(settings::undetectableKeys,
+                         UndetectableKeysCodec::encode(ANSIKeyboardLayout().allKeyCodes()));
+    makeViewModel();
+    vm->toggleLock();
+    ASSERT_TRUE(engine->isLocked());
+    EXPECT_EQ(engine->requiredKeyCount(), 0);
+    EXPECT_EQ(vm->percentText(), "0%");
+    EXPECT_EQ(vm->countText(), "0/0");
+    EXPECT_EQ(vm->progressFraction(), 0.0);
+    press(0);
+    vm->toggleLock();
+    EXPECT_TRUE(consulted.empty());
+    // The footer counts every cleaned key, required or not.
+    EXPECT_EQ(vm->unlockedStatus(), "Última sesión: 1 teclas limpias");
+}
+
+TEST_F(ContentViewModelTest, unlockedFooterCountsEveryCleanedKeyIncludingHardwareOnlyOnes) {
+    makeViewModel();
+    EXPECT_EQ(vm->unlockedStatus(), "Bloquea el teclado y empieza a limpiar");
+    vm->toggleLock();
+    press(0);
+    press(1);
+    press(122); // a top-row key: hardware-only until a detection pass
+    ASSERT_TRUE(engine->isHardwareOnly(122));
+    vm->toggleLock();
+    EXPECT_EQ(engine->cleanedRequiredCount(), 2);
+    EXPECT_EQ(vm->unlockedStatus(), "Última sesión: 3 teclas limpias");
+    // A new lock goes on counting the earlier keys.
+    vm->toggleLock();
+    EXPECT_EQ(vm->countText(), "2/" + QString::number(engine->requiredKeyCount()));
+}
+
+TEST_F(ContentViewModelTest, clickHintOnlyWhenTheMouseCanStillReachTheButton) {
+    struct Row {
+        bool blockTrackpad;
+        bool externalMouse;
+        bool hint;
+    };
+    const Row rows[] = {{true, false, false}, {false, false, true}, {true, true, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.blockTrackpad) + std::to_string(r.externalMouse));
+        vm.reset();
+        engine.reset();
+        platform.devices.clear();
+        if (r.externalMouse)
+            platform.devices.push_back({"USB", "Some Mouse"});
+        make();
+        engine->setBlockTrackpad(r.blockTrackpad);
+        makeViewModel();
+        vm->toggleLock();
+        ASSERT_TRUE(engine->isLocked());
+        EXPECT_EQ(vm->showsUnlockClickHint(), r.hint);
+        vm->toggleLock();
+    }
+    EXPECT_EQ(vm->lockedHint(), "Presiona <b>Esc</b> tres veces para desbloquear");
+    EXPECT_EQ(vm->unlockClickHint(), "· o haz clic en Desbloquear");
+}
+
+TEST_F(ContentViewModelTest, optionsMenuConditionsAndReset) {
+    platform.trusted = false;
+    makeViewModel();
+    vm->viewShown();
+    EXPECT_FALSE(engine->hasPermission());
+    EXPECT_TRUE(vm->showsPermissionWarning());
+    EXPECT_TRUE(vm->showsAccessibilitySettings());
+    EXPECT_EQ(vm->permissionWarning(), "Accesibilidad requerida");
+    EXPECT_FALSE(vm->showsSoundOptions());
+    EXPECT_FALSE(vm->showsResetProgress());
+
+    engine->setKeySoundEnabled(true);
+    EXPECT_TRUE(vm->showsSoundOptions());
+    platform.trusted = true;
+    vm->applicationActivated();
+    EXPECT_TRUE(engine->hasPermission());
+    EXPECT_FALSE(vm->showsPermissionWarning());
+    EXPECT_FALSE(vm->showsAccessibilitySettings());
+
+    vm->toggleLock();
+    press(0);
+    platform.inject(event_type::mouseMoved);
+    platform.drainMainQueue();
+    vm->toggleLock();
+    ASSERT_TRUE(engine->trackpadTouched());
+    EXPECT_TRUE(vm->showsResetProgress());
+    vm->resetProgress();
+    EXPECT_TRUE(engine->cleanedKeys().empty());
+    EXPECT_FALSE(engine->trackpadTouched());
+    EXPECT_FALSE(vm->showsResetProgress());
+    EXPECT_EQ(vm->unlockedStatus(), "Bloquea el teclado y empieza a limpiar");
+
+    const QVariantList sounds = vm->keySoundChoices();
+    ASSERT_EQ(sounds.size(), 4);
+    EXPECT_EQ(sounds[0].toMap()["displayName"], "Click de teclado");
+    EXPECT_EQ(sounds[3].toMap()["raw"], "metal_click_original");
+}
+
+TEST_F(ContentViewModelTest, permissionIsReadWithoutPromptOnShowAndOnActivation) {
+    makeViewModel();
+    platform.clearCalls();
+    vm->viewShown();
+    vm->applicationActivated();
+    EXPECT_EQ(callsMatching({"trust"}),
+              (std::vector<std::string>{"trust noprompt", "trust noprompt"}));
+}
+
+TEST_F(ContentViewModelTest, aCompletedLockAsksThePolicyOnceAndRequestsAfterASecondAndAHalf) {
+    makeViewModel();
+    platform.now = 12345.0;
+    vm->toggleLock();
+    EXPECT_TRUE(consulted.empty()); // starting a lock asks nothing
+    pressAllRequired();
+    platform.clearCalls();
+    vm->toggleLock();
+    ASSERT_EQ(consulted.size(), 1u);
+    EXPECT_EQ(consulted[0], QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).addSecs(12345));
+    platform.advance(1.4);
+    platform.runDueSingleShots();
+    EXPECT_EQ(reviewRequests(), 0);
+    platform.advance(0.2);
+    platform.runDueSingleShots();
+    EXPECT_EQ(reviewRequests(), 1);
+
+    // The policy says no: nothing is requested.
+    answer = false;
+    vm->toggleLock();
+    vm->toggleLock();
+    EXPECT_EQ(consulted.size(), 2u);
+    platform.advance(5);
+    platform.runDueSingleShots();
+    EXPECT_EQ(reviewRequests(), 1);
+}
+
+TEST_F(ContentViewModelTest, aLockEndingWithOneRequiredKeyLeftAsksNothing) {
+    makeViewModel();
+    vm->toggleLock();
+    const QList<int> required = engine->requiredKeyList();
+    for (int i = 1; i < required.size(); ++i)
+        press(required[i]);
+    // The lock ends by the three-Escape gesture here, not by the button.
+    press(kEscapeKeyCode);
+    press(kEscapeKeyCode);
+    press(kEscapeKeyCode);
+    ASSERT_FALSE(engine->isLocked());
+    EXPECT_TRUE(consulted.empty());
+}
+
+TEST_F(ContentViewModelTest, evaluarRequestsDirectlyAndTheIntroductionFlagIsStored) {
+    makeViewModel();
+    platform.clearCalls();
+    vm->requestReview();
+    EXPECT_EQ(reviewRequests(), 1);
+    EXPECT_TRUE(consulted.empty());
+
+    EXPECT_TRUE(vm->onboardingComplete()); // this view's default
+    QSignalSpy changed(vm.get(), &ContentViewModel::onboardingCompleteChanged);
+    vm->showIntroduction();
+    EXPECT_EQ(settings->readBool(settings::onboardingComplete), false);
+    EXPECT_FALSE(vm->onboardingComplete());
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(SpeakerGrille, rowsAndSlotsAreCentred) {
+    EXPECT_EQ(speaker_grille::rowCount(0), 1);
+    EXPECT_EQ(speaker_grille::rowCount(7), 1);
+    EXPECT_EQ(speaker_grille::rowCount(18), 2);
+    EXPECT_EQ(speaker_grille::rowCount(405), 37);
+    const auto rects = speaker_grille::slotRects(20, 18);
+    ASSERT_EQ(rects.size(), 6u);
+    EXPECT_DOUBLE_EQ(rects[0].x(), 4.25);
+    EXPECT_DOUBLE_EQ(rects[2].x(), 14.25);
+    EXPECT_DOUBLE_EQ(rects[0].y(), 0);
+    EXPECT_DOUBLE_EQ(rects[3].y(), 11);
+    EXPECT_DOUBLE_EQ(rects[5].bottom(), 18);
+    EXPECT_DOUBLE_EQ(rects[0].width(), 1.5);
+    EXPECT_DOUBLE_EQ(rects[0].height(), 7);
+}
+
+} // namespace
+} // namespace pulcro::testing

@@ -1,0 +1,301 @@
+#include "app/VantrelApp.h"
+#include "model/SettingsKeys.h"
+#include "platform/testing/SimulatedPlatform.h"
+#include "ui/main/ContentViewModel.h"
+
+#include <QApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+Q_IMPORT_QML_PLUGIN(PulcroPlugin)
+
+namespace pulcro {
+namespace {
+
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// An opaque colour over another, at opacity.
+QColor over(const QColor& top, const QColor& bottom, double opacity) {
+    const double a = top.alphaF() * opacity;
+    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
+                            float(top.greenF() * a + bottom.greenF() * (1 - a)),
+                            float(top.blueF() * a + bottom.blueF() * (1 - a)));
+}
+
+QColor gradientAt(const Gradient& g, double t) {
+    for (std::size_t i = 1; i < g.size(); ++i) {
+        if (t <= g[i].location) {
+            const double f = (t - g[i - 1].location) / (g[i].location - g[i - 1].location);
+            const QColor& a = g[i - 1].color;
+            const QColor& b = g[i].color;
+            return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * f),
+                                    float(a.greenF() + (b.greenF() - a.greenF()) * f),
+                                    float(a.blueF() + (b.blueF() - a.blueF()) * f));
+        }
+    }
+    return g.back().color;
+}
+
+::testing::AssertionResult near(const QColor& actual, const QColor& expected, int tolerance = 4) {
+    const int d = std::max({std::abs(actual.red() - expected.red()),
+                            std::abs(actual.green() - expected.green()),
+                            std::abs(actual.blue() - expected.blue())});
+    if (d <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << actual.name().toStdString() << " instead of " << expected.name().toStdString();
+}
+
+class ContentWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        sim = new SimulatedPlatform;
+        auto settings = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
+        settings->writeBool(settings::onboardingComplete, true);
+        auto fixed = std::make_unique<FixedSystemAppearance>(ColorScheme::dark);
+        appearance = fixed.get();
+        app = std::make_unique<VantrelApp>(std::unique_ptr<Platform>(sim), std::move(settings),
+                                           std::move(fixed));
+        ASSERT_TRUE(app->showWindows());
+        window = app->mainWindow();
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    void TearDown() override { app.reset(); }
+
+    QQuickItem* item(const char* name) const {
+        return findItem(window->contentItem(), QString::fromLatin1(name));
+    }
+    QString text(const char* name) const {
+        QQuickItem* i = item(name);
+        return i ? i->property("text").toString() : QStringLiteral("<missing>");
+    }
+    bool shown(const char* name) const {
+        QQuickItem* i = item(name);
+        return i && i->isVisible() && i->opacity() > 0;
+    }
+    void click(const char* name) {
+        QQuickItem* i = item(name);
+        ASSERT_TRUE(i) << name;
+        const QPointF c = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, c.toPoint());
+    }
+    void press(int code) {
+        sim->inject(event_type::keyDown, code);
+        sim->drainMainQueue();
+    }
+    // Lets every animation of a change finish.
+    void settle() { QTest::qWait(600); }
+    QColor pixelIn(QImage& image, const char* name, double fx, double fy) const {
+        QQuickItem* i = item(name);
+        EXPECT_TRUE(i) << name;
+        if (!i)
+            return {};
+        const QPointF p = i->mapToScene(QPointF(i->width() * fx, i->height() * fy));
+        return image.pixelColor(p.toPoint());
+    }
+
+    QTemporaryDir dir;
+    SimulatedPlatform* sim = nullptr;
+    FixedSystemAppearance* appearance = nullptr;
+    std::unique_ptr<VantrelApp> app;
+    QQuickWindow* window = nullptr;
+};
+
+TEST_F(ContentWindow, unlockedThenLockedByTheButton) {
+    EXPECT_EQ(text("appTitle"), "Pulcro");
+    EXPECT_EQ(text("lockButtonText"), "Bloquear teclado");
+    EXPECT_FALSE(shown("progressCapsule"));
+    EXPECT_TRUE(shown("optionsButton"));
+    EXPECT_TRUE(shown("unlockedStatusLine"));
+    EXPECT_FALSE(shown("lockedStatusLine"));
+    EXPECT_EQ(text("unlockedStatus"), "Bloquea el teclado y empieza a limpiar");
+    EXPECT_FALSE(shown("permissionWarning")); // trusted
+    EXPECT_EQ(text("trackpadCaption"), "Trackpad");
+    QQuickItem* keyboard = item("keyboard");
+    ASSERT_TRUE(keyboard);
+    EXPECT_EQ(keyboard->height(), 253);
+
+    click("lockButton");
+    settle();
+    ASSERT_TRUE(app->blocker().isLocked());
+    EXPECT_EQ(text("lockButtonText"), "Desbloquear");
+    EXPECT_TRUE(shown("progressCapsule"));
+    EXPECT_FALSE(shown("optionsButton"));
+    EXPECT_TRUE(shown("lockedStatusLine"));
+    EXPECT_FALSE(shown("unlockClickHint"));
+    EXPECT_EQ(text("trackpadCaption"), "Pasa el dedo sobre el trackpad");
+    const QString required = QString::number(app->blocker().requiredKeyCount());
+    EXPECT_EQ(text("cleanedCount"), "0/" + required);
+    EXPECT_EQ(text("percentText"), "0%");
+
+    press(0);
+    sim->inject(event_type::mouseMoved);
+    sim->drainMainQueue();
+    settle();
+    EXPECT_EQ(text("cleanedCount"), "1/" + required);
+    EXPECT_EQ(text("trackpadCaption"), "Trackpad limpio");
+
+    click("lockButton");
+    settle();
+    EXPECT_FALSE(app->blocker().isLocked());
+    EXPECT_EQ(text("unlockedStatus"), "Última sesión: 1 teclas limpias");
+
+    app->blocker().setBlockTrackpad(false);
+    EXPECT_FALSE(shown("trackpad"));
+}
+
+TEST_F(ContentWindow, permissionWarningWithoutTrust) {
+    sim->trusted = false;
+    app->contentViewModel().applicationActivated();
+    EXPECT_TRUE(shown("permissionWarning"));
+    sim->trusted = true;
+    app->contentViewModel().applicationActivated();
+    EXPECT_FALSE(shown("permissionWarning"));
+}
+
+TEST_F(ContentWindow, optionsMenuEntriesInOrderWithTheirConditions) {
+    const auto visibleEntries = [this] {
+        QStringList out;
+        QQuickItem* content = nullptr;
+        for (QObject* o : window->findChildren<QObject*>()) {
+            if (o->objectName() == "optionsMenuContent")
+                content = qobject_cast<QQuickItem*>(o);
+        }
+        if (!content || !content->isVisible())
+            return std::string();
+        for (QQuickItem* row : content->childItems()) {
+            if (row->isVisible() && row->objectName().startsWith("menu") &&
+                !row->objectName().endsWith("Separator"))
+                out << row->objectName();
+        }
+        return out.join(',').toStdString();
+    };
+    click("optionsButton");
+    QTest::qWait(300);
+    const QStringList always = {"menuBlockTrackpad",   "menuKeySound",         "menuChassisColor",
+                                "menuKeyboardStyle",   "menuShowIntroduction", "menuRate",
+                                "menuKeyboardSettings"};
+    EXPECT_EQ(visibleEntries(), always.join(',').toStdString());
+    click("optionsButton"); // closes it again
+    QTest::qWait(300);
+    EXPECT_TRUE(visibleEntries().empty());
+
+    app->blocker().setKeySoundEnabled(true);
+    app->blocker().lock();
+    press(0);
+    app->blocker().unlock();
+    sim->trusted = false;
+    app->contentViewModel().applicationActivated();
+    settle();
+    click("optionsButton");
+    QTest::qWait(300);
+    EXPECT_EQ(visibleEntries(),
+              (QStringList{"menuBlockTrackpad", "menuKeySound", "menuKeySoundType", "menuVolume",
+                           "menuChassisColor", "menuKeyboardStyle", "menuResetProgress",
+                           "menuShowIntroduction", "menuRate", "menuAccessibilitySettings",
+                           "menuKeyboardSettings"})
+                  .join(',')
+                  .toStdString());
+    // A picker opens inline under its title; choosing stores the raw value.
+    EXPECT_FALSE(shown("choice_gold"));
+    click("menuChassisColor");
+    QTest::qWait(100);
+    EXPECT_TRUE(shown("choice_gold"));
+    EXPECT_EQ(item("menuChassisColor")->property("current").toString(), "Automático");
+    click("choice_gold");
+    EXPECT_EQ(app->settings().readText(settings::chassisColor), QString("gold"));
+    EXPECT_EQ(item("swatch")->property("color").value<QColor>(),
+              QColor::fromRgbF(0.86f, 0.68f, 0.48f));
+    click("menuChassisColor"); // closes the choices again
+
+    click("menuResetProgress");
+    EXPECT_TRUE(app->blocker().cleanedKeys().empty());
+}
+
+TEST_F(ContentWindow, pixelsOfKeysWellAndChassisInTwoThemes) {
+    struct Theme {
+        ColorScheme scheme;
+        const char* chassis;
+    };
+    for (const Theme& t : {Theme{ColorScheme::dark, "auto"}, Theme{ColorScheme::light, "auto"},
+                           Theme{ColorScheme::dark, "gold"}}) {
+        SCOPED_TRACE(std::string(t.chassis) + (t.scheme == ColorScheme::dark ? " dark" : " light"));
+        app->settings().writeText(settings::chassisColor, QString::fromLatin1(t.chassis));
+        appearance->setColorScheme(t.scheme);
+        app->blocker().resetProgress();
+        if (!app->blocker().isLocked())
+            app->blocker().lock();
+        press(0); // A
+        settle();
+        const MacTheme theme = app->palette().theme();
+        QImage image = window->grabWindow();
+        ASSERT_FALSE(image.isNull());
+
+        const QColor well = theme.wellColor();
+        EXPECT_TRUE(near(pixelIn(image, "wellFill", 0.01, 0.5), well));
+        // Near the top of a face, where the gradient has barely begun.
+        const double fy = 4.0 / 40.0;
+        const auto face = [&](const QColor& c) { return over(c, well, 1 - 0.16 * fy); };
+        EXPECT_TRUE(
+            near(pixelIn(image, "key0", 0.2, fy), face(QColor::fromRgbF(0.08f, 0.28f, 0.14f))));
+        const bool dark = theme.keyboardStyle == MacKeyboardStyle::dark;
+        const QColor plain =
+            dark ? QColor::fromRgbF(0.22f, 0.22f, 0.24f) : QColor::fromRgbF(0.92f, 0.92f, 0.94f);
+        EXPECT_TRUE(near(pixelIn(image, "key1", 0.2, fy), face(plain)));
+        // Left of the grille, half-way down: the chassis gradient alone.
+        const QPoint side(5, window->height() / 2);
+        EXPECT_TRUE(near(image.pixelColor(side), gradientAt(theme.chassisGradient(), 0.5)));
+    }
+    // Unlocked, the keyboard is dimmed over the well (0.75 in light appearance).
+    app->blocker().unlock();
+    settle();
+    const MacTheme theme = app->palette().theme();
+    QImage image = window->grabWindow();
+    const QColor plainFace = QColor::fromRgbF(0.22f, 0.22f, 0.24f); // gold resolves with dark keys
+    EXPECT_TRUE(near(pixelIn(image, "key1", 0.2, 0.1),
+                     over(over(plainFace, theme.wellColor(), 1 - 0.016), theme.wellColor(), 0.55)));
+}
+
+TEST_F(ContentWindow, hardwareOnlyKeysAreDimmedWithTheBolt) {
+    ASSERT_TRUE(app->blocker().isHardwareOnly(122));
+    QQuickItem* f1 = item("key122");
+    ASSERT_TRUE(f1);
+    EXPECT_DOUBLE_EQ(f1->opacity(), 0.55);
+    QQuickItem* badge = findItem(f1, "badge");
+    ASSERT_TRUE(badge);
+    EXPECT_TRUE(badge->isVisible());
+    app->blocker().lock();
+    press(122);
+    settle();
+    EXPECT_DOUBLE_EQ(f1->opacity(), 1.0);
+    EXPECT_FALSE(badge->isVisible());
+}
+
+} // namespace
+} // namespace pulcro
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
