@@ -13,6 +13,15 @@ Item {
     property var theme: null
     readonly property alias model: flow
 
+    // Closing fades the introduction out over 0.35 s, finishing over 0.4 s.
+    opacity: flow.isComplete ? 0 : 1
+    Behavior on opacity  {
+        NumberAnimation {
+            duration: flow.completionSeconds * 1000
+            easing.type: Easing.OutQuad
+        }
+    }
+
     OnboardingModel {
         id: flow
         blocker: root.blocker
