@@ -1,7 +1,10 @@
 #include "VantrelApp.h"
 
+#include "AppUpdater.h"
+#include "MenuBarItem.h"
 #include "ReviewPromptPolicy.h"
 #include "appearance/PortalSystemAppearance.h"
+#include "model/SettingsKeys.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "ui/components/QmlEngineSetup.h"
 #include "ui/main/ContentViewModel.h"
@@ -21,10 +24,16 @@ VantrelApp::VantrelApp(std::unique_ptr<Platform> platform, std::unique_ptr<Setti
                        std::unique_ptr<SystemAppearance> appearance, QObject* parent)
     : QObject(parent), platform_(std::move(platform)), settings_(std::move(settings)),
       appearance_(std::move(appearance)),
-      palette_(std::make_unique<ThemePalette>(*settings_, *appearance_)) {}
+      palette_(std::make_unique<ThemePalette>(*settings_, *appearance_)) {
+    connect(settings_.get(), &SettingsStore::valueChanged, this, [this](const QString& key) {
+        if (key == QLatin1String(settings::onboardingComplete))
+            emit onboardingCompleteChanged();
+    });
+}
 
 VantrelApp::~VantrelApp() {
     // Windows go first so no view reads the engine while it ends its lock.
+    menuBarItem_.reset();
     qml_.reset();
     contentViewModel_.reset();
     blocker_.reset();
@@ -49,6 +58,23 @@ ContentViewModel& VantrelApp::contentViewModel() {
     return *contentViewModel_;
 }
 
+AppUpdater& VantrelApp::updater() {
+    if (!updater_)
+        updater_ = std::make_unique<AppUpdater>(platform_->bundle(), platform_->updateFramework());
+    return *updater_;
+}
+
+bool VantrelApp::onboardingComplete() const {
+    return settings_->boolValue(QLatin1String(settings::onboardingComplete), false);
+}
+
+void VantrelApp::setOnboardingComplete(bool complete) {
+    if (complete == onboardingComplete() &&
+        settings_->contains(QLatin1String(settings::onboardingComplete)))
+        return;
+    settings_->writeBool(QLatin1String(settings::onboardingComplete), complete);
+}
+
 QQuickWindow* VantrelApp::mainWindow() const {
     if (!qml_ || qml_->rootObjects().isEmpty())
         return nullptr;
@@ -58,10 +84,17 @@ QQuickWindow* VantrelApp::mainWindow() const {
 bool VantrelApp::showWindows() {
     qml_ = std::make_unique<QQmlApplicationEngine>();
     preparePulcroQmlEngine(*qml_);
+    updater();
     qml_->setInitialProperties(
-        {{QStringLiteral("viewModel"), QVariant::fromValue(&contentViewModel())}});
+        {{QStringLiteral("viewModel"), QVariant::fromValue(&contentViewModel())},
+         {QStringLiteral("shell"), QVariant::fromValue<QObject*>(this)}});
     qml_->load(QUrl(QStringLiteral("qrc:/Pulcro/Main.qml")));
-    return mainWindow() != nullptr;
+    if (!mainWindow())
+        return false;
+    menuBarItem_ = std::make_unique<MenuBarItem>(blocker(), *settings_, *palette_, *appearance_,
+                                                 updater(), *qml_);
+    menuBarItem_->show();
+    return true;
 }
 
 } // namespace pulcro

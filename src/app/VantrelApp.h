@@ -15,12 +15,18 @@ class QQuickWindow;
 
 namespace pulcro {
 
+class AppUpdater;
 class ContentViewModel;
+class MenuBarItem;
 
 // The program: one platform, one settings store, one engine for the whole process, the theme
 // every window draws with, and the main window.
 class VantrelApp : public QObject {
     Q_OBJECT
+    // "onboardingComplete", false when absent: the introduction covers the main view until then.
+    Q_PROPERTY(bool onboardingComplete READ onboardingComplete WRITE setOnboardingComplete NOTIFY
+                   onboardingCompleteChanged)
+    Q_PROPERTY(pulcro::SettingsStore* settingsStore READ settingsStore CONSTANT)
 public:
     // The real Linux platform, the user's settings file and the desktop's colour scheme.
     explicit VantrelApp(QObject* parent = nullptr);
@@ -36,11 +42,23 @@ public:
     SystemAppearance& appearance() { return *appearance_; }
     ThemePalette& palette() { return *palette_; }
     ContentViewModel& contentViewModel();
+    // Created on first use with the program's bundle, exactly once for the life of the process.
+    AppUpdater& updater();
+    SettingsStore* settingsStore() { return settings_.get(); }
+    bool onboardingComplete() const;
+    void setOnboardingComplete(bool complete);
+    // The tray icon and its panel; null before showWindows().
+    MenuBarItem* menuBarItem() const { return menuBarItem_.get(); }
     QQmlApplicationEngine* qmlEngine() const { return qml_.get(); }
     QQuickWindow* mainWindow() const;
 
-    // Opens the main window (920 × 520, at least 860 × 460). False when it could not be loaded.
+    // Opens the main window (920 × 520, at least 860 × 460), with the introduction over it while
+    // onboardingComplete is false, and shows the menu-bar item where the desktop has a tray.
+    // False when the main window could not be loaded.
     bool showWindows();
+
+signals:
+    void onboardingCompleteChanged();
 
 private:
     std::unique_ptr<Platform> platform_;
@@ -49,7 +67,9 @@ private:
     std::unique_ptr<ThemePalette> palette_;
     std::unique_ptr<KeyboardBlocker> blocker_;
     std::unique_ptr<ContentViewModel> contentViewModel_;
+    std::unique_ptr<AppUpdater> updater_;
     std::unique_ptr<QQmlApplicationEngine> qml_;
+    std::unique_ptr<MenuBarItem> menuBarItem_;
 };
 
 } // namespace pulcro

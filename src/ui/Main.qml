@@ -6,6 +6,8 @@ import Pulcro
 Window {
     id: window
     required property var viewModel
+    // The application shell: the "onboardingComplete" flag and the settings store.
+    required property var shell
     readonly property var blocker: viewModel.blocker
 
     width: 920
@@ -21,6 +23,35 @@ Window {
         objectName: "contentView"
         anchors.fill: parent
         viewModel: window.viewModel
+    }
+
+    // The introduction, above the main view while it has not been completed; it fades in and
+    // out over 0.5 s, and each time it comes back it is a new introduction.
+    Loader {
+        id: introduction
+        objectName: "introductionOverlay"
+        readonly property bool wanted: !window.shell.onboardingComplete
+        anchors.fill: parent
+        z: 1
+        opacity: wanted ? 1 : 0
+        visible: opacity > 0
+        active: wanted || opacity > 0
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 500
+                easing.type: Easing.OutQuad
+            }
+        }
+        sourceComponent: OnboardingView {
+            blocker: window.blocker
+            settings: window.shell.settingsStore
+            theme: window.viewModel.palette
+            onboardingComplete: window.shell.onboardingComplete
+            onOnboardingCompleteChanged: {
+                if (onboardingComplete !== window.shell.onboardingComplete)
+                    window.shell.onboardingComplete = onboardingComplete
+            }
+        }
     }
 
     // The engine's own outcome text; not shown, read by the end-to-end test.

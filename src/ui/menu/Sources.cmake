@@ -23,4 +23,5 @@ list(APPEND PULCRO_QML_FILES
     menu/MenuPicker.qml
     menu/MenuSlider.qml
     menu/MenuBarContentView.qml
+    menu/MenuBarPanel.qml
 )

@@ -1,0 +1,214 @@
+#include "MenuBarItem.h"
+
+#include "AppUpdater.h"
+#include "appearance/SystemAppearance.h"
+#include "appearance/ThemePalette.h"
+#include "engine/KeyboardBlocker.h"
+#include "model/SettingsStore.h"
+#include "ui/components/SymbolGlyphs.h"
+#include "ui/components/SymbolTable.h"
+#include "ui/menu/MenuShortcuts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QFont>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QUrl>
+
+namespace pulcro {
+
+namespace {
+
+// A click on the icon this soon after the panel lost focus is the click that took the focus.
+constexpr qint64 kReopenGuardMs = 300;
+constexpr int kPanelGap = 4;
+
+} // namespace
+
+MenuBarItem::MenuBarItem(KeyboardBlocker& blocker, SettingsStore& settings, ThemePalette& palette,
+                         SystemAppearance& appearance, AppUpdater& updater, QQmlEngine& engine,
+                         QObject* parent)
+    : QObject(parent), blocker_(blocker), settings_(settings), palette_(palette),
+      appearance_(appearance), updater_(updater), engine_(engine), menu_(std::make_unique<QMenu>()),
+      tray_(std::make_unique<QSystemTrayIcon>()) {
+    about_ = menu_->addAction(tr("Acerca de Pulcro"));
+    connect(about_, &QAction::triggered, this, &MenuBarItem::showAbout);
+    // Where a Linux user looks for it: right after the about entry of the item's own menu.
+    checkForUpdates_ = menu_->addAction(tr("Buscar actualizaciones…"));
+    checkForUpdates_->setEnabled(updater_.canCheckForUpdates());
+    connect(&updater_, &AppUpdater::canCheckForUpdatesChanged, this,
+            [this] { checkForUpdates_->setEnabled(updater_.canCheckForUpdates()); });
+    connect(checkForUpdates_, &QAction::triggered, &updater_, &AppUpdater::checkForUpdates);
+    menu_->addSeparator();
+    quit_ = menu_->addAction(tr("Salir de Pulcro"));
+    quit_->setShortcut(MenuShortcuts::quit());
+    quit_->setShortcutVisibleInContextMenu(true);
+    connect(quit_, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    tray_->setToolTip(QStringLiteral("Pulcro"));
+    tray_->setContextMenu(menu_.get());
+    connect(tray_.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger)
+                    togglePanel(tray_->geometry(), QCursor::pos());
+            });
+
+    connect(&blocker_, &KeyboardBlocker::isLockedChanged, this, &MenuBarItem::updateIcon);
+    connect(&appearance_, &SystemAppearance::changed, this, [this] {
+        shownSymbol_.clear(); // the ink changed: draw again
+        updateIcon();
+    });
+    updateIcon();
+}
+
+MenuBarItem::~MenuBarItem() {
+    panel_.reset();
+    tray_.reset();
+    menu_.reset();
+}
+
+bool MenuBarItem::show() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return false;
+    tray_->show();
+    return true;
+}
+
+QString MenuBarItem::symbolName() const {
+    return blocker_.isLocked() ? QStringLiteral("keyboard.badge.xmark")
+                               : QStringLiteral("keyboard");
+}
+
+void MenuBarItem::updateIcon() {
+    const QString name = symbolName();
+    if (name == shownSymbol_)
+        return;
+    shownSymbol_ = name;
+    tray_->setIcon(symbolIcon(name, appearance_.primaryLabelColor()));
+    emit iconChanged();
+}
+
+QIcon MenuBarItem::symbolIcon(const QString& name, const QColor& color) {
+    const SymbolGlyph glyph = SymbolTable::glyph(name);
+    const QString family = SymbolGlyphs::ensureFontLoaded();
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        if (glyph.isValid() && !family.isEmpty()) {
+            QPainter painter(&pixmap);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.setPen(color);
+            QFont font(family);
+            font.setPixelSize(qMax(1, qRound(size * glyph.scale)));
+            painter.setFont(font);
+            painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, glyph.text);
+            if (!glyph.badge.isEmpty()) {
+                // The badge sits on the bottom-right corner, cut out of the main glyph.
+                const int badge = qMax(1, qRound(size * 0.55));
+                const QRect corner(size - badge, size - badge, badge, badge);
+                painter.setCompositionMode(QPainter::CompositionMode_Clear);
+                painter.setBrush(Qt::black);
+                painter.setPen(Qt::NoPen);
+                painter.drawEllipse(corner.adjusted(-1, -1, 1, 1));
+                painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+                painter.setPen(color);
+                font.setPixelSize(badge);
+                painter.setFont(font);
+                painter.drawText(corner, Qt::AlignCenter, glyph.badge);
+            }
+        }
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+QQuickWindow* MenuBarItem::panel() {
+    if (panel_ || panelFailed_)
+        return panel_.get();
+    QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/Pulcro/menu/MenuBarPanel.qml")));
+    const QVariantMap properties{
+        {QStringLiteral("blocker"), QVariant::fromValue<QObject*>(&blocker_)},
+        {QStringLiteral("settings"), QVariant::fromValue<QObject*>(&settings_)},
+        {QStringLiteral("theme"), QVariant::fromValue<QObject*>(&palette_)},
+        {QStringLiteral("updater"), QVariant::fromValue<QObject*>(&updater_)}};
+    QObject* object = component.createWithInitialProperties(properties);
+    auto* window = qobject_cast<QQuickWindow*>(object);
+    if (!window) {
+        delete object;
+        panelFailed_ = true;
+        return nullptr;
+    }
+    panel_.reset(window);
+    connect(window, &QWindow::visibleChanged, this, [this] {
+        if (panel_ && !panel_->isVisible() && !hidingByClick_)
+            hiddenByFocusLoss_.start();
+    });
+    return window;
+}
+
+void MenuBarItem::togglePanel(const QRect& iconGeometry, const QPoint& anchor) {
+    QQuickWindow* window = panel();
+    if (!window)
+        return;
+    if (window->isVisible()) {
+        hidingByClick_ = true;
+        window->hide();
+        hidingByClick_ = false;
+        return;
+    }
+    if (hiddenByFocusLoss_.isValid() && hiddenByFocusLoss_.elapsed() < kReopenGuardMs)
+        return;
+    showPanel(iconGeometry, anchor);
+}
+
+void MenuBarItem::showPanel(const QRect& iconGeometry, const QPoint& anchor) {
+    QQuickWindow* window = panel();
+    if (!window)
+        return;
+    const QPoint probe = iconGeometry.isEmpty() ? anchor : iconGeometry.center();
+    QScreen* screen = QGuiApplication::screenAt(probe);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+    const QSize size(window->width(), window->height());
+    window->setGeometry(panelGeometry(iconGeometry, anchor, size, available));
+    window->show();
+    window->raise();
+    window->requestActivate();
+}
+
+QRect MenuBarItem::panelGeometry(const QRect& iconGeometry, const QPoint& anchor,
+                                 const QSize& panelSize, const QRect& available) {
+    const QRect icon = iconGeometry.isEmpty() ? QRect(anchor, QSize(1, 1)) : iconGeometry;
+    const bool below = icon.center().y() < available.center().y();
+    int x = icon.center().x() - panelSize.width() / 2;
+    int y = below ? icon.bottom() + 1 + kPanelGap : icon.top() - kPanelGap - panelSize.height();
+    x = qBound(available.left(), x,
+               qMax(available.left(), available.right() + 1 - panelSize.width()));
+    y = qBound(available.top(), y,
+               qMax(available.top(), available.bottom() + 1 - panelSize.height()));
+    return QRect(QPoint(x, y), panelSize);
+}
+
+void MenuBarItem::showAbout() {
+    const QVariant entry = blocker_.platform().bundle().infoEntry("CFBundleShortVersionString");
+    const QString version =
+        entry.metaType().id() == QMetaType::QString ? entry.toString() : QString();
+    QMessageBox::about(nullptr, tr("Acerca de Pulcro"),
+                       version.isEmpty() ? QStringLiteral("Pulcro")
+                                         : QStringLiteral("Pulcro %1").arg(version));
+}
+
+} // namespace pulcro

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+
+class QAction;
+class QIcon;
+class QMenu;
+class QQmlEngine;
+class QQuickWindow;
+class QSystemTrayIcon;
+
+namespace pulcro {
+
+class AppUpdater;
+class KeyboardBlocker;
+class SettingsStore;
+class SystemAppearance;
+class ThemePalette;
+
+// The menu-bar item of a Linux desktop: a tray icon titled "Pulcro" whose image follows the lock
+// state, a click that opens the panel next to it, and a context menu with "Acerca de Pulcro",
+// "Buscar actualizaciones…" and "Salir de Pulcro". Without a tray the item stays hidden and the
+// main window offers everything. Main thread only.
+class MenuBarItem : public QObject {
+    Q_OBJECT
+public:
+    MenuBarItem(KeyboardBlocker& blocker, SettingsStore& settings, ThemePalette& palette,
+                SystemAppearance& appearance, AppUpdater& updater, QQmlEngine& engine,
+                QObject* parent = nullptr);
+    ~MenuBarItem() override;
+
+    // Shows the tray icon when the desktop has a tray. False without one.
+    bool show();
+
+    // The pictogram name of the icon now: "keyboard.badge.xmark" while locked, else "keyboard".
+    QString symbolName() const;
+    QSystemTrayIcon& trayIcon() { return *tray_; }
+    QMenu& contextMenu() { return *menu_; }
+    QAction& aboutAction() { return *about_; }
+    QAction& checkForUpdatesAction() { return *checkForUpdates_; }
+    QAction& quitAction() { return *quit_; }
+    // The panel window, created on first use; null if it could not be loaded.
+    QQuickWindow* panel();
+
+    // Opens the panel next to the icon's rectangle (or at anchor when the tray gives none), or
+    // closes it when it is open.
+    void togglePanel(const QRect& iconGeometry, const QPoint& anchor);
+    void showPanel(const QRect& iconGeometry, const QPoint& anchor);
+
+    // Where a panel of panelSize goes for an icon at iconGeometry (empty: the pointer at
+    // anchor) on a screen whose free area is available: below the icon when it sits in the
+    // upper half of the screen, above otherwise, centred on it and kept inside the screen.
+    static QRect panelGeometry(const QRect& iconGeometry, const QPoint& anchor,
+                               const QSize& panelSize, const QRect& available);
+
+    // The pictogram drawn with the bundled icon font as an icon of the usual tray sizes.
+    static QIcon symbolIcon(const QString& name, const QColor& color);
+
+signals:
+    void iconChanged();
+
+private:
+    void updateIcon();
+    void showAbout();
+
+    KeyboardBlocker& blocker_;
+    SettingsStore& settings_;
+    ThemePalette& palette_;
+    SystemAppearance& appearance_;
+    AppUpdater& updater_;
+    QQmlEngine& engine_;
+    std::unique_ptr<QMenu> menu_;
+    std::unique_ptr<QSystemTrayIcon> tray_;
+    QAction* about_ = nullptr;
+    QAction* checkForUpdates_ = nullptr;
+    QAction* quit_ = nullptr;
+    std::unique_ptr<QQuickWindow> panel_;
+    bool panelFailed_ = false;
+    QString shownSymbol_;
+    // When the panel last went away by losing focus: a click on the icon that caused it must
+    // not open it again at once.
+    QElapsedTimer hiddenByFocusLoss_;
+    bool hidingByClick_ = false;
+};
+
+} // namespace pulcro

@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Window
+import Pulcro
+
+// The window the menu-bar item opens: frameless, 290 wide, as tall as the panel, kept above
+// other windows, and gone as soon as it loses focus.
+Window {
+    id: window
+    required property var blocker
+    required property var settings
+    required property var theme
+    property var updater: null
+
+    readonly property alias content: content
+
+    flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
+    title: "Pulcro"
+    width: 290
+    minimumWidth: 290
+    maximumWidth: 290
+    height: content.implicitHeight
+    minimumHeight: content.implicitHeight
+    maximumHeight: content.implicitHeight
+    color: content.color
+
+    onVisibleChanged: visible ? content.shown() : content.hidden()
+    onActiveChanged: {
+        if (!active && visible)
+            window.hide()
+    }
+
+    MenuBarContentView {
+        id: content
+        objectName: "menuBarContentView"
+        anchors.fill: parent
+        blocker: window.blocker
+        settings: window.settings
+        theme: window.theme
+        updater: window.updater
+    }
+
+    // A thin edge, since the window manager draws no frame around the panel.
+    Rectangle {
+        anchors.fill: parent
+        color: "transparent"
+        border.width: 1
+        border.color: window.theme.tertiaryLabel
+        opacity: 0.6
+    }
+}

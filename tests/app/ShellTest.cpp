@@ -1,0 +1,262 @@
+#include "app/AppUpdater.h"
+#include "app/MenuBarItem.h"
+#include "app/VantrelApp.h"
+#include "appearance/SystemAppearance.h"
+#include "model/SettingsKeys.h"
+#include "platform/testing/SimulatedPlatform.h"
+#include "ui/main/ContentViewModel.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace pulcro {
+namespace {
+
+struct StandInController final : UpdateController {
+    std::function<void(bool)> onValue;
+    int checks = 0;
+    std::shared_ptr<void> observeCanCheckForUpdates(std::function<void(bool)> f) override {
+        onValue = std::move(f);
+        onValue(false);
+        return std::make_shared<int>(0);
+    }
+    void checkForUpdates() override { ++checks; }
+};
+
+// The whole shell on the simulated platform, with its settings in a fresh folder.
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override { app.reset(); }
+
+    void start(std::optional<bool> onboardingComplete = std::nullopt, bool withFramework = false) {
+        auto sim = std::make_unique<SimulatedPlatform>();
+        platform = sim.get();
+        if (withFramework) {
+            platform->infoEntries["SUPublicEDKey"] = QStringLiteral("key");
+            platform->updateControllerFactory = [this] {
+                auto c = std::make_unique<StandInController>();
+                controller = c.get();
+                return c;
+            };
+        }
+        auto store = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
+        if (onboardingComplete)
+            store->writeBool(settings::onboardingComplete, *onboardingComplete);
+        app = std::make_unique<VantrelApp>(std::move(sim), std::move(store),
+                                           std::make_unique<FixedSystemAppearance>());
+        ASSERT_TRUE(app->showWindows());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app->mainWindow()));
+        ASSERT_NE(app->menuBarItem(), nullptr);
+    }
+    QQuickItem* overlay() const {
+        return app->mainWindow()->findChild<QQuickItem*>("introductionOverlay");
+    }
+    QObject* introduction() const {
+        return overlay() ? overlay()->property("item").value<QObject*>() : nullptr;
+    }
+    bool introductionGone() const {
+        return QTest::qWaitFor([&] { return !overlay()->isVisible() && !introduction(); }, 5000);
+    }
+
+    QTemporaryDir dir;
+    SimulatedPlatform* platform = nullptr;
+    StandInController* controller = nullptr;
+    std::unique_ptr<VantrelApp> app;
+};
+
+TEST_F(ShellTest, firstLaunchShowsTheIntroductionOverTheMainView) {
+    start();
+    EXPECT_FALSE(app->onboardingComplete());
+    ASSERT_NE(overlay(), nullptr);
+    EXPECT_TRUE(overlay()->isVisible());
+    EXPECT_DOUBLE_EQ(overlay()->opacity(), 1.0); // covers the view from the first frame
+    EXPECT_GT(overlay()->z(), 0.0);
+    ASSERT_NE(introduction(), nullptr);
+    EXPECT_EQ(introduction()->property("onboardingComplete").toBool(), false);
+    EXPECT_EQ(app->menuBarItem()->symbolName(), QStringLiteral("keyboard"));
+}
+
+TEST_F(ShellTest, laterLaunchShowsTheMainViewAlone) {
+    start(true);
+    EXPECT_FALSE(overlay()->isVisible());
+    EXPECT_EQ(introduction(), nullptr);
+}
+
+TEST_F(ShellTest, finishingFadesTheIntroductionOutAndVerIntroduccionBringsANewOne) {
+    start();
+    QObject* first = introduction();
+    ASSERT_NE(first, nullptr);
+    auto* flow = first->property("model").value<QObject*>();
+    ASSERT_NE(flow, nullptr);
+    QMetaObject::invokeMethod(flow, "advance");
+    ASSERT_EQ(flow->property("step").toInt(), 1);
+    // The introduction reports completion through its two-way flag.
+    first->setProperty("onboardingComplete", true);
+    EXPECT_TRUE(app->onboardingComplete());
+    EXPECT_EQ(app->settings().readBool(settings::onboardingComplete), true);
+    EXPECT_GT(overlay()->opacity(), 0.5); // fading, not gone at once
+    ASSERT_TRUE(introductionGone());
+
+    // "Ver introducción" in the main window writes the same key with its own default.
+    QSignalSpy spy(app.get(), &VantrelApp::onboardingCompleteChanged);
+    app->contentViewModel().showIntroduction();
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_FALSE(app->onboardingComplete());
+    EXPECT_LT(overlay()->opacity(), 0.5); // fading in, not there at once
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay()->opacity() == 1.0; }, 5000));
+    EXPECT_TRUE(overlay()->isVisible());
+    ASSERT_NE(introduction(), nullptr);
+    // A new introduction, from its beginning.
+    EXPECT_EQ(introduction()->property("model").value<QObject*>()->property("step").toInt(), 0);
+    EXPECT_EQ(introduction()->property("onboardingComplete").toBool(), false);
+
+    // Completing through the settings store (the introduction's other path) also fades it out.
+    app->settings().writeBool(settings::onboardingComplete, true);
+    EXPECT_TRUE(introductionGone());
+}
+
+TEST_F(ShellTest, menuBarImageFollowsTheLockState) {
+    start(true);
+    MenuBarItem& item = *app->menuBarItem();
+    QSignalSpy changed(&item, &MenuBarItem::iconChanged);
+    EXPECT_EQ(item.trayIcon().toolTip(), QStringLiteral("Pulcro"));
+    const qint64 unlockedIcon = item.trayIcon().icon().cacheKey();
+    app->blocker().lock();
+    ASSERT_TRUE(app->blocker().isLocked());
+    EXPECT_EQ(item.symbolName(), QStringLiteral("keyboard.badge.xmark"));
+    EXPECT_NE(item.trayIcon().icon().cacheKey(), unlockedIcon);
+    app->blocker().unlock();
+    EXPECT_EQ(item.symbolName(), QStringLiteral("keyboard"));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_FALSE(item.trayIcon().icon().isNull());
+}
+
+TEST_F(ShellTest, symbolIconsAreDrawnFromTheTable) {
+    for (const char* name : {"keyboard", "keyboard.badge.xmark"}) {
+        SCOPED_TRACE(name);
+        const QImage image =
+            MenuBarItem::symbolIcon(QString::fromLatin1(name), Qt::white).pixmap(22).toImage();
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += qAlpha(image.pixel(x, y)) > 128;
+        EXPECT_GT(ink, 40) << "the glyph was not drawn";
+    }
+    EXPECT_NE(MenuBarItem::symbolIcon("keyboard", Qt::white).pixmap(22).toImage(),
+              MenuBarItem::symbolIcon("keyboard.badge.xmark", Qt::white).pixmap(22).toImage());
+}
+
+TEST_F(ShellTest, contextMenuHasAboutThenCheckForUpdatesThenQuit) {
+    start(true);
+    MenuBarItem& item = *app->menuBarItem();
+    QStringList texts;
+    for (QAction* a : item.contextMenu().actions())
+        texts << (a->isSeparator() ? QStringLiteral("--") : a->text());
+    EXPECT_EQ(texts, (QStringList{"Acerca de Pulcro", "Buscar actualizaciones…", "--",
+                                  "Salir de Pulcro"}));
+    EXPECT_EQ(item.quitAction().shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // No update framework on this platform: present, disabled, and doing nothing.
+    EXPECT_FALSE(app->updater().hasController());
+    EXPECT_FALSE(item.checkForUpdatesAction().isEnabled());
+}
+
+TEST_F(ShellTest, checkForUpdatesIsEnabledOnlyWhileACheckCanStart) {
+    start(true, true);
+    ASSERT_NE(controller, nullptr);
+    QAction& check = app->menuBarItem()->checkForUpdatesAction();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(check.isEnabled());
+    controller->onValue(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(check.isEnabled());
+    check.trigger();
+    EXPECT_EQ(controller->checks, 1);
+    controller->onValue(false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(check.isEnabled());
+}
+
+TEST_F(ShellTest, panelOpensFramelessBesideTheIconAndClosesWhenItLosesFocus) {
+    start(true);
+    MenuBarItem& item = *app->menuBarItem();
+    QQuickWindow* panel = item.panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(panel->flags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(panel->width(), 290);
+    EXPECT_GT(panel->height(), 200);
+
+    platform->clearCalls();
+    const QRect icon(600, 0, 22, 22);
+    item.togglePanel(icon, QPoint());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    EXPECT_EQ(panel->width(), 290);
+    EXPECT_EQ(panel->y(), icon.bottom() + 1 + 4);
+    EXPECT_EQ(panel->x() + panel->width() / 2, icon.center().x());
+    // The permission is refreshed, without a prompt, each time the panel is shown.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto calls = platform->calls();
+            return std::find(calls.begin(), calls.end(), "trust noprompt") != calls.end();
+        },
+        2000));
+
+    // Another window takes the focus: the panel goes away.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    app->mainWindow()->requestActivate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 5000));
+
+    // A click on the icon toggles it.
+    QTest::qWait(400);
+    item.togglePanel(icon, QPoint());
+    EXPECT_TRUE(panel->isVisible());
+    item.togglePanel(icon, QPoint());
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST(MenuBarItemGeometry, panelSitsNextToTheIconInsideTheScreen) {
+    const QRect screen(0, 0, 1280, 800);
+    const QSize panel(290, 400);
+    struct Case {
+        const char* name;
+        QRect icon;
+        QPoint anchor;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"top bar, middle", QRect(600, 0, 24, 24), {}, QRect(466, 28, 290, 400)},
+        {"top bar, right corner", QRect(1250, 0, 24, 24), {}, QRect(990, 28, 290, 400)},
+        {"bottom panel, left corner", QRect(4, 776, 24, 24), {}, QRect(0, 372, 290, 400)},
+        {"no icon rectangle: at the pointer", QRect(), QPoint(900, 10), QRect(755, 15, 290, 400)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MenuBarItem::panelGeometry(c.icon, c.anchor, panel, screen), c.expected);
+    }
+}
+
+TEST_F(ShellTest, withoutATrayTheMainWindowStillWorks) {
+    start(true);
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        GTEST_SKIP() << "this desktop has a tray";
+    EXPECT_FALSE(app->menuBarItem()->show());
+    EXPECT_FALSE(app->menuBarItem()->trayIcon().isVisible());
+    EXPECT_TRUE(app->mainWindow()->isVisible());
+}
+
+TEST_F(ShellTest, updaterIsCreatedOnceForTheProcess) {
+    start(true);
+    EXPECT_EQ(&app->updater(), &app->updater());
+    EXPECT_EQ(&app->blocker(), &app->blocker());
+}
+
+} // namespace
+} // namespace pulcro

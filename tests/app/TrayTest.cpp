@@ -1,0 +1,138 @@
+#include "StandInWatcher.h"
+#include "TrayTestEnvironment.h"
+#include "app/MenuBarItem.h"
+#include "app/VantrelApp.h"
+#include "appearance/SystemAppearance.h"
+#include "model/SettingsKeys.h"
+#include "platform/testing/SimulatedPlatform.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QDir>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace pulcro::testing {
+namespace {
+
+// The pixels of an IconPixmap property (a(iiay)), all sizes one after the other.
+QByteArray iconBytes(const QVariant& value) {
+    QByteArray out;
+    if (!value.canConvert<QDBusArgument>())
+        return out;
+    const QDBusArgument arg = value.value<QDBusArgument>();
+    arg.beginArray();
+    while (!arg.atEnd()) {
+        int width = 0, height = 0;
+        QByteArray pixels;
+        arg.beginStructure();
+        arg >> width >> height >> pixels;
+        arg.endStructure();
+        out += pixels;
+    }
+    arg.endArray();
+    return out;
+}
+
+// The program's tray item as the desktop's panel sees it over the bus.
+class TrayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!traySkipReason().empty())
+            GTEST_SKIP() << traySkipReason();
+        ASSERT_TRUE(dir.isValid());
+        auto sim = std::make_unique<SimulatedPlatform>();
+        platform = sim.get();
+        auto store = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
+        store->writeBool(settings::onboardingComplete, true);
+        const qsizetype registered = trayWatcher()->items().size();
+        app = std::make_unique<VantrelApp>(std::move(sim), std::move(store),
+                                           std::make_unique<FixedSystemAppearance>());
+        ASSERT_TRUE(app->showWindows());
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return trayWatcher()->items().size() > registered; }, 10000))
+            << "the tray item never registered with the watcher";
+        service = trayWatcher()->items().constLast();
+    }
+    void TearDown() override { app.reset(); }
+
+    // A call from the panel's side, answered while this thread keeps the program running.
+    QDBusMessage call(const QString& interface, const QString& method,
+                      const QVariantList& args = {}) {
+        QDBusMessage m = QDBusMessage::createMethodCall(
+            service, QStringLiteral("/StatusNotifierItem"), interface, method);
+        m.setArguments(args);
+        QDBusPendingCall pending = panel().asyncCall(m, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pending.isFinished(); }, 15000));
+        return pending.reply();
+    }
+    QVariant itemProperty(const char* name) {
+        const QDBusMessage reply =
+            call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                 {QStringLiteral("org.kde.StatusNotifierItem"), QString::fromLatin1(name)});
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return {};
+        return reply.arguments().constFirst().value<QDBusVariant>().variant();
+    }
+    static QDBusConnection panel() {
+        return QDBusConnection::connectToBus(trayBusAddress(), QStringLiteral("panel-caller"));
+    }
+
+    QTemporaryDir dir;
+    SimulatedPlatform* platform = nullptr;
+    std::unique_ptr<VantrelApp> app;
+    QString service;
+};
+
+TEST_F(TrayTest, itemIsTitledPulcroAndShown) {
+    EXPECT_TRUE(QSystemTrayIcon::isSystemTrayAvailable());
+    EXPECT_TRUE(app->menuBarItem()->trayIcon().isVisible());
+    EXPECT_EQ(itemProperty("Title").toString(), QStringLiteral("Pulcro"));
+    EXPECT_EQ(itemProperty("Status").toString(), QStringLiteral("Active"));
+}
+
+TEST_F(TrayTest, activatingTheItemOpensThePanelAndAgainClosesIt) {
+    QQuickWindow* panelWindow = app->menuBarItem()->panel();
+    ASSERT_NE(panelWindow, nullptr);
+    ASSERT_FALSE(panelWindow->isVisible());
+    const QDBusMessage reply =
+        call(QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"), {100, 10});
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panelWindow->isVisible(); }, 5000));
+    EXPECT_EQ(panelWindow->width(), 290);
+    EXPECT_TRUE(panelWindow->flags() & Qt::FramelessWindowHint);
+    // Next to where the panel was clicked, inside the screen.
+    const QRect screen = panelWindow->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(panelWindow->geometry()));
+    QTest::qWait(300);
+    QDir().mkpath(QStringLiteral(PULCRO_TRAY_SCREENSHOT_DIR));
+    panelWindow->grabWindow().save(
+        QStringLiteral(PULCRO_TRAY_SCREENSHOT_DIR "/panel-from-tray-xcb.png"));
+
+    QTest::qWait(400);
+    call(QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"), {100, 10});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panelWindow->isVisible(); }, 5000));
+}
+
+TEST_F(TrayTest, lockingChangesTheItemsImage) {
+    const QByteArray unlocked = iconBytes(itemProperty("IconPixmap"));
+    app->blocker().lock();
+    ASSERT_TRUE(app->blocker().isLocked());
+    const QByteArray locked = iconBytes(itemProperty("IconPixmap"));
+    EXPECT_FALSE(unlocked.isEmpty());
+    EXPECT_FALSE(locked.isEmpty());
+    EXPECT_NE(unlocked, locked);
+    app->blocker().unlock();
+    EXPECT_EQ(iconBytes(itemProperty("IconPixmap")), unlocked);
+}
+
+} // namespace
+} // namespace pulcro::testing
