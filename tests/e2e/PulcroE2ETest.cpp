@@ -46,15 +46,17 @@ bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
     return true;
 }
 
-bool isOneColour(const QImage& image) {
-    const QRgb first = image.pixel(0, 0);
+// A window Qt has not drawn yet shows the black root beneath; a drawn one is never mostly black.
+bool looksDrawn(const QImage& image) {
+    if (image.isNull())
+        return false;
+    qint64 black = 0;
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            if (line[x] != first)
-                return false;
+            black += (line[x] & 0xFFFFFF) == 0;
     }
-    return true;
+    return black * 2 < static_cast<qint64>(image.width()) * image.height();
 }
 
 // The share of pixels that differ between two pictures of the same size (1 when they cannot be
@@ -161,7 +163,7 @@ protected:
         return waitUntil(
             [&] {
                 const QImage now = screen->grab(windowRect);
-                const bool drawn = !now.isNull() && !isOneColour(now);
+                const bool drawn = looksDrawn(now);
                 const bool still = drawn && now == last;
                 last = now;
                 if (!still)
@@ -227,17 +229,18 @@ TEST_F(PulcroE2E, lockKeepsKeysFromOtherProgramsAndThreeEscapesGiveThemBack) {
     clickLockButton();
     ASSERT_TRUE(waitUntilOtherIs(false)) << "the lock never took the keyboard";
     EXPECT_EQ(typeAtOther("pulcro"), 0);
-    ASSERT_TRUE(waitForStillPicture());
-    EXPECT_GT(difference(buttonPicture(), unlockedButton), 0.2)
+    EXPECT_TRUE(waitUntil([&] { return difference(buttonPicture(), unlockedButton) > 0.2; }, 20000))
         << "the button still reads as unlocked";
+    ASSERT_TRUE(waitForStillPicture());
     shots.emplace_back(QStringLiteral("e2e-locked"), screen->grab(windowRect));
 
     ASSERT_EQ(runTool({"xdotool", "key", "--delay", "150", "Escape", "Escape", "Escape"}), 0);
     ASSERT_TRUE(waitUntilOtherIs(true)) << "three Escapes did not end the lock";
     EXPECT_EQ(typeAtOther("abc"), 3);
-    ASSERT_TRUE(waitForStillPicture());
-    EXPECT_LT(difference(buttonPicture(), unlockedButton), 0.02)
+    EXPECT_TRUE(
+        waitUntil([&] { return difference(buttonPicture(), unlockedButton) < 0.02; }, 20000))
         << "the button does not read as unlocked again";
+    ASSERT_TRUE(waitForStillPicture());
     shots.emplace_back(QStringLiteral("e2e-unlocked-after"), screen->grab(windowRect));
 }
 
