@@ -1,6 +1,7 @@
-// Latency of the X11 lock under a 100 keys/s xdotool sweep on a private Xvfb: from the xcb event
-// reaching the native event filter to the filter's drop decision, and from the key event to
-// cleanedKeys changing. Prints median and p99; never fails. Counts only: no key is recorded.
+// Latency of the X11 lock under a ~100 keys/s xdotool sweep (9 ms between keys) on a private Xvfb:
+// from the xcb event reaching the native event filter to the filter's drop decision, and from the
+// key event to cleanedKeys changing. Prints median and p99; never fails. Counts only: no key is
+// recorded.
 #include "XClient.h"
 #include "XvfbServer.h"
 
@@ -159,7 +160,7 @@ int run(int argc, char** argv) {
     const char* keys[] = {"a", "s", "d", "f", "g", "h", "j", "k", "l", "q", "w", "r",
                           "t", "y", "u", "i", "o", "p", "z", "x", "c", "v", "b", "n",
                           "m", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "e"};
-    std::vector<std::string> args = {"xdotool", "key", "--delay", "10"};
+    std::vector<std::string> args = {"xdotool", "key", "--delay", "9"};
     for (int i = 0; i < kKeys; ++i)
         args.emplace_back(keys[i % (sizeof keys / sizeof *keys)]);
     std::vector<char*> argvp;
