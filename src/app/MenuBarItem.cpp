@@ -79,6 +79,8 @@ MenuBarItem::~MenuBarItem() {
 }
 
 bool MenuBarItem::show() {
+    // Built now, hidden: its quit shortcut then works from every window, tray or not.
+    panel();
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return false;
     tray_->show();

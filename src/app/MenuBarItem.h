@@ -35,7 +35,8 @@ public:
                 QObject* parent = nullptr);
     ~MenuBarItem() override;
 
-    // Shows the tray icon when the desktop has a tray. False without one.
+    // Builds the (hidden) panel and shows the tray icon when the desktop has a tray. False
+    // without a tray.
     bool show();
 
     // The pictogram name of the icon now: "keyboard.badge.xmark" while locked, else "keyboard".

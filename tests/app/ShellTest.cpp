@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -250,6 +251,13 @@ TEST_F(ShellTest, withoutATrayTheMainWindowStillWorks) {
     EXPECT_FALSE(app->menuBarItem()->show());
     EXPECT_FALSE(app->menuBarItem()->trayIcon().isVisible());
     EXPECT_TRUE(app->mainWindow()->isVisible());
+}
+
+TEST_F(ShellTest, ctrlQQuitsFromTheMainWindow) {
+    start(true);
+    QSignalSpy quit(app->qmlEngine(), &QQmlEngine::quit);
+    QTest::keyClick(app->mainWindow(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quit.count(), 1);
 }
 
 TEST_F(ShellTest, updaterIsCreatedOnceForTheProcess) {

@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
         ::setenv("DBUS_SESSION_BUS_ADDRESS", gBusAddress.toUtf8().constData(), 1);
         ::unsetenv("WAYLAND_DISPLAY");
         ::unsetenv("XDG_CURRENT_DESKTOP");
+        // The software scene graph: no GL driver (and its process-long allocations) needed.
+        ::setenv("QT_QUICK_BACKEND", "software", 1);
     } else if (!std::getenv("QT_QPA_PLATFORM")) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
