@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,6 +43,8 @@ std::unique_ptr<XvfbServer> XvfbServer::start(std::string& whyNot) {
         return nullptr;
     }
     if (pid == 0) {
+        // The server ends with the test even when the test dies without cleaning up.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         ::close(fds[0]);
         const int devnull = ::open("/dev/null", O_RDWR);
         if (devnull >= 0) {
