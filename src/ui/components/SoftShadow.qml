@@ -1,7 +1,8 @@
 import QtQuick
 
 // A shadow or glow under a rounded rectangle of this item's size: stacked translucent rounded
-// rectangles growing out to `blur`, so it draws the same on every scene-graph backend.
+// rings growing out to `blur`, so it draws the same on every scene-graph backend. Each ring stops
+// short of the middle, which the shape covers anyway, to keep the overdraw small.
 Item {
     id: root
     property color color
@@ -22,7 +23,10 @@ Item {
             width: root.width + 2 * spread
             height: root.height + 2 * spread
             radius: root.radius + spread
-            color: root.color
+            color: "transparent"
+            border.color: root.color
+            border.width: Math.min(spread + root.radius + Math.abs(root.offsetY),
+                                   Math.min(width, height) / 2)
             opacity: 1 / root.layers
         }
     }

@@ -49,72 +49,99 @@ Item {
         border.color: root.border
     }
 
-    Text {
-        visible: root.key.displayKind === "letter"
-        anchors.centerIn: parent
-        text: root.key.primary
-        color: root.legend
-        font.pixelSize: root.key.letterSize
-        font.weight: Font.Medium
-        textFormat: Text.PlainText
-    }
-
-    Text {
-        visible: root.key.displayKind === "text"
-        anchors.centerIn: parent
-        text: root.key.primary
-        color: root.legend
-        opacity: root.key.textOpacity
-        font.pixelSize: root.key.textSize
-        horizontalAlignment: Text.AlignHCenter
-        lineHeight: 0.95
-        textFormat: Text.PlainText
-    }
-
-    Symbol {
-        visible: root.key.displayKind === "symbol"
-        anchors.centerIn: parent
-        name: root.key.displayKind === "symbol" ? root.key.primary : ""
-        size: root.key.symbolSize
-        color: root.legend
-        opacity: root.key.symbolOpacity
-    }
-
-    Item {
-        visible: root.key.displayKind === "textWithSecondary"
+    // Only the legend of the key's kind is built.
+    Loader {
         anchors.fill: parent
-        anchors.leftMargin: 4
-        anchors.rightMargin: 4
-        anchors.topMargin: 3
-        anchors.bottomMargin: 3
-        Text {
-            anchors.left: parent.left
-            anchors.top: parent.top
-            text: root.key.secondary
-            color: root.secondaryLegend
-            font.pixelSize: root.key.secondarySize
-            textFormat: Text.PlainText
-        }
-        Text {
-            anchors.left: parent.left
-            anchors.bottom: parent.bottom
-            text: root.key.primary
-            color: root.legend
-            font.pixelSize: root.key.primarySize
-            font.weight: Font.Medium
-            textFormat: Text.PlainText
+        sourceComponent: {
+            switch (root.key.displayKind) {
+            case "letter": return letterLegend
+            case "text": return textLegend
+            case "symbol": return symbolLegend
+            case "textWithSecondary": return twoLineLegend
+            default: return null
+            }
         }
     }
 
-    Symbol {
+    Component {
+        id: letterLegend
+        Item {
+            Text {
+                anchors.centerIn: parent
+                text: root.key.primary
+                color: root.legend
+                font.pixelSize: root.key.letterSize
+                font.weight: Font.Medium
+                textFormat: Text.PlainText
+            }
+        }
+    }
+
+    Component {
+        id: textLegend
+        Item {
+            Text {
+                anchors.centerIn: parent
+                text: root.key.primary
+                color: root.legend
+                opacity: root.key.textOpacity
+                font.pixelSize: root.key.textSize
+                horizontalAlignment: Text.AlignHCenter
+                lineHeight: 0.95
+                textFormat: Text.PlainText
+            }
+        }
+    }
+
+    Component {
+        id: symbolLegend
+        Item {
+            Symbol {
+                anchors.centerIn: parent
+                name: root.key.primary
+                size: root.key.symbolSize
+                color: root.legend
+                opacity: root.key.symbolOpacity
+            }
+        }
+    }
+
+    Component {
+        id: twoLineLegend
+        Item {
+            Text {
+                x: 4
+                y: 3
+                text: root.key.secondary
+                color: root.secondaryLegend
+                font.pixelSize: root.key.secondarySize
+                textFormat: Text.PlainText
+            }
+            Text {
+                x: 4
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 3
+                text: root.key.primary
+                color: root.legend
+                font.pixelSize: root.key.primarySize
+                font.weight: Font.Medium
+                textFormat: Text.PlainText
+            }
+        }
+    }
+
+    Loader {
         objectName: "badge"
-        visible: root.key.showsBadge
+        active: root.key.showsBadge
+        visible: active
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.topMargin: 2.5
         anchors.rightMargin: 2.5
-        name: "bolt.fill"
-        size: 5.5
-        color: root.key.badgeColor
+        sourceComponent: Symbol {
+            name: "bolt.fill"
+            size: 5.5
+            color: root.key.badgeColor
+        }
     }
 }

@@ -193,7 +193,12 @@ Item {
                     visible: opacity > 0
                     enabled: shown
                     Behavior on opacity { NumberAnimation { duration: root.headerDuration; easing.type: Easing.OutCubic } }
-                    onClicked: optionsMenu.opened ? optionsMenu.close() : optionsMenu.open()
+                    onClicked: {
+                        // Built on first use: the menu costs start-up time and memory.
+                        optionsMenuHolder.active = true
+                        const menu = optionsMenuHolder.item.menu
+                        menu.opened ? menu.close() : menu.open()
+                    }
                     contentItem: Row {
                         spacing: 5
                         Rectangle {
@@ -213,11 +218,19 @@ Item {
                             color: root.theme.secondaryTextColor
                         }
                     }
-                    OptionsMenu {
-                        id: optionsMenu
-                        viewModel: root.viewModel
-                        y: optionsButton.height + 6
-                        x: optionsButton.width - width
+                    Loader {
+                        id: optionsMenuHolder
+                        active: false
+                        sourceComponent: Item {
+                            property alias menu: optionsMenu
+                            OptionsMenu {
+                                id: optionsMenu
+                                parent: optionsButton
+                                viewModel: root.viewModel
+                                y: optionsButton.height + 6
+                                x: optionsButton.width - width
+                            }
+                        }
                     }
                 }
             }

@@ -1,0 +1,95 @@
+// The real program's main window on the real Linux platform: process start to the first frame,
+// then the resident memory after a few idle seconds unlocked and locked. Run under a display
+// (Xvfb) with a fresh XDG_CONFIG_HOME. Prints figures; never fails.
+#include "app/VantrelApp.h"
+#include "model/SettingsKeys.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+Q_IMPORT_QML_PLUGIN(PulcroPlugin)
+
+namespace {
+// Seconds since this process was created (exec), from /proc.
+double secondsSinceProcessStart() {
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray s = stat.readAll();
+    const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
+    const double start = fields.value(19).toDouble() / double(sysconf(_SC_CLK_TCK));
+    const double up = uptime.readAll().split(' ').value(0).toDouble();
+    return up - start;
+}
+long rssKiB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto mainEntered = std::chrono::steady_clock::now();
+    const double beforeMain = secondsSinceProcessStart();
+    const auto since = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                         mainEntered)
+            .count();
+    };
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pulcro"));
+    const double appReady = since();
+    pulcro::VantrelApp app;
+    app.settings().writeBool(pulcro::settings::onboardingComplete, true);
+    const double platformReady = since();
+    app.blocker();
+    const double engineReady = since();
+    if (!app.showWindows())
+        return 1;
+    const double windowsLoaded = since();
+    std::printf("after main: QApplication %.0f ms, platform %.0f ms, engine %.0f ms, windows "
+                "loaded %.0f ms\n",
+                appReady, platformReady - appReady, engineReady - platformReady,
+                windowsLoaded - engineReady);
+    QQuickWindow* window = app.mainWindow();
+    bool first = true;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (!first)
+            return;
+        first = false;
+        const double ms = std::chrono::duration<double, std::milli>(
+                              std::chrono::steady_clock::now() - mainEntered)
+                              .count();
+        std::printf("platform %s, scene graph %s\n", qPrintable(QGuiApplication::platformName()),
+                    qPrintable(QQuickWindow::sceneGraphBackend().isEmpty()
+                                   ? QStringLiteral("default")
+                                   : QQuickWindow::sceneGraphBackend()));
+        std::printf("process start -> first frame: %.0f ms (%.0f ms before main)\n",
+                    ms + beforeMain * 1000.0, beforeMain * 1000.0);
+    });
+    QTimer::singleShot(4000, [&] {
+        std::printf("idle RSS unlocked: %.1f MB\n", double(rssKiB()) / 1024.0);
+        app.blocker().lock();
+        std::printf("lock %s\n", app.blocker().isLocked() ? "on" : "refused");
+    });
+    QTimer::singleShot(8000, [&] {
+        std::printf("idle RSS locked: %.1f MB\n", double(rssKiB()) / 1024.0);
+        app.blocker().unlock();
+        QCoreApplication::quit();
+    });
+    return QApplication::exec();
+}
