@@ -53,6 +53,7 @@ KeyboardBlocker::KeyboardBlocker(Platform& platform, SettingsStore& settings, QO
             undetectableKeys_ = *keys;
     }
     undeliverableKeys_ = platform_.inputTap().undeliverableKeys() & allKeyCodes_;
+    requiredKeys_ = allKeyCodes_ - undetectableKeys_ - undeliverableKeys_;
 
     platform_.mainQueue().setDrainCallback(&drainCallback, this);
 
@@ -291,8 +292,8 @@ void KeyboardBlocker::markCleaned(KeyCode code) {
 
 // --- derived values -----------------------------------------------------------------------------
 
-KeyCodeSet KeyboardBlocker::requiredKeys() const {
-    return allKeyCodes_ - undetectableKeys_ - undeliverableKeys_;
+const KeyCodeSet& KeyboardBlocker::requiredKeys() const {
+    return requiredKeys_;
 }
 
 int KeyboardBlocker::cleanedRequiredCount() const {
@@ -300,7 +301,7 @@ int KeyboardBlocker::cleanedRequiredCount() const {
 }
 
 double KeyboardBlocker::progress() const {
-    const KeyCodeSet required = requiredKeys();
+    const KeyCodeSet& required = requiredKeys_;
     if (required.empty())
         return 0.0;
     return static_cast<double>(cleanedKeys_.countCommon(required)) /
@@ -478,6 +479,7 @@ void KeyboardBlocker::setUndetectableKeys(const KeyCodeSet& keys) {
     if (keys == undetectableKeys_)
         return;
     undetectableKeys_ = keys;
+    requiredKeys_ = allKeyCodes_ - undetectableKeys_ - undeliverableKeys_;
     emit undetectableKeysChanged();
     emit requiredKeysChanged();
     emit progressChanged();

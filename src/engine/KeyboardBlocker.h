@@ -130,7 +130,8 @@ public:
     double lastEscapeTime() const { return lastEscapeTime_; }
 
     // The layout's keys minus the hardware-only (and undeliverable) keys.
-    KeyCodeSet requiredKeys() const;
+    // Kept current whenever the hardware-only keys change, so every read sees the derived set.
+    const KeyCodeSet& requiredKeys() const;
     int requiredKeyCount() const { return static_cast<int>(requiredKeys().size()); }
     int cleanedRequiredCount() const;
     // Cleaned required keys over required keys; 0 when nothing is required.
@@ -239,6 +240,7 @@ private:
     std::unique_ptr<RepeatingTimer> hardwareRestoreTimer_;
     KeyCodeSet undetectableKeys_;
     KeyCodeSet undeliverableKeys_;
+    KeyCodeSet requiredKeys_;
     bool isDetecting_ = false;
     KeyCodeSet detectionDetected_;
     bool detectionFnStateSaved_ = false;
