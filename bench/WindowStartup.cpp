@@ -67,7 +67,9 @@ int main(int argc, char** argv) {
                 windowsLoaded - engineReady);
     QQuickWindow* window = app.mainWindow();
     bool first = true;
+    int frames = 0;
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        ++frames;
         if (!first)
             return;
         first = false;
@@ -81,7 +83,10 @@ int main(int argc, char** argv) {
         std::printf("process start -> first frame: %.0f ms (%.0f ms before main)\n",
                     ms + beforeMain * 1000.0, beforeMain * 1000.0);
     });
+    int framesAtTwoSeconds = 0;
+    QTimer::singleShot(2000, [&] { framesAtTwoSeconds = frames; });
     QTimer::singleShot(4000, [&] {
+        std::printf("frames drawn in 2 idle seconds: %d\n", frames - framesAtTwoSeconds);
         std::printf("idle RSS unlocked: %.1f MB\n", double(rssKiB()) / 1024.0);
         app.blocker().lock();
         std::printf("lock %s\n", app.blocker().isLocked() ? "on" : "refused");
