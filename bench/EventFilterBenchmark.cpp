@@ -11,7 +11,9 @@ namespace {
 
 using namespace pulcro;
 
-FilterResult bareCallback(const InputEvent&, void*) { return FilterResult::pass; }
+FilterResult bareCallback(const InputEvent&, void*) {
+    return FilterResult::pass;
+}
 
 struct Engine {
     QTemporaryDir dir;
@@ -21,20 +23,21 @@ struct Engine {
     Engine() { blocker.lock(); }
 };
 
+// Each iteration delivers a batch of events; the main loop's drain runs untimed between
+// batches so the deferred queue stays within its reserve. Time per event = time / kBatch.
+constexpr int kBatch = 1024;
+
 void run(benchmark::State& state, InputFilterCallback callback, const InputEvent& event) {
     static Engine engine;
     InputFilterCallback volatile cb = callback;
-    std::size_t n = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(cb(event, &engine.blocker));
-        // Keep the deferred queue within its reserve, outside the timed part.
-        if (++n % 2048 == 0) {
-            state.PauseTiming();
-            engine.platform.drainMainQueue();
-            state.ResumeTiming();
-        }
+        for (int i = 0; i < kBatch; ++i)
+            benchmark::DoNotOptimize(cb(event, &engine.blocker));
+        state.PauseTiming();
+        engine.platform.drainMainQueue();
+        state.ResumeTiming();
     }
-    engine.platform.drainMainQueue();
+    state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
 const InputEvent kKeyDown{event_type::keyDown, 0, 0, true};
@@ -42,23 +45,53 @@ const InputEvent kFlags{event_type::flagsChanged, 56, 0, true};
 const InputEvent kPointer{event_type::mouseMoved, 0, 0, true};
 const InputEvent kMedia{event_type::systemDefined, 0, (16 << 16) | (0x0A << 8), true};
 
-void BM_Bare_KeyDown(benchmark::State& s) { run(s, &bareCallback, kKeyDown); }
-void BM_Filter_KeyDown(benchmark::State& s) { run(s, &keyboardEventFilter, kKeyDown); }
-void BM_Bare_FlagsChanged(benchmark::State& s) { run(s, &bareCallback, kFlags); }
-void BM_Filter_FlagsChanged(benchmark::State& s) { run(s, &keyboardEventFilter, kFlags); }
-void BM_Bare_Pointer(benchmark::State& s) { run(s, &bareCallback, kPointer); }
-void BM_Filter_Pointer(benchmark::State& s) { run(s, &keyboardEventFilter, kPointer); }
-void BM_Bare_MediaKey(benchmark::State& s) { run(s, &bareCallback, kMedia); }
-void BM_Filter_MediaKey(benchmark::State& s) { run(s, &keyboardEventFilter, kMedia); }
+void BM_Bare_KeyDown(benchmark::State& s) {
+    run(s, &bareCallback, kKeyDown);
+}
+void BM_Filter_KeyDown(benchmark::State& s) {
+    run(s, &keyboardEventFilter, kKeyDown);
+}
+void BM_Bare_FlagsChanged(benchmark::State& s) {
+    run(s, &bareCallback, kFlags);
+}
+void BM_Filter_FlagsChanged(benchmark::State& s) {
+    run(s, &keyboardEventFilter, kFlags);
+}
+void BM_Bare_Pointer(benchmark::State& s) {
+    run(s, &bareCallback, kPointer);
+}
+void BM_Filter_Pointer(benchmark::State& s) {
+    run(s, &keyboardEventFilter, kPointer);
+}
+void BM_Bare_MediaKey(benchmark::State& s) {
+    run(s, &bareCallback, kMedia);
+}
+void BM_Filter_MediaKey(benchmark::State& s) {
+    run(s, &keyboardEventFilter, kMedia);
+}
 
-BENCHMARK(BM_Bare_KeyDown)->Iterations(2000000);
-BENCHMARK(BM_Filter_KeyDown)->Iterations(2000000);
-BENCHMARK(BM_Bare_FlagsChanged)->Iterations(2000000);
-BENCHMARK(BM_Filter_FlagsChanged)->Iterations(2000000);
-BENCHMARK(BM_Bare_Pointer)->Iterations(2000000);
-BENCHMARK(BM_Filter_Pointer)->Iterations(2000000);
-BENCHMARK(BM_Bare_MediaKey)->Iterations(2000000);
-BENCHMARK(BM_Filter_MediaKey)->Iterations(2000000);
+// The deferred half of a key press on the main loop: mark the key, progress, completion check.
+void BM_Deferred_KeyPress(benchmark::State& state) {
+    static Engine engine;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < kBatch; ++i)
+            keyboardEventFilter(kKeyDown, &engine.blocker);
+        state.ResumeTiming();
+        engine.platform.drainMainQueue();
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+BENCHMARK(BM_Bare_KeyDown)->Iterations(2000);
+BENCHMARK(BM_Filter_KeyDown)->Iterations(2000);
+BENCHMARK(BM_Bare_FlagsChanged)->Iterations(2000);
+BENCHMARK(BM_Filter_FlagsChanged)->Iterations(2000);
+BENCHMARK(BM_Bare_Pointer)->Iterations(2000);
+BENCHMARK(BM_Filter_Pointer)->Iterations(2000);
+BENCHMARK(BM_Bare_MediaKey)->Iterations(2000);
+BENCHMARK(BM_Filter_MediaKey)->Iterations(2000);
+BENCHMARK(BM_Deferred_KeyPress)->Iterations(2000);
 
 } // namespace
 
