@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Pulcro
 
 // One key of the top row on the detection page: green with a glow once detected, grey before.
@@ -18,13 +17,11 @@ Item {
     width: 36
     height: 30
 
-    RectangularGlow {
+    SoftShadow {
         anchors.fill: face
-        glowRadius: tile.glowRadius
-        spread: 0
-        cornerRadius: face.radius + tile.glowRadius
+        radius: face.radius
+        blur: tile.glowRadius
         color: tile.glowColor
-        visible: tile.glowRadius > 0
         Behavior on color  {
             ColorAnimation {
                 duration: 250

@@ -1,6 +1,5 @@
 import QtQuick
 import Pulcro
-import Qt5Compat.GraphicalEffects
 
 // Step 0: the program's image and the welcome texts.
 Column {
@@ -12,15 +11,15 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         width: 100
         height: 100
-        // The blue shadow sits under the image, so the image shows even where the scene graph
-        // cannot run the shadow's shader (the software renderer).
-        DropShadow {
-            anchors.fill: appImage
-            source: appImage
-            radius: 20
-            samples: 41
+        // The blue shadow under the image's rounded square, drawn the same on every backend.
+        SoftShadow {
+            anchors.fill: parent
+            anchors.margins: 6
+            radius: 22
+            blur: 16
+            offsetY: 4
+            layers: 6
             color: page.model.welcomeShadowColor
-            transparentBorder: true
         }
         Image {
             id: appImage
