@@ -1,5 +1,6 @@
 // The whole program under a private X server: the built binary, clicked and typed at with
 // xdotool, watched by another X client that counts the key events it receives.
+#include "MainLoopWait.h"
 #include "PulcroProcess.h"
 #include "ScreenCapture.h"
 #include "X11TestEnvironment.h"
@@ -33,18 +34,6 @@ namespace {
 // A key outside the layout: probes whether the other client gets keys.
 constexpr std::uint8_t kProbe = KEY_KPPLUS + 8;
 const QRect kOtherWindow(1000, 600, 200, 150);
-
-bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 // A window Qt has not drawn yet shows the black root beneath; a drawn one is never mostly black.
 bool looksDrawn(const QImage& image) {

@@ -1,6 +1,7 @@
 // The introduction in the real program under a private X server: a first start with empty
 // settings walks it with clicks (the pages are found on screen by their colours), runs the
 // detection test with real key presses, and finishes; a second start shows the main window alone.
+#include "MainLoopWait.h"
 #include "PulcroProcess.h"
 #include "ScreenCapture.h"
 #include "X11TestEnvironment.h"
@@ -26,18 +27,6 @@
 
 namespace pulcro::testing {
 namespace {
-
-bool waitUntil(const std::function<bool()>& pred, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
 
 bool near(QRgb a, QRgb b, int tolerance) {
     return std::abs(qRed(a) - qRed(b)) <= tolerance &&

@@ -1,3 +1,4 @@
+#include "MainLoopWait.h"
 #include "X11TestEnvironment.h"
 #include "XClient.h"
 
@@ -100,18 +101,6 @@ protected:
         window.reset();
     }
 
-    // Runs the main loop until pred holds; false after a generous timeout.
-    static bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 10000) {
-        QElapsedTimer t;
-        t.start();
-        while (!pred()) {
-            if (t.elapsed() > timeoutMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
     // Injects the sentinel and runs the main loop until the tap delivered it.
     void flushThroughTap() {
         input->tap(kSentinel);
