@@ -1,5 +1,6 @@
 #include "LinuxPlatform.h"
 
+#include "CompositeSessionEvents.h"
 #include "DBusSessionEvents.h"
 #include "DesktopWorkspace.h"
 #include "DirectoryBundle.h"
@@ -12,6 +13,7 @@
 #include "UdevPointingDevices.h"
 #include "sound/SdlAudioService.h"
 #include "x11/X11InputTapService.h"
+#include "x11/X11ScreenSaverEvents.h"
 #include "x11/X11Session.h"
 #include "x11/X11Trust.h"
 #include "xkb/XkbCapsLock.h"
@@ -55,7 +57,8 @@ LinuxPlatform::LinuxPlatform()
     pointing_ =
         orFallback<PointingDevices, fallback::NoPointingDevices>(UdevPointingDevices::create());
     sessionEvents_ =
-        orFallback<SessionEvents, fallback::NoSessionEvents>(DBusSessionEvents::create());
+        orFallback<SessionEvents, fallback::NoSessionEvents>(CompositeSessionEvents::of(
+            DBusSessionEvents::create(), X11ScreenSaverEvents::create(X11Session::connection())));
     workspace_ = std::make_unique<DesktopWorkspace>(*bundle_);
 
     // Sound.
