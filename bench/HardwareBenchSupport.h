@@ -65,36 +65,21 @@ private:
     std::unique_ptr<LightLevel> real_;
 };
 
-class BenchPlatform final : public Platform {
-public:
+struct BenchPlatform {
     explicit BenchPlatform(const QString& sysfsRoot)
         : brightness(SysfsLightLevel::displayBrightness(sysfsRoot, LogindBrightness(kNoBus))),
-          backlight(SysfsLightLevel::keyboardBacklight(sysfsRoot, LogindBrightness(kNoBus))) {}
+          backlight(SysfsLightLevel::keyboardBacklight(sysfsRoot, LogindBrightness(kNoBus))) {
+        sim.brightnessOverride = &brightness;
+        sim.backlightOverride = &backlight;
+        sim.timersOverride = &qtTimers;
+    }
 
-    SimulatedPlatform sim;
+    // Idle restores write nothing; a write would go nowhere.
+    static inline const QString kNoBus = QStringLiteral("unix:path=/nonexistent/pulcro-bench");
     QtTimers qtTimers;
     CountingLevel brightness;
     CountingLevel backlight;
-
-    InputTapService& inputTap() override { return sim.inputTap(); }
-    AccessibilityTrust& trust() override { return sim.trust(); }
-    FnKeyMode& fnKeyMode() override { return sim.fnKeyMode(); }
-    CapsLock& capsLock() override { return sim.capsLock(); }
-    LightLevel& displayBrightness() override { return brightness; }
-    LightLevel& keyboardBacklight() override { return backlight; }
-    PointingDevices& pointingDevices() override { return sim.pointingDevices(); }
-    SessionEvents& sessionEvents() override { return sim.sessionEvents(); }
-    Workspace& workspace() override { return sim.workspace(); }
-    AudioService& audio() override { return sim.audio(); }
-    Bundle& bundle() override { return sim.bundle(); }
-    Clock& clock() override { return sim.clock(); }
-    MainQueue& mainQueue() override { return sim.mainQueue(); }
-    Timers& timers() override { return qtTimers; }
-    UpdateFramework& updateFramework() override { return sim.updateFramework(); }
-
-private:
-    // Idle restores write nothing; a write would go nowhere.
-    static inline const QString kNoBus = QStringLiteral("unix:path=/nonexistent/pulcro-bench");
+    SimulatedPlatform sim; // the engine's platform, with the levels and timers above
 };
 
 } // namespace pulcro::bench

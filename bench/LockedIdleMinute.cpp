@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     pulcro::bench::SysfsTree tree;
     pulcro::bench::BenchPlatform platform(tree.root());
     pulcro::SettingsStore settings(settingsDir.filePath("settings.json"));
-    pulcro::KeyboardBlocker engine(platform, settings);
+    pulcro::KeyboardBlocker engine(platform.sim, settings);
 
     const Figures unlocked = run(engine, platform, seconds / 6, false);
     const Figures locked = run(engine, platform, seconds, true);

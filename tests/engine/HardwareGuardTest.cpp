@@ -192,26 +192,13 @@ public:
 };
 
 // The simulated platform with the two light levels replaced.
-class CheckedLevelsPlatform final : public Platform {
-public:
-    SimulatedPlatform sim;
+struct CheckedLevelsPlatform {
+    CheckedLevelsPlatform() {
+        sim.brightnessOverride = &brightness;
+        sim.backlightOverride = &backlight;
+    }
     CheckedLevel brightness, backlight;
-
-    InputTapService& inputTap() override { return sim.inputTap(); }
-    AccessibilityTrust& trust() override { return sim.trust(); }
-    FnKeyMode& fnKeyMode() override { return sim.fnKeyMode(); }
-    CapsLock& capsLock() override { return sim.capsLock(); }
-    LightLevel& displayBrightness() override { return brightness; }
-    LightLevel& keyboardBacklight() override { return backlight; }
-    PointingDevices& pointingDevices() override { return sim.pointingDevices(); }
-    SessionEvents& sessionEvents() override { return sim.sessionEvents(); }
-    Workspace& workspace() override { return sim.workspace(); }
-    AudioService& audio() override { return sim.audio(); }
-    Bundle& bundle() override { return sim.bundle(); }
-    Clock& clock() override { return sim.clock(); }
-    MainQueue& mainQueue() override { return sim.mainQueue(); }
-    Timers& timers() override { return sim.timers(); }
-    UpdateFramework& updateFramework() override { return sim.updateFramework(); }
+    SimulatedPlatform sim;
 };
 
 // The restore work on another thread while the main thread locks, ticks and unlocks. No timing:
@@ -227,7 +214,7 @@ TEST_F(HardwareGuard, restoreWorkIsSafeAgainstConcurrentLocksAndUnlocks) {
         }
     });
     {
-        KeyboardBlocker e(p, *settings);
+        KeyboardBlocker e(p.sim, *settings);
         const double saved[] = {0.9, 0.1};
         for (int round = 0; round < 300; ++round) {
             const double level = saved[round % 2];
@@ -269,7 +256,7 @@ TEST_F(HardwareGuard, restoreWorkIsSafeAgainstConcurrentLocksAndUnlocks) {
 // writes once unlock has returned.
 TEST_F(HardwareGuard, unlockWaitsForARestoreWriteInProgress) {
     CheckedLevelsPlatform p;
-    KeyboardBlocker e(p, *settings);
+    KeyboardBlocker e(p.sim, *settings);
     p.brightness.level = 0.7;
     p.brightness.expected = 0.7;
     e.lock();

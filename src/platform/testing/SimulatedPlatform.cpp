@@ -366,10 +366,10 @@ CapsLock& SimulatedPlatform::capsLock() {
     return *services_;
 }
 LightLevel& SimulatedPlatform::displayBrightness() {
-    return services_->brightness;
+    return brightnessOverride ? *brightnessOverride : services_->brightness;
 }
 LightLevel& SimulatedPlatform::keyboardBacklight() {
-    return services_->backlight;
+    return backlightOverride ? *backlightOverride : services_->backlight;
 }
 PointingDevices& SimulatedPlatform::pointingDevices() {
     return *services_;
@@ -393,7 +393,7 @@ MainQueue& SimulatedPlatform::mainQueue() {
     return *services_;
 }
 Timers& SimulatedPlatform::timers() {
-    return *services_;
+    return timersOverride ? *timersOverride : *services_;
 }
 UpdateFramework& SimulatedPlatform::updateFramework() {
     return *services_;

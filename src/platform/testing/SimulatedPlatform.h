@@ -34,6 +34,10 @@ public:
     double now = 1000.0;                   // absolute time
     std::chrono::steady_clock::time_point monotonic{};
     bool backgroundInline = false; // run background work at once instead of queueing it
+    // Real or instrumented services used in place of the simulated ones (none: simulated).
+    LightLevel* brightnessOverride = nullptr;
+    LightLevel* backlightOverride = nullptr;
+    Timers* timersOverride = nullptr;
     // Makes the update framework start a controller; none by default.
     std::function<std::unique_ptr<UpdateController>()> updateControllerFactory;
 
