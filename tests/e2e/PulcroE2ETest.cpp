@@ -1,7 +1,7 @@
 // The whole program under a private X server: the built binary, clicked and typed at with
 // xdotool, watched by another X client that counts the key events it receives.
-#include "MainLoopWait.h"
 #include "PulcroProcess.h"
+#include "PulcroWindow.h"
 #include "ScreenCapture.h"
 #include "X11TestEnvironment.h"
 #include "XClient.h"
@@ -122,10 +122,7 @@ protected:
     }
     void TearDown() override {
         pulcro.reset();
-        const QString dir = QStringLiteral(PULCRO_E2E_SCREENSHOT_DIR);
-        QDir().mkpath(dir);
-        for (const auto& [name, image] : shots)
-            image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+        saveScreenshots(QStringLiteral(PULCRO_E2E_SCREENSHOT_DIR), shots);
     }
 
     // Starts Pulcro and waits until its window is drawn, with the pointer over the lock button.
@@ -134,12 +131,8 @@ protected:
         ASSERT_TRUE(button) << "no item named lockButton in the main window";
         pulcro = std::make_unique<PulcroProcess>(PULCRO_BINARY);
         ASSERT_TRUE(pulcro->started());
-        xcb_window_t window = 0;
-        ASSERT_TRUE(waitUntil(
-            [&] { return pulcro->running() && (window = screen->windowOfProcess(pulcro->pid())); },
-            60000))
-            << "Pulcro's window never appeared";
-        windowRect = screen->rectOf(window);
+        windowRect = waitForPulcroWindow(*pulcro, *screen);
+        ASSERT_FALSE(windowRect.isEmpty()) << "Pulcro's window never appeared";
         buttonRect = button->translated(windowRect.topLeft());
         const QPoint c = buttonRect.center();
         ASSERT_EQ(runTool({"xdotool", "mousemove", std::to_string(c.x()), std::to_string(c.y())}),
@@ -206,7 +199,7 @@ protected:
     std::unique_ptr<PulcroProcess> pulcro;
     QRect windowRect;
     QRect buttonRect;
-    std::vector<std::pair<QString, QImage>> shots;
+    Screenshots shots;
 };
 
 TEST_F(PulcroE2E, lockKeepsKeysFromOtherProgramsAndThreeEscapesGiveThemBack) {

@@ -1,8 +1,8 @@
 // The introduction in the real program under a private X server: a first start with empty
 // settings walks it with clicks (the pages are found on screen by their colours), runs the
 // detection test with real key presses, and finishes; a second start shows the main window alone.
-#include "MainLoopWait.h"
 #include "PulcroProcess.h"
+#include "PulcroWindow.h"
 #include "ScreenCapture.h"
 #include "X11TestEnvironment.h"
 #include "XClient.h"
@@ -93,21 +93,14 @@ protected:
     }
     void TearDown() override {
         pulcro.reset();
-        const QString dir = QStringLiteral(PULCRO_SCREENSHOT_DIR);
-        QDir().mkpath(dir);
-        for (const auto& [name, image] : shots)
-            image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+        saveScreenshots(QStringLiteral(PULCRO_SCREENSHOT_DIR), shots);
     }
 
     void start() {
         pulcro = std::make_unique<PulcroProcess>(PULCRO_BINARY, config.path());
         ASSERT_TRUE(pulcro->started());
-        xcb_window_t window = 0;
-        ASSERT_TRUE(waitUntil(
-            [&] { return pulcro->running() && (window = screen->windowOfProcess(pulcro->pid())); },
-            60000))
-            << "Pulcro's window never appeared";
-        windowRect = screen->rectOf(window);
+        windowRect = waitForPulcroWindow(*pulcro, *screen);
+        ASSERT_FALSE(windowRect.isEmpty()) << "Pulcro's window never appeared";
         // Drawn: more than one colour.
         ASSERT_TRUE(waitUntil(
             [&] {
@@ -160,7 +153,7 @@ protected:
     std::unique_ptr<ScreenCapture> screen;
     std::unique_ptr<PulcroProcess> pulcro;
     QRect windowRect;
-    std::vector<std::pair<QString, QImage>> shots;
+    Screenshots shots;
 };
 
 TEST_F(OnboardingEndToEnd, aFirstStartWalksTheIntroductionAndTheSecondShowsTheMainWindow) {
