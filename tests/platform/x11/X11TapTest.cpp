@@ -4,6 +4,7 @@
 
 #include "engine/KeyboardBlocker.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/keys/LinuxKeyTable.h"
 #include "platform/linux/x11/X11InputTap.h"
 #include "platform/linux/x11/X11Session.h"
 
@@ -29,7 +30,7 @@ constexpr std::uint8_t xkey(int evdev) {
 }
 // A key outside the layout that ends each burst of injected keys.
 constexpr std::uint8_t kSentinel = xkey(KEY_PAUSE);
-constexpr std::int64_t kSentinelCode = 0x100 + kSentinel;
+constexpr std::int64_t kSentinelCode = LinuxKeyTable::outsideLayout(KEY_PAUSE);
 constexpr auto kKeyboardAndPointer = kKeyboardAndPointerEventMask;
 
 struct Seen {
