@@ -75,6 +75,7 @@ public:
         return real_.createTap(mask, &timedFilter, nullptr);
     }
     KeyCodeSet undeliverableKeys() const override { return real_.undeliverableKeys(); }
+    bool seesBuiltInPointerOnly() const override { return real_.seesBuiltInPointerOnly(); }
 
 private:
     InputTapService& real_;

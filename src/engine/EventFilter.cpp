@@ -32,7 +32,12 @@ FilterResult keyboardEventFilter(const InputEvent& event, void* userData) {
         engine->queue(K::trackpad);
         if (type == event_type::leftMouseDown || type == event_type::leftMouseUp)
             return FilterResult::pass;
-        return engine->hasExternalMouse_ ? FilterResult::pass : FilterResult::drop;
+        // A tap that sees every pointing device cannot tell the pad from a mouse, so an attached
+        // mouse lets everything through. A tap that sees the built-in pad alone blocks it
+        // whether or not a mouse is attached: the mouse is never intercepted.
+        if (engine->hasExternalMouse_ && !engine->builtInPointerOnly_)
+            return FilterResult::pass;
+        return FilterResult::drop;
     }
 
     switch (type) {

@@ -94,6 +94,7 @@ void KeyboardBlocker::lock() {
     setLastEscapeTime(0.0);
     // 9
     const std::uint64_t mask = blockTrackpad_ ? kKeyboardAndPointerEventMask : kKeyboardEventMask;
+    builtInPointerOnly_ = platform_.inputTap().seesBuiltInPointerOnly();
     eventTap_ = platform_.inputTap().createTap(mask, &keyboardEventFilter, this);
     if (!eventTap_) {
         setStatusDetail(tr("No se pudo iniciar el bloqueo."));

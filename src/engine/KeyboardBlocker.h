@@ -230,6 +230,8 @@ private:
     KeySound selectedKeySound_ = KeySound::keyboardClick;
     double keySoundVolume_ = 0.35;
     bool hasExternalMouse_ = false;
+    // The running tap sees the built-in pad alone (read at lock, constant while locked).
+    bool builtInPointerOnly_ = false;
     std::unique_ptr<InputTap> eventTap_;
     bool runLoopSource_ = false;
     KeySoundPlayer keySoundPlayer_;

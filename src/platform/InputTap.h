@@ -31,6 +31,9 @@ public:
                                                 void* userData) = 0;
     // Keys of the layout that this backend can never deliver (X11 cannot carry fn).
     virtual KeyCodeSet undeliverableKeys() const = 0;
+    // True when the taps see the pointer events of the built-in pointing devices only: external
+    // mice are never intercepted, so they reach the desktop whatever the filter answers.
+    virtual bool seesBuiltInPointerOnly() const = 0;
 };
 
 } // namespace pulcro

@@ -57,11 +57,13 @@ constexpr auto P = FilterResult::pass;
 constexpr auto D = FilterResult::drop;
 
 TEST_F(Filter, decisionTable) {
+    // builtInOnly: the tap sees the built-in pad's pointer events alone (mice are never taken).
     struct Row {
         std::uint32_t type;
         bool externalMouse;
         FilterResult result;
         bool touches;
+        bool builtInOnly = false;
     };
     const Row rows[] = {
         {event_type::leftMouseDown, false, P, true},
@@ -78,6 +80,16 @@ TEST_F(Filter, decisionTable) {
         {event_type::mouseMoved, true, P, true},
         {event_type::scrollWheel, true, P, true},
         {event_type::rightMouseDown, true, P, true},
+        // The pad stays blocked (left clicks pass) whether or not a mouse is attached.
+        {event_type::leftMouseDown, true, P, true, true},
+        {event_type::leftMouseUp, true, P, true, true},
+        {event_type::mouseMoved, true, D, true, true},
+        {event_type::leftMouseDragged, true, D, true, true},
+        {event_type::scrollWheel, true, D, true, true},
+        {event_type::rightMouseDown, true, D, true, true},
+        {event_type::otherMouseUp, true, D, true, true},
+        {event_type::mouseMoved, false, D, true, true},
+        {event_type::leftMouseDown, false, P, true, true},
         {event_type::keyUp, false, D, false},
         {0, false, D, false},
         {8, false, D, false},
@@ -91,18 +103,34 @@ TEST_F(Filter, decisionTable) {
         {1000, false, D, false},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.type);
+        SCOPED_TRACE(::testing::Message() << "type " << row.type << " mouse " << row.externalMouse
+                                          << " built-in only " << row.builtInOnly);
         SimulatedPlatform p;
+        p.builtInPointerOnly = row.builtInOnly;
         if (row.externalMouse)
             p.devices = {{"USB", "Logitech Mouse"}};
         KeyboardBlocker e(p, *settings);
         e.lock();
+        // The views still learn that a mouse is attached.
         ASSERT_EQ(e.hasExternalMouse(), row.externalMouse);
         EXPECT_EQ(p.inject(row.type), row.result);
         p.drainMainQueue();
         EXPECT_EQ(e.trackpadTouched(), row.touches);
         EXPECT_TRUE(e.cleanedKeys().empty());
     }
+}
+
+TEST_F(Filter, whatTheTapSeesIsReadAtLockTime) {
+    platform.devices = {{"USB", "Logitech Mouse"}};
+    auto& e = make();
+    e.lock();
+    // Flipping the service while locked changes nothing for the running tap.
+    platform.builtInPointerOnly = true;
+    EXPECT_EQ(inject(event_type::mouseMoved), P);
+    e.unlock();
+    e.lock();
+    EXPECT_EQ(inject(event_type::mouseMoved), D);
+    EXPECT_TRUE(e.hasExternalMouse());
 }
 
 TEST_F(Filter, passesEverythingWhenUnlockedOrWithoutEngine) {

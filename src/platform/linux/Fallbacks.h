@@ -12,6 +12,7 @@ public:
         return nullptr;
     }
     KeyCodeSet undeliverableKeys() const override { return {}; }
+    bool seesBuiltInPointerOnly() const override { return false; }
 };
 
 class NotTrusted final : public AccessibilityTrust {

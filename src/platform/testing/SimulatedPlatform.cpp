@@ -140,6 +140,7 @@ struct SimulatedPlatform::Services final : InputTapService,
         return tap;
     }
     KeyCodeSet undeliverableKeys() const override { return p.undeliverable; }
+    bool seesBuiltInPointerOnly() const override { return p.builtInPointerOnly; }
 
     bool isTrusted(bool prompt) override {
         p.record(std::string("trust ") + (prompt ? "prompt" : "noprompt"));

@@ -22,6 +22,7 @@ public:
     // --- scripting -------------------------------------------------------------------------
     bool tapAvailable = true; // false: createTap returns no port
     KeyCodeSet undeliverable;
+    bool builtInPointerOnly = false; // the tap sees the built-in pad's pointer events only
     bool trusted = true;
     std::optional<bool> fnState;   // none: the preference is absent (reads false)
     std::optional<bool> capsState; // none: unreadable

@@ -15,6 +15,8 @@ public:
                                         void* userData) override;
     // X carries key codes up to 255 only: fn never arrives.
     KeyCodeSet undeliverableKeys() const override;
+    // The pointer grab takes every pointing device at once.
+    bool seesBuiltInPointerOnly() const override { return false; }
 
 private:
     xcb_connection_t* const connection_;
