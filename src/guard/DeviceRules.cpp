@@ -1,0 +1,47 @@
+#include "guard/DeviceRules.h"
+
+#include <linux/input.h>
+
+namespace pulcro::guard {
+
+namespace {
+
+bool flag(const DeviceCandidate& d, const char* name) {
+    const auto it = d.properties.find(name);
+    return it != d.properties.end() && it->second == "1";
+}
+
+} // namespace
+
+bool DeviceRules::isBuiltInPointer(const DeviceCandidate& d) {
+    if (flag(d, "ID_INPUT_POINTINGSTICK"))
+        return true;
+    if (!flag(d, "ID_INPUT_TOUCHPAD"))
+        return false;
+    const auto it = d.properties.find("ID_INPUT_TOUCHPAD_INTEGRATION");
+    if (it != d.properties.end())
+        return it->second == "internal";
+    return d.bus == BUS_I8042 || d.bus == BUS_RMI || d.bus == BUS_I2C || d.bus == BUS_SPI ||
+           d.bus == BUS_HOST;
+}
+
+std::optional<DeviceKind> DeviceRules::classify(const DeviceCandidate& d, bool blockPointers) {
+    if (d.isResendDevice || !flag(d, "ID_INPUT") || flag(d, "ID_INPUT_SWITCH"))
+        return std::nullopt;
+    if (flag(d, "ID_INPUT_KEYBOARD"))
+        return DeviceKind::Keyboard;
+    const bool pointer = flag(d, "ID_INPUT_MOUSE") || flag(d, "ID_INPUT_TOUCHPAD") ||
+                         flag(d, "ID_INPUT_POINTINGSTICK") || flag(d, "ID_INPUT_TABLET") ||
+                         flag(d, "ID_INPUT_TOUCHSCREEN") || flag(d, "ID_INPUT_JOYSTICK");
+    if (pointer) {
+        // A mouse with extra keys is still a mouse: it must keep working during the lock.
+        if (blockPointers && isBuiltInPointer(d))
+            return DeviceKind::BuiltInPointer;
+        return std::nullopt;
+    }
+    if (flag(d, "ID_INPUT_KEY"))
+        return DeviceKind::Keyboard;
+    return std::nullopt;
+}
+
+} // namespace pulcro::guard

@@ -1,0 +1,23 @@
+// Which input nodes the guard takes, decided from udev's properties alone.
+#pragma once
+
+#include "guard/DeviceLayer.h"
+#include "guard/GuardProtocol.h"
+
+#include <optional>
+
+namespace pulcro::guard {
+
+class DeviceRules {
+public:
+    // The kind the guard holds the device as, or none when it must stay with the desktop:
+    // switches (the lid must reach logind), external mice and every other pointer, the guard's own
+    // re-send device, and the built-in pointing devices unless `blockPointers`.
+    static std::optional<DeviceKind> classify(const DeviceCandidate& device, bool blockPointers);
+
+    // The laptop's own touchpad or pointing stick: udev's hwdb integration tag first, the bus of
+    // the device only when the hwdb said nothing.
+    static bool isBuiltInPointer(const DeviceCandidate& device);
+};
+
+} // namespace pulcro::guard

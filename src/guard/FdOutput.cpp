@@ -1,0 +1,32 @@
+#include "guard/FdOutput.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace pulcro::guard {
+
+void FdOutput::send(const RecordBytes& record) {
+    if (closed_)
+        return;
+    queued_.insert(queued_.end(), record.begin(), record.end());
+    flush();
+}
+
+bool FdOutput::flush() {
+    while (!queued_.empty() && !closed_) {
+        const ssize_t n = ::write(fd_, queued_.data(), queued_.size());
+        if (n > 0) {
+            queued_.erase(queued_.begin(), queued_.begin() + n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        closed_ = true;
+        queued_.clear();
+    }
+    return !closed_;
+}
+
+} // namespace pulcro::guard

@@ -1,0 +1,312 @@
+#include "guard/Guard.h"
+
+#include "guard/DeviceRules.h"
+
+#include <linux/input.h>
+
+#include <csignal>
+#include <cstring>
+
+namespace pulcro::guard {
+
+Guard::Guard(DeviceLayer& layer, Output& out, Options options)
+    : layer_(layer), out_(out), options_(options) {
+    startedUs_ = lastHeardUs_ = layer_.nowUs();
+    send(Hello{Role::Guard});
+}
+
+Guard::~Guard() {
+    giveBackAll();
+}
+
+void Guard::send(const Message& message) {
+    out_.send(encode(nextSeq_++, message));
+}
+
+void Guard::onInput(std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty() && exit_ == Exit::Running) {
+        const std::size_t take = std::min(bytes.size(), kRecordSize - partial_.size());
+        partial_.insert(partial_.end(), bytes.begin(), bytes.begin() + take);
+        bytes = bytes.subspan(take);
+        if (partial_.size() < kRecordSize)
+            break;
+        RecordBytes raw;
+        std::memcpy(raw.data(), partial_.data(), kRecordSize);
+        partial_.clear();
+        const DecodeResult decoded = decode(raw);
+        if (!decoded.record) {
+            fail(decoded.error == DecodeError::BadVersion ? ErrorCode::Version
+                                                          : ErrorCode::Malformed,
+                 describe(decoded.error));
+            return;
+        }
+        if (!inOrder_.accept(*decoded.record)) {
+            fail(ErrorCode::OutOfOrder, "record out of order from the engine");
+            return;
+        }
+        handle(*decoded.record);
+    }
+}
+
+void Guard::handle(const Record& record) {
+    const std::int64_t now = layer_.nowUs();
+    const std::int64_t silentUs = now - lastHeardUs_;
+    lastHeardUs_ = now;
+    if (timedOut_) {
+        // The engine is back: hold the devices again and tell it, so that it re-enables its tap
+        // the way it does after the system disabled one for being too slow.
+        timedOut_ = false;
+        for (auto& [id, device] : devices_)
+            if (device.state == State::GivenBack)
+                device.state = State::Waiting;
+        for (auto& [id, device] : devices_)
+            if (device.state == State::Waiting)
+                tryGrab(id, device);
+        send(HeartbeatTimeout{static_cast<std::uint32_t>(silentUs / 1000)});
+    }
+    std::visit(detail::Overload{
+                   [&](const Configure& c) { configure(c); },
+                   [&](const Verdict& v) { applyVerdict(v); },
+                   [&](const Release&) {
+                       giveBackAll();
+                       send(Released{});
+                       finish(Exit::Done, "released by the engine");
+                   },
+                   [](const auto&) {},
+               },
+               record.message);
+}
+
+void Guard::configure(const Configure& c) {
+    configured_ = true;
+    blockPointers_ = c.blockPointerDevices;
+    if (blockPointers_) {
+        resend_ = layer_.makeResendDevice();
+        if (!resend_) {
+            fail(ErrorCode::ResendDevice, "cannot create the re-send device (uinput)");
+            return;
+        }
+    }
+    for (const DeviceCandidate& candidate : layer_.list())
+        addDevice(candidate);
+    std::uint32_t grabbed = 0, waiting = 0;
+    for (const auto& [id, device] : devices_)
+        (device.state == State::Grabbed ? grabbed : waiting)++;
+    send(DeviceListEnd{grabbed, waiting});
+}
+
+void Guard::addDevice(const DeviceCandidate& candidate) {
+    const auto kind = DeviceRules::classify(candidate, blockPointers_);
+    if (!kind)
+        return;
+    for (const auto& [id, device] : devices_)
+        if (device.candidate.key == candidate.key)
+            return;
+    auto input = layer_.open(candidate);
+    if (!input)
+        return;
+    const std::uint32_t id = nextDeviceId_++;
+    Device& device = devices_[id];
+    device.candidate = candidate;
+    device.kind = *kind;
+    device.input = std::move(input);
+    device.state = timedOut_ ? State::GivenBack : State::Waiting;
+    if (device.state == State::Waiting)
+        tryGrab(id, device);
+}
+
+void Guard::removeDevice(std::map<std::uint32_t, Device>::iterator it) {
+    const std::uint32_t id = it->first;
+    const bool announced = it->second.announced;
+    devices_.erase(it); // closing the node ends its grab
+    if (announced)
+        send(DeviceRemoved{id});
+}
+
+bool Guard::tryGrab(std::uint32_t id, Device& device) {
+    // Taking a device while a key is down would leave the desktop with a press and no release.
+    if (device.input->anyKeyDown() || !device.input->grab())
+        return false;
+    // A key that went down between the look and the grab: give it back and look again later.
+    if (device.input->anyKeyDown()) {
+        device.input->ungrab();
+        return false;
+    }
+    device.state = State::Grabbed;
+    device.grabbedAtUs = layer_.nowUs();
+    if (!device.announced) {
+        device.announced = true;
+        send(DeviceAdded{id, device.kind, device.candidate.bus, device.candidate.vendor,
+                         device.candidate.product});
+    }
+    return true;
+}
+
+void Guard::onDeviceReadable(std::uint32_t id) {
+    auto it = devices_.find(id);
+    if (it == devices_.end() || exit_ != Exit::Running)
+        return;
+    readBuffer_.clear();
+    const bool alive = it->second.input->read(readBuffer_);
+    // Events of a device not held are drained and forgotten: the desktop has them already.
+    if (it->second.state == State::Grabbed)
+        for (const RawEvent& event : readBuffer_)
+            forward(id, it->second, event);
+    if (!alive)
+        removeDevice(it);
+}
+
+void Guard::forward(std::uint32_t id, Device& device, const RawEvent& event) {
+    // Events queued before the grab were delivered to everyone else too.
+    if (event.timeUs < device.grabbedAtUs)
+        return;
+    if (event.type != EV_KEY && event.type != EV_REL && event.type != EV_ABS)
+        return;
+    if (!configured_ || out_.congested())
+        return;
+    const std::uint32_t seq = nextSeq_;
+    send(Event{id, device.kind, event.type, event.code, event.value});
+    lastEventSeq_ = seq;
+    if (device.kind == DeviceKind::BuiltInPointer && event.type == EV_KEY &&
+        event.code == BTN_LEFT && event.value != 2) {
+        if (pendingClicks_.size() >= options_.maxPendingClicks)
+            pendingClicks_.pop_front();
+        pendingClicks_.push_back(PendingClick{seq, event.value != 0});
+    }
+}
+
+void Guard::applyVerdict(const Verdict& v) {
+    if (v.eventSeq <= lastVerdictSeq_ || v.eventSeq > lastEventSeq_) {
+        fail(ErrorCode::OutOfOrder, "verdict for an event not sent or already answered");
+        return;
+    }
+    lastVerdictSeq_ = v.eventSeq;
+    while (!pendingClicks_.empty() && pendingClicks_.front().seq < v.eventSeq)
+        pendingClicks_.pop_front(); // unanswered: dropped
+    if (!pendingClicks_.empty() && pendingClicks_.front().seq == v.eventSeq) {
+        const bool down = pendingClicks_.front().down;
+        pendingClicks_.pop_front();
+        // Only a matching press/release pair leaves the re-send device, so its button never
+        // stays down.
+        if (v.pass && resend_ && down != resendButtonDown_ && resend_->emitLeftButton(down))
+            resendButtonDown_ = down;
+    }
+}
+
+void Guard::onHotplug() {
+    if (exit_ != Exit::Running)
+        return;
+    for (Hotplug& change : layer_.readHotplug()) {
+        if (change.added) {
+            if (configured_)
+                addDevice(change.device);
+            continue;
+        }
+        for (auto it = devices_.begin(); it != devices_.end(); ++it)
+            if (it->second.candidate.key == change.device.key) {
+                removeDevice(it);
+                break;
+            }
+    }
+}
+
+void Guard::onTick() {
+    if (exit_ != Exit::Running)
+        return;
+    const std::int64_t now = layer_.nowUs();
+    if (now - lastHeardUs_ >= options_.heartbeatTimeoutUs) {
+        if (!configured_) {
+            fail(ErrorCode::OutOfOrder, "no configuration from the engine");
+            return;
+        }
+        if (!timedOut_) {
+            timedOut_ = true;
+            giveBackAll();
+        }
+    }
+    for (auto& [id, device] : devices_)
+        if (device.state == State::Waiting)
+            tryGrab(id, device);
+}
+
+std::int64_t Guard::nextTickInUs() {
+    if (exit_ != Exit::Running)
+        return -1;
+    bool waiting = false;
+    for (const auto& [id, device] : devices_)
+        waiting = waiting || device.state == State::Waiting;
+    const std::int64_t now = layer_.nowUs();
+    std::int64_t due =
+        timedOut_ ? -1
+                  : std::max<std::int64_t>(0, lastHeardUs_ + options_.heartbeatTimeoutUs - now);
+    if (waiting)
+        due = due < 0 ? options_.retryUs : std::min(due, options_.retryUs);
+    return due;
+}
+
+std::vector<std::pair<std::uint32_t, int>> Guard::deviceFds() const {
+    std::vector<std::pair<std::uint32_t, int>> fds;
+    for (const auto& [id, device] : devices_)
+        fds.emplace_back(id, device.input->fd());
+    return fds;
+}
+
+std::vector<std::uint32_t> Guard::grabbedIds() const {
+    std::vector<std::uint32_t> ids;
+    for (const auto& [id, device] : devices_)
+        if (device.state == State::Grabbed)
+            ids.push_back(id);
+    return ids;
+}
+
+void Guard::giveBackAll() {
+    if (resend_ && resendButtonDown_ && resend_->emitLeftButton(false))
+        resendButtonDown_ = false;
+    pendingClicks_.clear();
+    for (auto& [id, device] : devices_) {
+        if (device.state == State::Grabbed)
+            device.input->ungrab();
+        device.state = State::GivenBack;
+    }
+}
+
+void Guard::onEndOfInput() {
+    if (exit_ != Exit::Running)
+        return;
+    giveBackAll();
+    if (!partial_.empty())
+        finish(Exit::ProtocolError, "the engine closed its pipe in the middle of a record");
+    else
+        finish(Exit::Done, "the engine closed its pipe");
+}
+
+void Guard::onOutputClosed() {
+    if (exit_ != Exit::Running)
+        return;
+    giveBackAll();
+    finish(Exit::Done, "the engine stopped reading");
+}
+
+void Guard::onSignal(int signal) {
+    if (exit_ != Exit::Running)
+        return;
+    giveBackAll();
+    finish(Exit::Done, std::string("stopped by signal ") + sigabbrev_np(signal));
+}
+
+void Guard::fail(ErrorCode code, std::string reason) {
+    giveBackAll();
+    send(Error{code});
+    finish(code == ErrorCode::ResendDevice || code == ErrorCode::NoDevices ? Exit::SetupError
+                                                                           : Exit::ProtocolError,
+           std::move(reason));
+}
+
+void Guard::finish(Exit exit, std::string reason) {
+    exit_ = exit;
+    exitReason_ = std::move(reason);
+    // Every node is closed at once: nothing stays held even for the time it takes to exit.
+    devices_.clear();
+}
+
+} // namespace pulcro::guard

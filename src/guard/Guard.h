@@ -1,0 +1,119 @@
+// The guard's whole behaviour, free of any system call: it is fed the engine's bytes, device
+// readiness, hotplug and the passing of time, and answers through the device layer and `Output`.
+// GuardLoop feeds it from poll(); the tests feed it directly.
+#pragma once
+
+#include "guard/DeviceLayer.h"
+#include "guard/GuardProtocol.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pulcro::guard {
+
+class Output {
+public:
+    virtual ~Output() = default;
+    // Queues one record for the engine.
+    virtual void send(const RecordBytes& record) = 0;
+    // True when the engine has stopped reading and the queue is full: events are then dropped
+    // without a record (the devices stay grabbed; the heartbeat timeout decides about them).
+    virtual bool congested() const = 0;
+};
+
+class Guard {
+public:
+    struct Options {
+        std::int64_t heartbeatTimeoutUs = std::int64_t{kHeartbeatTimeoutMs} * 1000;
+        std::int64_t retryUs = 10'000; // how often devices with a key down are looked at again
+        std::size_t maxPendingClicks = 1024;
+    };
+
+    enum class Exit { Running, Done, ProtocolError, SetupError };
+
+    Guard(DeviceLayer& layer, Output& out) : Guard(layer, out, Options{}) {}
+    Guard(DeviceLayer& layer, Output& out, Options options);
+    ~Guard();
+
+    // Bytes read from the engine (any split).
+    void onInput(std::span<const std::uint8_t> bytes);
+    // The engine's end of stdin is closed (Pulcro ended, however it ended).
+    void onEndOfInput();
+    // The engine's end of stdout is closed.
+    void onOutputClosed();
+    void onSignal(int signal);
+    void onDeviceReadable(std::uint32_t id);
+    void onHotplug();
+    // Time passed: heartbeat timeout and devices waiting for their keys to go up.
+    void onTick();
+
+    // Microseconds until onTick is due, or -1 for none.
+    std::int64_t nextTickInUs();
+    // The descriptors of the opened devices, by device id.
+    std::vector<std::pair<std::uint32_t, int>> deviceFds() const;
+
+    Exit exit() const { return exit_; }
+    // What ended the guard, for stderr; never contains key data.
+    const std::string& exitReason() const { return exitReason_; }
+
+    // For tests and the benchmark: the ids of the devices held now.
+    std::vector<std::uint32_t> grabbedIds() const;
+    bool heartbeatTimedOut() const { return timedOut_; }
+
+private:
+    enum class State { Waiting, Grabbed, GivenBack };
+    struct Device {
+        DeviceCandidate candidate;
+        DeviceKind kind = DeviceKind::Keyboard;
+        std::unique_ptr<InputDevice> input;
+        State state = State::Waiting;
+        bool announced = false;
+        std::int64_t grabbedAtUs = 0;
+    };
+    struct PendingClick {
+        std::uint32_t seq = 0;
+        bool down = false;
+    };
+
+    void handle(const Record& record);
+    void configure(const Configure& configure);
+    void addDevice(const DeviceCandidate& candidate);
+    void removeDevice(std::map<std::uint32_t, Device>::iterator it);
+    bool tryGrab(std::uint32_t id, Device& device);
+    void forward(std::uint32_t id, Device& device, const RawEvent& event);
+    void applyVerdict(const Verdict& verdict);
+    void giveBackAll();
+    void fail(ErrorCode code, std::string reason);
+    void finish(Exit exit, std::string reason);
+    void send(const Message& message);
+
+    DeviceLayer& layer_;
+    Output& out_;
+    Options options_;
+    StreamOrder inOrder_{Role::Engine};
+    std::vector<std::uint8_t> partial_;
+    std::uint32_t nextSeq_ = 1;
+    std::uint32_t nextDeviceId_ = 1;
+    std::map<std::uint32_t, Device> devices_;
+    std::unique_ptr<ResendDevice> resend_;
+    bool resendButtonDown_ = false;
+    std::deque<PendingClick> pendingClicks_;
+    std::uint32_t lastEventSeq_ = 0;
+    std::uint32_t lastVerdictSeq_ = 0;
+    bool configured_ = false;
+    bool blockPointers_ = false;
+    bool timedOut_ = false;
+    std::int64_t startedUs_ = 0;
+    std::int64_t lastHeardUs_ = 0;
+    std::vector<RawEvent> readBuffer_;
+    Exit exit_ = Exit::Running;
+    std::string exitReason_;
+};
+
+} // namespace pulcro::guard

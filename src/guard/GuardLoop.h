@@ -1,0 +1,26 @@
+// Runs a Guard from poll(): the engine's pipes, the signal descriptor, hotplug and the devices.
+#pragma once
+
+#include "guard/FdOutput.h"
+#include "guard/Guard.h"
+
+namespace pulcro::guard {
+
+class GuardLoop {
+public:
+    // `inFd` must be non-blocking; `signalFd` may be -1.
+    GuardLoop(Guard& guard, DeviceLayer& layer, FdOutput& out, int inFd, int signalFd)
+        : guard_(guard), layer_(layer), out_(out), inFd_(inFd), signalFd_(signalFd) {}
+
+    // Returns once the guard has ended; every device has been given back by then.
+    void run();
+
+private:
+    Guard& guard_;
+    DeviceLayer& layer_;
+    FdOutput& out_;
+    int inFd_;
+    int signalFd_;
+};
+
+} // namespace pulcro::guard

@@ -1,0 +1,478 @@
+#include "guard/Guard.h"
+#include "FakeDeviceLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace pulcro::guard;
+using namespace pulcro::guard::testing;
+
+namespace {
+
+class RecordingOutput : public Output {
+public:
+    void send(const RecordBytes& bytes) override {
+        const DecodeResult r = decode(bytes);
+        ASSERT_TRUE(r.record.has_value()) << describe(r.error);
+        ASSERT_TRUE(order.accept(*r.record)) << "guard sent a record out of order";
+        records.push_back(*r.record);
+    }
+    bool congested() const override { return full; }
+
+    template <class T> std::vector<T> all() const {
+        std::vector<T> out;
+        for (const Record& r : records)
+            if (auto* m = std::get_if<T>(&r.message))
+                out.push_back(*m);
+        return out;
+    }
+    template <class T> std::vector<std::uint32_t> seqsOf() const {
+        std::vector<std::uint32_t> out;
+        for (const Record& r : records)
+            if (std::holds_alternative<T>(r.message))
+                out.push_back(r.seq);
+        return out;
+    }
+
+    std::vector<Record> records;
+    StreamOrder order{Role::Guard};
+    bool full = false;
+};
+
+class GuardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        layer.add("kbd", keyboardProperties());
+        layer.add("pad", touchpadProperties("internal"), BUS_I8042);
+        layer.add("mouse", mouseProperties());
+        layer.add("lid", switchProperties(), BUS_HOST);
+    }
+
+    void start(bool blockPointers = true) {
+        guard = std::make_unique<Guard>(layer, out);
+        engine(Hello{Role::Engine});
+        engine(Configure{blockPointers});
+    }
+    void engine(const Message& m) {
+        const RecordBytes b = encode(engineSeq++, m);
+        guard->onInput(b);
+    }
+    std::uint32_t lastEventSeq() const { return out.seqsOf<Event>().back(); }
+    void expectEverythingGivenBack() {
+        for (const char* key : {"kbd", "pad", "mouse", "lid"}) {
+            EXPECT_FALSE(layer.grabbed(key)) << key;
+        }
+    }
+
+    FakeDeviceLayer layer;
+    RecordingOutput out;
+    std::unique_ptr<Guard> guard;
+    std::uint32_t engineSeq = 1;
+};
+
+TEST_F(GuardTest, helloFirstAndNothingHeldBeforeConfiguration) {
+    guard = std::make_unique<Guard>(layer, out);
+    ASSERT_EQ(out.records.size(), 1u);
+    EXPECT_EQ(std::get<Hello>(out.records[0].message).role, Role::Guard);
+    engine(Hello{Role::Engine});
+    expectEverythingGivenBack();
+}
+
+TEST_F(GuardTest, holdsKeyboardsAndTheBuiltInPadNeverMiceOrSwitches) {
+    start(true);
+    EXPECT_TRUE(layer.grabbed("kbd"));
+    EXPECT_TRUE(layer.grabbed("pad"));
+    EXPECT_FALSE(layer.open("mouse"));
+    EXPECT_FALSE(layer.open("lid"));
+    const auto added = out.all<DeviceAdded>();
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_EQ(added[0].kind, DeviceKind::Keyboard);
+    EXPECT_EQ(added[1].kind, DeviceKind::BuiltInPointer);
+    EXPECT_EQ(added[1].bus, BUS_I8042);
+    const auto end = out.all<DeviceListEnd>();
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(end[0].grabbed, 2u);
+    EXPECT_EQ(end[0].waiting, 0u);
+}
+
+TEST_F(GuardTest, withoutPointerBlockingThePadStaysWithTheDesktop) {
+    start(false);
+    EXPECT_TRUE(layer.grabbed("kbd"));
+    EXPECT_FALSE(layer.open("pad"));
+    EXPECT_EQ(out.all<DeviceAdded>().size(), 1u);
+}
+
+TEST_F(GuardTest, deviceWithAKeyDownIsTakenOnlyOnceEveryKeyIsUp) {
+    layer.setKeyDown("kbd", true);
+    start();
+    EXPECT_FALSE(layer.grabbed("kbd"));
+    EXPECT_EQ(out.all<DeviceListEnd>()[0].waiting, 1u);
+    EXPECT_GT(guard->nextTickInUs(), 0);
+    EXPECT_LE(guard->nextTickInUs(), 10'000);
+    layer.advanceUs(10'000);
+    guard->onTick();
+    EXPECT_FALSE(layer.grabbed("kbd"));
+    layer.setKeyDown("kbd", false);
+    layer.advanceUs(10'000);
+    guard->onTick();
+    EXPECT_TRUE(layer.grabbed("kbd"));
+    EXPECT_EQ(out.all<DeviceAdded>().size(), 2u);
+}
+
+TEST_F(GuardTest, keyGoingDownDuringTheGrabGivesTheDeviceBackAndTriesAgain) {
+    layer.with("kbd", [](FakeDeviceState& s) { s.keyDownRightAfterGrab = true; });
+    start();
+    EXPECT_FALSE(layer.grabbed("kbd"));
+    EXPECT_EQ(layer.grabs("kbd"), 1);
+    layer.setKeyDown("kbd", false);
+    guard->onTick();
+    EXPECT_TRUE(layer.grabbed("kbd"));
+}
+
+TEST_F(GuardTest, forwardsKeysAndPointerEventsButNoSyncOrScanCodes) {
+    start();
+    layer.queue("kbd", EV_MSC, MSC_SCAN, 0x1e);
+    layer.queue("kbd", EV_KEY, KEY_A, 1);
+    layer.queue("kbd", EV_SYN, SYN_REPORT, 0);
+    layer.queue("pad", EV_ABS, ABS_X, 300);
+    const auto added = out.all<DeviceAdded>();
+    guard->onDeviceReadable(added[0].id);
+    guard->onDeviceReadable(added[1].id);
+    const auto events = out.all<Event>();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].device, added[0].id);
+    EXPECT_EQ(events[0].kind, DeviceKind::Keyboard);
+    EXPECT_EQ(events[0].code, KEY_A);
+    EXPECT_EQ(events[0].value, 1);
+    EXPECT_EQ(events[1].kind, DeviceKind::BuiltInPointer);
+    EXPECT_EQ(events[1].type, EV_ABS);
+}
+
+TEST_F(GuardTest, eventsQueuedBeforeTheGrabAreNotForwarded) {
+    layer.setKeyDown("kbd", true);
+    start();
+    layer.queue("kbd", EV_KEY, KEY_A, 0); // the desktop saw this one
+    layer.setKeyDown("kbd", false);
+    layer.advanceUs(10'000);
+    guard->onTick();
+    ASSERT_TRUE(layer.grabbed("kbd"));
+    guard->onDeviceReadable(out.all<DeviceAdded>()[1].id);
+    EXPECT_TRUE(out.all<Event>().empty());
+}
+
+struct VerdictCase {
+    const char* name;
+    const char* device;
+    std::uint16_t type;
+    std::uint16_t code;
+    bool pass;
+    std::vector<bool> resent;
+};
+
+class GuardVerdicts : public GuardTest, public ::testing::WithParamInterface<VerdictCase> {};
+
+TEST_P(GuardVerdicts, onlyPassedLeftClicksOfThePadAreResent) {
+    start();
+    const VerdictCase& c = GetParam();
+    const std::uint32_t id = out.all<DeviceAdded>()[std::string(c.device) == "kbd" ? 0 : 1].id;
+    layer.queue(c.device, c.type, c.code, 1);
+    guard->onDeviceReadable(id);
+    engine(Verdict{lastEventSeq(), c.pass});
+    layer.queue(c.device, c.type, c.code, 0);
+    guard->onDeviceReadable(id);
+    engine(Verdict{lastEventSeq(), c.pass});
+    EXPECT_EQ(layer.resentClicks(), c.resent);
+    EXPECT_EQ(guard->exit(), Guard::Exit::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GuardVerdicts,
+    ::testing::Values(VerdictCase{"padLeftPassed", "pad", EV_KEY, BTN_LEFT, true, {true, false}},
+                      VerdictCase{"padLeftDropped", "pad", EV_KEY, BTN_LEFT, false, {}},
+                      VerdictCase{"padRightPassed", "pad", EV_KEY, BTN_RIGHT, true, {}},
+                      VerdictCase{"padMotionPassed", "pad", EV_REL, REL_X, true, {}},
+                      VerdictCase{"keyboardKeyPassed", "kbd", EV_KEY, KEY_A, true, {}},
+                      VerdictCase{"keyboardLeftButtonPassed", "kbd", EV_KEY, BTN_LEFT, true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GuardTest, unansweredEventsCountAsDroppedAndTheResentButtonNeverSticks) {
+    start();
+    const std::uint32_t pad = out.all<DeviceAdded>()[1].id;
+    layer.queue("pad", EV_KEY, BTN_LEFT, 1);
+    guard->onDeviceReadable(pad);
+    layer.queue("pad", EV_KEY, BTN_LEFT, 0);
+    guard->onDeviceReadable(pad);
+    // Only the release is answered: the press was never re-sent, so neither is its release.
+    engine(Verdict{lastEventSeq(), true});
+    EXPECT_TRUE(layer.resentClicks().empty());
+
+    layer.queue("pad", EV_KEY, BTN_LEFT, 1);
+    guard->onDeviceReadable(pad);
+    engine(Verdict{lastEventSeq(), true});
+    EXPECT_EQ(layer.resentClicks(), std::vector<bool>{true});
+    // The engine goes silent with the re-sent button down: giving back lets it go up.
+    layer.advanceUs(2'000'000);
+    guard->onTick();
+    EXPECT_EQ(layer.resentClicks(), (std::vector<bool>{true, false}));
+}
+
+struct BadVerdict {
+    const char* name;
+    int offsetFromLastEvent; // the verdict names lastEventSeq + this
+    bool answerLastFirst;
+};
+
+class GuardBadVerdicts : public GuardTest, public ::testing::WithParamInterface<BadVerdict> {};
+
+TEST_P(GuardBadVerdicts, endTheGuardWithEverythingGivenBack) {
+    start();
+    layer.queue("kbd", EV_KEY, KEY_A, 1);
+    layer.queue("kbd", EV_KEY, KEY_A, 0);
+    guard->onDeviceReadable(out.all<DeviceAdded>()[0].id);
+    if (GetParam().answerLastFirst)
+        engine(Verdict{lastEventSeq(), false});
+    engine(Verdict{lastEventSeq() + GetParam().offsetFromLastEvent, false});
+    EXPECT_EQ(guard->exit(), Guard::Exit::ProtocolError);
+    EXPECT_EQ(out.all<Error>().at(0).code, ErrorCode::OutOfOrder);
+    expectEverythingGivenBack();
+    EXPECT_FALSE(layer.open("kbd"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GuardBadVerdicts,
+                         ::testing::Values(BadVerdict{"eventNotSentYet", 1, false},
+                                           BadVerdict{"answeredTwice", 0, true},
+                                           BadVerdict{"goingBack", -1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BadInput {
+    const char* name;
+    std::vector<std::uint8_t> bytes; // sent after hello and configure, then the pipe closes
+    Guard::Exit exit;
+    std::optional<ErrorCode> error;
+};
+
+std::vector<std::uint8_t> bytesOf(std::uint32_t seq, const Message& m) {
+    const RecordBytes b = encode(seq, m);
+    return {b.begin(), b.end()};
+}
+
+std::vector<std::uint8_t> withByte(std::vector<std::uint8_t> b, std::size_t at, std::uint8_t v) {
+    b[at] = v;
+    return b;
+}
+
+class GuardBadInput : public GuardTest, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(GuardBadInput, endsTheGuardWithEverythingGivenBack) {
+    start();
+    ASSERT_TRUE(layer.grabbed("kbd"));
+    guard->onInput(GetParam().bytes);
+    guard->onEndOfInput();
+    EXPECT_EQ(guard->exit(), GetParam().exit);
+    EXPECT_FALSE(guard->exitReason().empty());
+    const auto errors = out.all<Error>();
+    if (GetParam().error) {
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].code, *GetParam().error);
+    } else {
+        EXPECT_TRUE(errors.empty());
+    }
+    expectEverythingGivenBack();
+    EXPECT_FALSE(layer.open("kbd"));
+    EXPECT_FALSE(layer.open("pad"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GuardBadInput,
+    ::testing::Values(BadInput{"garbage", std::vector<std::uint8_t>(32, 0xff),
+                               Guard::Exit::ProtocolError, ErrorCode::Malformed},
+                      BadInput{"otherVersion", withByte(bytesOf(3, Heartbeat{}), 2, 2),
+                               Guard::Exit::ProtocolError, ErrorCode::Version},
+                      BadInput{"oversized", withByte(bytesOf(3, Heartbeat{}), 4, 64),
+                               Guard::Exit::ProtocolError, ErrorCode::Malformed},
+                      BadInput{"seqSkipped", bytesOf(4, Heartbeat{}), Guard::Exit::ProtocolError,
+                               ErrorCode::OutOfOrder},
+                      BadInput{"secondHello", bytesOf(3, Hello{Role::Engine}),
+                               Guard::Exit::ProtocolError, ErrorCode::OutOfOrder},
+                      BadInput{"guardRecordFromEngine", bytesOf(3, DeviceRemoved{1}),
+                               Guard::Exit::ProtocolError, ErrorCode::OutOfOrder},
+                      BadInput{"truncatedRecord", std::vector<std::uint8_t>(5, 0),
+                               Guard::Exit::ProtocolError, std::nullopt},
+                      BadInput{"justClosed", {}, Guard::Exit::Done, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GuardTest, recordsSplitAnywhereAreReassembled) {
+    guard = std::make_unique<Guard>(layer, out);
+    std::vector<std::uint8_t> stream = bytesOf(1, Hello{Role::Engine});
+    const auto configure = bytesOf(2, Configure{true});
+    stream.insert(stream.end(), configure.begin(), configure.end());
+    for (std::uint8_t byte : stream)
+        guard->onInput(std::span(&byte, 1));
+    EXPECT_TRUE(layer.grabbed("kbd"));
+    EXPECT_EQ(guard->exit(), Guard::Exit::Running);
+}
+
+TEST_F(GuardTest, heartbeatsStoppingGiveEverythingBackAndResumingTakesItAgain) {
+    start();
+    for (int i = 0; i < 3; ++i) {
+        layer.advanceUs(500'000);
+        engine(Heartbeat{});
+    }
+    EXPECT_EQ(guard->nextTickInUs(), 2'000'000);
+    layer.advanceUs(1'999'000);
+    guard->onTick();
+    EXPECT_TRUE(layer.grabbed("kbd"));
+    layer.advanceUs(1'000);
+    guard->onTick();
+    EXPECT_TRUE(guard->heartbeatTimedOut());
+    expectEverythingGivenBack();
+    EXPECT_TRUE(layer.open("kbd")) << "kept open to be taken again";
+    EXPECT_EQ(guard->nextTickInUs(), -1) << "nothing to do until the engine speaks";
+
+    // While given back, events go to the desktop only.
+    layer.queue("kbd", EV_KEY, KEY_A, 1);
+    guard->onDeviceReadable(out.all<DeviceAdded>()[0].id);
+    EXPECT_TRUE(out.all<Event>().empty());
+
+    layer.advanceUs(3'000'000);
+    engine(Heartbeat{});
+    EXPECT_TRUE(layer.grabbed("kbd"));
+    EXPECT_TRUE(layer.grabbed("pad"));
+    const auto timeouts = out.all<HeartbeatTimeout>();
+    ASSERT_EQ(timeouts.size(), 1u);
+    EXPECT_EQ(timeouts[0].silentMs, 5000u);
+    EXPECT_EQ(out.all<DeviceAdded>().size(), 2u) << "devices are not announced twice";
+}
+
+TEST_F(GuardTest, afterATimeoutADeviceWithAKeyDownWaitsForItsRelease) {
+    start();
+    layer.advanceUs(2'000'000);
+    guard->onTick();
+    layer.setKeyDown("kbd", true);
+    engine(Heartbeat{});
+    EXPECT_FALSE(layer.grabbed("kbd"));
+    EXPECT_TRUE(layer.grabbed("pad"));
+    layer.setKeyDown("kbd", false);
+    layer.advanceUs(10'000);
+    guard->onTick();
+    EXPECT_TRUE(layer.grabbed("kbd"));
+}
+
+TEST_F(GuardTest, noConfigurationInTimeEndsTheGuard) {
+    guard = std::make_unique<Guard>(layer, out);
+    engine(Hello{Role::Engine});
+    layer.advanceUs(2'000'000);
+    guard->onTick();
+    EXPECT_EQ(guard->exit(), Guard::Exit::ProtocolError);
+    expectEverythingGivenBack();
+}
+
+enum class Ending { EndOfInput, OutputClosed, Term, Interrupt, HangUp, Release };
+
+class GuardEndings : public GuardTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(GuardEndings, giveEverythingBackAndEnd) {
+    start();
+    ASSERT_TRUE(layer.grabbed("kbd"));
+    switch (GetParam()) {
+    case Ending::EndOfInput:
+        guard->onEndOfInput();
+        break;
+    case Ending::OutputClosed:
+        guard->onOutputClosed();
+        break;
+    case Ending::Term:
+        guard->onSignal(SIGTERM);
+        break;
+    case Ending::Interrupt:
+        guard->onSignal(SIGINT);
+        break;
+    case Ending::HangUp:
+        guard->onSignal(SIGHUP);
+        break;
+    case Ending::Release:
+        engine(Release{});
+        EXPECT_EQ(out.all<Released>().size(), 1u);
+        break;
+    }
+    EXPECT_EQ(guard->exit(), Guard::Exit::Done);
+    EXPECT_EQ(guard->nextTickInUs(), -1);
+    expectEverythingGivenBack();
+    EXPECT_FALSE(layer.open("kbd"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GuardEndings,
+                         ::testing::Values(Ending::EndOfInput, Ending::OutputClosed, Ending::Term,
+                                           Ending::Interrupt, Ending::HangUp, Ending::Release),
+                         [](const auto& info) {
+                             const char* names[] = {"endOfInput", "outputClosed", "sigterm",
+                                                    "sigint",     "sighup",       "release"};
+                             return std::string(names[static_cast<int>(info.param)]);
+                         });
+
+TEST_F(GuardTest, followsHotplug) {
+    start();
+    layer.plug("kbd2", keyboardProperties());
+    layer.plug("mouse2", mouseProperties());
+    guard->onHotplug();
+    EXPECT_TRUE(layer.grabbed("kbd2"));
+    EXPECT_FALSE(layer.open("mouse2"));
+    auto added = out.all<DeviceAdded>();
+    ASSERT_EQ(added.size(), 3u);
+
+    layer.unplug("kbd2");
+    guard->onHotplug();
+    ASSERT_EQ(out.all<DeviceRemoved>().size(), 1u);
+    EXPECT_EQ(out.all<DeviceRemoved>()[0].id, added[2].id);
+
+    // A node that vanishes before udev says so is noticed on its next read.
+    layer.with("kbd", [](FakeDeviceState& s) { s.gone = true; });
+    guard->onDeviceReadable(added[0].id);
+    EXPECT_EQ(out.all<DeviceRemoved>().size(), 2u);
+    EXPECT_FALSE(layer.open("kbd"));
+}
+
+TEST_F(GuardTest, keyboardPluggedInWhileGivenBackIsTakenWhenTheEngineReturns) {
+    start();
+    layer.advanceUs(2'000'000);
+    guard->onTick();
+    layer.plug("kbd2", keyboardProperties());
+    guard->onHotplug();
+    EXPECT_FALSE(layer.grabbed("kbd2"));
+    engine(Heartbeat{});
+    EXPECT_TRUE(layer.grabbed("kbd2"));
+}
+
+TEST_F(GuardTest, aCongestedEngineGetsNoEventsButTheDevicesStayHeld) {
+    start();
+    out.full = true;
+    layer.queue("kbd", EV_KEY, KEY_A, 1);
+    guard->onDeviceReadable(out.all<DeviceAdded>()[0].id);
+    EXPECT_TRUE(out.all<Event>().empty());
+    EXPECT_TRUE(layer.grabbed("kbd"));
+    out.full = false;
+    layer.queue("kbd", EV_KEY, KEY_A, 0);
+    guard->onDeviceReadable(out.all<DeviceAdded>()[0].id);
+    EXPECT_EQ(out.all<Event>().size(), 1u);
+}
+
+TEST_F(GuardTest, noResendDeviceMeansNoLockWithPointerBlocking) {
+    layer.resendAvailable = false;
+    start(true);
+    EXPECT_EQ(guard->exit(), Guard::Exit::SetupError);
+    EXPECT_EQ(out.all<Error>().at(0).code, ErrorCode::ResendDevice);
+    expectEverythingGivenBack();
+}
+
+TEST_F(GuardTest, aDeviceSomeoneElseHoldsIsTriedAgain) {
+    layer.with("kbd", [](FakeDeviceState& s) { s.grabFails = true; });
+    start();
+    EXPECT_FALSE(layer.grabbed("kbd"));
+    EXPECT_EQ(out.all<DeviceListEnd>()[0].waiting, 1u);
+    layer.with("kbd", [](FakeDeviceState& s) { s.grabFails = false; });
+    guard->onTick();
+    EXPECT_TRUE(layer.grabbed("kbd"));
+}
+
+} // namespace
