@@ -3,6 +3,7 @@
 // (Xvfb) with a fresh XDG_CONFIG_HOME. Prints figures; never fails.
 #include "app/VantrelApp.h"
 #include "model/SettingsKeys.h"
+#include "platform/linux/LinuxPlatform.h"
 
 #include <QApplication>
 #include <QFile>
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pulcro"));
     const double appReady = since();
-    pulcro::VantrelApp app;
+    pulcro::VantrelApp app(
+        std::make_unique<pulcro::LinuxPlatform>(QStringLiteral(PULCRO_RESOURCE_DIR)));
     app.settings().writeBool(pulcro::settings::onboardingComplete, true);
     const double platformReady = since();
     app.blocker();

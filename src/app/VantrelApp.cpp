@@ -15,8 +15,10 @@
 
 namespace pulcro {
 
-VantrelApp::VantrelApp(QObject* parent)
-    : VantrelApp(std::make_unique<LinuxPlatform>(),
+VantrelApp::VantrelApp(QObject* parent) : VantrelApp(std::make_unique<LinuxPlatform>(), parent) {}
+
+VantrelApp::VantrelApp(std::unique_ptr<Platform> platform, QObject* parent)
+    : VantrelApp(std::move(platform),
                  std::make_unique<SettingsStore>(SettingsStore::defaultFilePath()),
                  std::make_unique<PortalSystemAppearance>(), parent) {}
 

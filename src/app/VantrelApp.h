@@ -30,6 +30,8 @@ class VantrelApp : public QObject {
 public:
     // The real Linux platform, the user's settings file and the desktop's colour scheme.
     explicit VantrelApp(QObject* parent = nullptr);
+    // A given platform with the user's settings file and the desktop's colour scheme.
+    explicit VantrelApp(std::unique_ptr<Platform> platform, QObject* parent = nullptr);
     // Given services (tests: the simulated platform, a temporary store, a fixed appearance).
     VantrelApp(std::unique_ptr<Platform> platform, std::unique_ptr<SettingsStore> settings,
                std::unique_ptr<SystemAppearance> appearance, QObject* parent = nullptr);

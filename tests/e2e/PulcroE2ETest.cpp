@@ -1,5 +1,6 @@
 // The whole program under a private X server: the built binary, clicked and typed at with
 // xdotool, watched by another X client that counts the key events it receives.
+#include "PictureCheck.h"
 #include "PulcroProcess.h"
 #include "PulcroWindow.h"
 #include "ScreenCapture.h"
@@ -8,6 +9,7 @@
 #include "XvfbServer.h"
 
 #include "app/VantrelApp.h"
+#include "platform/linux/LinuxPlatform.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,34 +37,6 @@ namespace {
 constexpr std::uint8_t kProbe = KEY_KPPLUS + 8;
 const QRect kOtherWindow(1000, 600, 200, 150);
 
-// A window Qt has not drawn yet shows the black root beneath; a drawn one is never mostly black.
-bool looksDrawn(const QImage& image) {
-    if (image.isNull())
-        return false;
-    qint64 black = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            black += (line[x] & 0xFFFFFF) == 0;
-    }
-    return black * 2 < static_cast<qint64>(image.width()) * image.height();
-}
-
-// The share of pixels that differ between two pictures of the same size (1 when they cannot be
-// compared). Text rendering may move a few pixels between two draws of the same state.
-double difference(const QImage& a, const QImage& b) {
-    if (a.isNull() || a.size() != b.size())
-        return 1.0;
-    qint64 differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* la = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* lb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            differing += (la[x] & 0xFFFFFF) != (lb[x] & 0xFFFFFF);
-    }
-    return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
-}
-
 QQuickItem* findItem(QQuickItem* item, const QString& name) {
     if (!item)
         return nullptr;
@@ -85,7 +59,7 @@ std::optional<QRect> lockButtonRect() {
     // Layout does not depend on the renderer; the software one loads no GL driver into the test.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     {
-        VantrelApp app;
+        VantrelApp app(std::make_unique<LinuxPlatform>(QStringLiteral(PULCRO_RESOURCE_DIR)));
         if (app.showWindows()) {
             QQuickWindow* window = nullptr;
             for (QWindow* w : QGuiApplication::topLevelWindows())

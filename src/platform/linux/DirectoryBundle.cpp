@@ -1,5 +1,7 @@
 #include "DirectoryBundle.h"
 
+#include "ProgramLayout.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,19 +21,12 @@ DirectoryBundle::DirectoryBundle(QString root) : root_(std::move(root)) {
 }
 
 QString DirectoryBundle::locateResources() {
-    QStringList candidates;
-    if (QCoreApplication::instance()) {
-        const QString exeDir = QCoreApplication::applicationDirPath();
-        candidates << exeDir + QStringLiteral("/../share/pulcro/resources");
-    }
-#ifdef PULCRO_RESOURCE_DIR
-    candidates << QStringLiteral(PULCRO_RESOURCE_DIR);
-#endif
-    for (const QString& c : candidates) {
-        if (QFileInfo(c).isDir())
-            return QDir(c).canonicalPath();
-    }
-    return candidates.isEmpty() ? QString() : candidates.last();
+    if (!QCoreApplication::instance())
+        return {};
+    const QString dir = ProgramLayout::ofRunningProgram().resourceDir();
+    // The build tree links the folder in; resources are then named by their real place.
+    const QString real = QFileInfo(dir).canonicalFilePath();
+    return real.isEmpty() ? dir : real;
 }
 
 std::optional<std::string> DirectoryBundle::resourcePath(const std::string& name,

@@ -13,8 +13,8 @@ class DirectoryBundle final : public Bundle {
 public:
     explicit DirectoryBundle(QString root);
 
-    // The first folder that exists of: the installed share folder beside the executable, the
-    // source tree's resources folder this build was made from.
+    // The resources folder of the installed tree around the running program (share/pulcro/
+    // resources beside its bin/); empty without a Qt application object.
     static QString locateResources();
 
     std::optional<std::string> resourcePath(const std::string& name, const std::string& extension,

@@ -30,8 +30,10 @@ std::unique_ptr<Interface> orFallback(std::unique_ptr<Backend> backend) {
 }
 } // namespace
 
-LinuxPlatform::LinuxPlatform()
-    : bundle_(std::make_unique<DirectoryBundle>(DirectoryBundle::locateResources())),
+LinuxPlatform::LinuxPlatform() : LinuxPlatform(DirectoryBundle::locateResources()) {}
+
+LinuxPlatform::LinuxPlatform(const QString& resourceDir)
+    : bundle_(std::make_unique<DirectoryBundle>(resourceDir)),
       clock_(std::make_unique<SystemClock>()), mainQueue_(std::make_unique<QtMainQueue>()),
       timers_(std::make_unique<QtTimers>()) {
     // Input interception and trust.

@@ -2,6 +2,8 @@
 
 #include "platform/Platform.h"
 
+#include <QString>
+
 #include <memory>
 
 namespace pulcro {
@@ -10,7 +12,10 @@ namespace pulcro {
 // the fallback answer for a missing service. Create after the Qt application object.
 class LinuxPlatform final : public Platform {
 public:
+    // Resources from the installed tree around the running program.
     LinuxPlatform();
+    // Resources from the given folder (tests and benchmarks, which live outside that tree).
+    explicit LinuxPlatform(const QString& resourceDir);
     ~LinuxPlatform() override;
 
     InputTapService& inputTap() override { return *inputTap_; }

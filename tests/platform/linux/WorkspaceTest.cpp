@@ -66,7 +66,7 @@ TEST(DesktopWorkspace, desktopNameNeverReachesTheCommand) {
 }
 
 TEST(DesktopWorkspace, accessibilityOpensTheShippedHelpPage) {
-    DirectoryBundle bundle(DirectoryBundle::locateResources());
+    DirectoryBundle bundle(QStringLiteral(PULCRO_RESOURCE_DIR));
     DesktopWorkspace workspace(bundle);
     const auto page = workspace.accessibilityHelpPage();
     ASSERT_TRUE(page.has_value());
