@@ -67,16 +67,27 @@ void SettingsStore::load() {
     }
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+    // Valid JSON without an object of entries is as unreadable as a torn file: writing over it
+    // would lose whatever it holds.
+    const QJsonValue valuesMember =
+        doc.isObject() ? doc.object().value(QStringLiteral("values")) : QJsonValue();
+    if (error.error != QJsonParseError::NoError || !valuesMember.isObject()) {
         broken_ = true;
         return;
     }
-    const QJsonObject entries = doc.object().value(QStringLiteral("values")).toObject();
+    const QJsonObject root = doc.object();
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (it.key() != QLatin1String("values") && it.key() != QLatin1String("version"))
+            unreadTopLevel_.insert(it.key(), it.value());
+    }
+    const QJsonObject entries = valuesMember.toObject();
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         const QJsonObject entry = it.value().toObject();
         const auto type = typeFromName(entry.value(QStringLiteral("type")).toString());
-        if (!type)
+        if (!type) {
+            unreadEntries_.insert(it.key(), it.value());
             continue;
+        }
         const QJsonValue v = entry.value(QStringLiteral("value"));
         Value value{*type, {}};
         bool ok = false;
@@ -115,14 +126,16 @@ void SettingsStore::load() {
             break;
         }
         }
-        // A value that cannot be decoded is simply absent.
+        // A value that cannot be decoded reads as absent and is kept as it was.
         if (ok)
             values_.insert(it.key(), value);
+        else
+            unreadEntries_.insert(it.key(), it.value());
     }
 }
 
 bool SettingsStore::save() {
-    QJsonObject entries;
+    QJsonObject entries = unreadEntries_;
     for (auto it = values_.cbegin(); it != values_.cend(); ++it) {
         QJsonObject entry;
         entry.insert(QStringLiteral("type"), QLatin1String(typeName(it->type)));
@@ -153,7 +166,7 @@ bool SettingsStore::save() {
         entry.insert(QStringLiteral("value"), v);
         entries.insert(it.key(), entry);
     }
-    QJsonObject root;
+    QJsonObject root = unreadTopLevel_;
     root.insert(QStringLiteral("version"), kFormatVersion);
     root.insert(QStringLiteral("values"), entries);
 
@@ -180,13 +193,16 @@ bool SettingsStore::save() {
 }
 
 void SettingsStore::put(const QString& key, Value value) {
+    unreadEntries_.remove(key);
     values_.insert(key, std::move(value));
     lastWriteOk_ = save();
     emit valueChanged(key);
 }
 
 void SettingsStore::remove(const QString& key) {
-    if (values_.remove(key) == 0)
+    const bool hadUnread = unreadEntries_.contains(key);
+    unreadEntries_.remove(key);
+    if (values_.remove(key) == 0 && !hadUnread)
         return;
     lastWriteOk_ = save();
     emit valueChanged(key);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -14,9 +15,11 @@ namespace pulcro {
 
 // The per-user typed key-value store. One JSON file, replaced atomically on every write.
 // Writes are visible to every later read at once; a read of a missing key or of a value of
-// another type answers "absent" and the reader applies its own default. A file that cannot be
-// parsed reads as empty and stays on disk untouched until the first write, which keeps a copy of
-// it beside the new file (".broken").
+// another type answers "absent" and the reader applies its own default. An entry this version
+// cannot decode (a newer version's type, a malformed value) reads as absent too, but is written
+// back verbatim at every write until a write of the same key replaces it. A file that cannot be
+// parsed, or that holds no object of entries, reads as empty and stays on disk untouched until the
+// first write, which keeps a copy of it beside the new file (".broken").
 class SettingsStore : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +39,7 @@ public:
     std::optional<QString> readText(const QString& key) const;
     std::optional<QByteArray> readBytes(const QString& key) const;
     std::optional<QDateTime> readDate(const QString& key) const;
+    // True when a readable value is stored under the key (entries kept only verbatim do not count).
     bool contains(const QString& key) const { return values_.contains(key); }
 
     void writeBool(const QString& key, bool value);
@@ -77,6 +81,9 @@ private:
 
     QString filePath_;
     QHash<QString, Value> values_;
+    // Entries and top-level members this version does not understand, as they were in the file.
+    QJsonObject unreadEntries_;
+    QJsonObject unreadTopLevel_;
     bool broken_ = false;
     bool lastWriteOk_ = true;
     std::function<bool()> commitHook_;

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -80,8 +82,12 @@ TEST_F(Settings, writesAreVisibleAtOnceAndSignalTheirKey) {
 }
 
 TEST_F(Settings, aCorruptFileReadsEmptyAndIsKeptUntilTheFirstWrite) {
+    // Valid JSON with no object of entries is as unreadable as a torn file.
     for (const QByteArray& corrupt :
-         {QByteArray("{not json"), QByteArray("[1,2,3]"), QByteArray("\xff\xfe\x00", 3)}) {
+         {QByteArray("{not json"), QByteArray("[1,2,3]"), QByteArray("\xff\xfe\x00", 3),
+          QByteArray(R"({"values":[1,2,3]})"), QByteArray(R"({"values":"x"})"), QByteArray("{}"),
+          QByteArray("null")}) {
+        SCOPED_TRACE(corrupt.constData());
         QDir().mkpath(QFileInfo(path()).absolutePath());
         writeFile(path(), corrupt);
         {
@@ -114,6 +120,54 @@ TEST_F(Settings, undecodableEntriesAreAbsentAndTheRestIsKept) {
     EXPECT_EQ(s.readBool("good"), true);
     for (const char* k : {"badBytes", "badDate", "badInt", "unknownType", "mismatch"})
         EXPECT_FALSE(s.contains(k)) << k;
+}
+
+TEST_F(Settings, entriesItCannotReadAreWrittenBackVerbatimUntilReplaced) {
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    // A newer version's keys and types, wrong value types, and members this version ignores.
+    writeFile(path(), R"({"version":1,"future":{"x":[1,2]},"values":{
+        "good":{"type":"bool","value":true},
+        "vt.keySoundEnabled":{"type":"bool","value":"yes"},
+        "vt.keySoundVolume":{"type":"double","value":[0.5]},
+        "vt.undetectableKeys":{"type":"bytes","value":"!!not base64!!"},
+        "review.lastRequestDate":{"type":"date","value":"yesterday"},
+        "review.completedCleanings":{"type":"integer","value":3},
+        "vt.chassisColor":{"type":"color","value":{"r":1}},
+        "vt.newerFeature":{"type":"set","value":[1,2,3],"since":2},
+        "vt.bare":42,
+        "vt.nothing":null,
+        "vt.keyboardStyle":{"type":"text","value":false}}})");
+    const QJsonObject before =
+        QJsonDocument::fromJson(readFile(path())).object().value("values").toObject();
+    SettingsStore s(path());
+    EXPECT_FALSE(s.fileIsBroken());
+    // The typed reads do not change: each of them is absent.
+    EXPECT_FALSE(s.readBool("vt.keySoundEnabled"));
+    EXPECT_FALSE(s.readDouble("vt.keySoundVolume"));
+    EXPECT_FALSE(s.readBytes("vt.undetectableKeys"));
+    EXPECT_FALSE(s.readDate("review.lastRequestDate"));
+    EXPECT_FALSE(s.readInteger("review.completedCleanings"));
+    EXPECT_FALSE(s.readText("vt.keyboardStyle"));
+
+    s.writeText("vt.menu.optionsOpen", "written"); // an unrelated write
+    s.writeBool("vt.keySoundEnabled", true);       // replaces one of them
+    s.remove("vt.bare");                           // removes another
+    const QJsonObject root = QJsonDocument::fromJson(readFile(path())).object();
+    EXPECT_EQ(root.value("future"), QJsonDocument::fromJson(R"({"x":[1,2]})").object());
+    const QJsonObject after = root.value("values").toObject();
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        if (it.key() == "vt.keySoundEnabled" || it.key() == "vt.bare")
+            continue;
+        EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+    }
+    EXPECT_FALSE(after.contains("vt.bare"));
+    EXPECT_FALSE(QFile::exists(path() + ".broken"));
+
+    SettingsStore again(path());
+    EXPECT_EQ(again.readBool("vt.keySoundEnabled"), true);
+    EXPECT_EQ(again.readBool("good"), true);
+    EXPECT_EQ(again.readText("vt.menu.optionsOpen"), "written");
+    EXPECT_FALSE(again.readDouble("vt.keySoundVolume"));
 }
 
 TEST_F(Settings, aWriteInterruptedBeforeTheRenameLeavesTheOldFile) {
