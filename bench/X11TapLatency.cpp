@@ -93,6 +93,7 @@ public:
     LightLevel& keyboardBacklight() override { return real_.keyboardBacklight(); }
     PointingDevices& pointingDevices() override { return real_.pointingDevices(); }
     SessionEvents& sessionEvents() override { return real_.sessionEvents(); }
+    Inhibitors& inhibitors() override { return real_.inhibitors(); }
     Workspace& workspace() override { return real_.workspace(); }
     AudioService& audio() override { return real_.audio(); }
     Bundle& bundle() override { return real_.bundle(); }

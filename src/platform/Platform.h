@@ -6,6 +6,7 @@
 #include "CapsLock.h"
 #include "Clock.h"
 #include "FnKeyMode.h"
+#include "Inhibitors.h"
 #include "InputTap.h"
 #include "LightLevel.h"
 #include "MainQueue.h"
@@ -30,6 +31,7 @@ public:
     virtual LightLevel& keyboardBacklight() = 0;
     virtual PointingDevices& pointingDevices() = 0;
     virtual SessionEvents& sessionEvents() = 0;
+    virtual Inhibitors& inhibitors() = 0;
     virtual Workspace& workspace() = 0;
     virtual AudioService& audio() = 0;
     virtual Bundle& bundle() = 0;

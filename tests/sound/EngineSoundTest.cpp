@@ -20,6 +20,7 @@ public:
     LightLevel& keyboardBacklight() override { return sim_.keyboardBacklight(); }
     PointingDevices& pointingDevices() override { return sim_.pointingDevices(); }
     SessionEvents& sessionEvents() override { return sim_.sessionEvents(); }
+    Inhibitors& inhibitors() override { return sim_.inhibitors(); }
     Workspace& workspace() override { return sim_.workspace(); }
     AudioService& audio() override { return audio_; }
     Bundle& bundle() override { return sim_.bundle(); }

@@ -3,7 +3,8 @@
 #include "platform/Platform.h"
 
 // The answers for a missing service: no tap, no trust, false, none, no devices, no watchers,
-// silence, no update framework. A backend that declines at start leaves its fallback in place.
+// no inhibitors, silence, no update framework. A backend that declines at start leaves its fallback
+// in place.
 namespace pulcro::fallback {
 
 class NoInputTap final : public InputTapService {
@@ -51,6 +52,13 @@ public:
 
 private:
     WatchToken next_ = 1;
+};
+
+// Nothing can be held off: sleep, shutdown and the power keys act as they always do.
+class NoInhibitors final : public Inhibitors {
+public:
+    InhibitorToken take(Inhibition, const std::string&) override { return 0; }
+    void release(InhibitorToken) override {}
 };
 
 class SilentAudio final : public AudioService {

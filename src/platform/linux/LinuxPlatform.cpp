@@ -6,6 +6,7 @@
 #include "DirectoryBundle.h"
 #include "Fallbacks.h"
 #include "HidAppleFnKeyMode.h"
+#include "LogindInhibitors.h"
 #include "QtMainQueue.h"
 #include "QtTimers.h"
 #include "SysfsLightLevel.h"
@@ -61,6 +62,7 @@ LinuxPlatform::LinuxPlatform(const QString& resourceDir)
     sessionEvents_ =
         orFallback<SessionEvents, fallback::NoSessionEvents>(CompositeSessionEvents::of(
             DBusSessionEvents::create(), X11ScreenSaverEvents::create(X11Session::connection())));
+    inhibitors_ = orFallback<Inhibitors, fallback::NoInhibitors>(LogindInhibitors::create());
     workspace_ = std::make_unique<DesktopWorkspace>(*bundle_);
 
     // Sound.

@@ -26,6 +26,7 @@ public:
     LightLevel& keyboardBacklight() override { return *backlight_; }
     PointingDevices& pointingDevices() override { return *pointing_; }
     SessionEvents& sessionEvents() override { return *sessionEvents_; }
+    Inhibitors& inhibitors() override { return *inhibitors_; }
     Workspace& workspace() override { return *workspace_; }
     AudioService& audio() override { return *audio_; }
     Bundle& bundle() override { return *bundle_; }
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<LightLevel> backlight_;
     std::unique_ptr<PointingDevices> pointing_;
     std::unique_ptr<SessionEvents> sessionEvents_;
+    std::unique_ptr<Inhibitors> inhibitors_;
     std::unique_ptr<Workspace> workspace_;
     std::unique_ptr<AudioService> audio_;
     std::unique_ptr<UpdateFramework> updateFramework_;

@@ -31,6 +31,9 @@ const char* eventName(SessionEvent e) {
     }
     return "";
 }
+const char* inhibitionName(Inhibition i) {
+    return i == Inhibition::delaySleepAndShutdown ? "sleep" : "powerKeys";
+}
 } // namespace
 
 struct SimulatedPlatform::Tap final : InputTap {
@@ -98,6 +101,7 @@ struct SimulatedPlatform::Services final : InputTapService,
                                            CapsLock,
                                            PointingDevices,
                                            SessionEvents,
+                                           Inhibitors,
                                            Workspace,
                                            AudioService,
                                            Bundle,
@@ -183,6 +187,22 @@ struct SimulatedPlatform::Services final : InputTapService,
             p.record(std::string("unwatch ") + eventName(it->second.first));
             p.watchers_.erase(it);
         }
+    }
+
+    InhibitorToken take(Inhibition what, const std::string& why) override {
+        p.record(std::string("inhibit.take ") + inhibitionName(what) + " " + why);
+        if (p.refusedInhibitions.count(what))
+            return 0;
+        const InhibitorToken t = p.nextInhibitor_++;
+        p.inhibitions_[t] = what;
+        return t;
+    }
+    void release(InhibitorToken t) override {
+        auto it = p.inhibitions_.find(t);
+        if (it == p.inhibitions_.end())
+            return;
+        p.record(std::string("inhibit.release ") + inhibitionName(it->second));
+        p.inhibitions_.erase(it);
     }
 
     void openSettings(SettingsLocation loc) override {
@@ -376,7 +396,16 @@ PointingDevices& SimulatedPlatform::pointingDevices() {
     return *services_;
 }
 SessionEvents& SimulatedPlatform::sessionEvents() {
-    return *services_;
+    return sessionEventsOverride ? *sessionEventsOverride : *services_;
+}
+Inhibitors& SimulatedPlatform::inhibitors() {
+    return inhibitorsOverride ? *inhibitorsOverride : *services_;
+}
+std::multiset<Inhibition> SimulatedPlatform::heldInhibitions() const {
+    std::multiset<Inhibition> held;
+    for (const auto& [token, what] : inhibitions_)
+        held.insert(what);
+    return held;
 }
 Workspace& SimulatedPlatform::workspace() {
     return *services_;

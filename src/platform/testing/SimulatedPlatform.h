@@ -29,6 +29,7 @@ public:
     std::optional<double> brightness;
     std::optional<double> backlight;
     std::vector<PointingDevice> devices;
+    std::set<Inhibition> refusedInhibitions;      // take answers 0 for these
     std::map<std::string, std::string> resources; // "Sounds/name.ext" or "name.ext" -> path
     std::map<std::string, QVariant> infoEntries;
     std::set<std::string> unplayableFiles; // createPlayer fails for these paths
@@ -39,6 +40,8 @@ public:
     LightLevel* brightnessOverride = nullptr;
     LightLevel* backlightOverride = nullptr;
     Timers* timersOverride = nullptr;
+    Inhibitors* inhibitorsOverride = nullptr;
+    SessionEvents* sessionEventsOverride = nullptr;
     // Makes the update framework start a controller; none by default.
     std::function<std::unique_ptr<UpdateController>()> updateControllerFactory;
 
@@ -69,6 +72,8 @@ public:
     std::size_t pendingBackgroundWork() const;
     std::size_t watcherCount() const { return watchers_.size(); }
     int wakeCount() const { return wakes_; }
+    // The inhibitions held now.
+    std::multiset<Inhibition> heldInhibitions() const;
     int playCount(const std::string& path) const;
     int livePlayers(const std::string& path) const;
 
@@ -81,6 +86,7 @@ public:
     LightLevel& keyboardBacklight() override;
     PointingDevices& pointingDevices() override;
     SessionEvents& sessionEvents() override;
+    Inhibitors& inhibitors() override;
     Workspace& workspace() override;
     AudioService& audio() override;
     Bundle& bundle() override;
@@ -117,6 +123,8 @@ private:
     std::vector<Shot> shots_;
     std::map<WatchToken, std::pair<SessionEvent, std::function<void()>>> watchers_;
     WatchToken nextToken_ = 1;
+    std::map<InhibitorToken, Inhibition> inhibitions_;
+    InhibitorToken nextInhibitor_ = 1;
 
     friend struct Services;
 };

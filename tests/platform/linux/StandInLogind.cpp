@@ -2,16 +2,36 @@
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusUnixFileDescriptor>
 #include <QDBusVariant>
 #include <QMutexLocker>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 namespace pulcro::testing {
+
+class StandInLogind::Responder final : public QDBusVirtualObject {
+public:
+    explicit Responder(StandInLogind& owner) : owner_(owner) {}
+    QString introspect(const QString&) const override { return QString(); }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        return owner_.handleMessage(message, connection);
+    }
+
+private:
+    StandInLogind& owner_;
+};
 
 StandInLogind::StandInLogind(const QString& busAddress)
     : bus_(QDBusConnection::connectToBus(busAddress, QStringLiteral("standin-logind"))) {
     if (!bus_.isConnected())
         return;
-    ready_ = bus_.registerVirtualObject(QStringLiteral("/org/freedesktop/login1"), this,
+    responder_ = new Responder(*this);
+    responder_->moveToThread(&thread_);
+    thread_.start();
+    ready_ = bus_.registerVirtualObject(QStringLiteral("/org/freedesktop/login1"), responder_,
                                         QDBusConnection::SubPath) &&
              bus_.registerService(QStringLiteral("org.freedesktop.login1")) &&
              bus_.registerService(QStringLiteral("org.freedesktop.ScreenSaver")) &&
@@ -23,6 +43,25 @@ StandInLogind::~StandInLogind() {
     bus_.unregisterObject(QStringLiteral("/org/freedesktop/login1"),
                           QDBusConnection::UnregisterTree);
     QDBusConnection::disconnectFromBus(QStringLiteral("standin-logind"));
+    thread_.quit();
+    thread_.wait();
+    delete responder_; // its thread has ended: nothing else can reach it
+    for (int fd : inhibitorEnds_)
+        ::close(fd);
+}
+
+std::vector<StandInLogind::InhibitRequest> StandInLogind::inhibitRequests() const {
+    QMutexLocker lock(&mutex_);
+    return inhibitRequests_;
+}
+
+bool StandInLogind::inhibitorHeld(std::size_t index) const {
+    QMutexLocker lock(&mutex_);
+    if (index >= inhibitorEnds_.size())
+        return false;
+    // The read end hangs up once no writer is left.
+    pollfd p{inhibitorEnds_[index], POLLIN, 0};
+    return ::poll(&p, 1, 0) == 0;
 }
 
 std::vector<StandInLogind::BrightnessRequest> StandInLogind::brightnessRequests() const {
@@ -33,10 +72,6 @@ std::vector<StandInLogind::BrightnessRequest> StandInLogind::brightnessRequests(
 int StandInLogind::getSessionCalls() const {
     QMutexLocker lock(&mutex_);
     return getSessionCalls_;
-}
-
-QString StandInLogind::introspect(const QString&) const {
-    return QString();
 }
 
 bool StandInLogind::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
@@ -59,9 +94,27 @@ bool StandInLogind::handleMessage(const QDBusMessage& message, const QDBusConnec
         connection.send(message.createReply());
         return true;
     }
+    if (member == QLatin1String("Inhibit") && args.size() == 4 && !refuseInhibit) {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) {
+            connection.send(message.createErrorReply(
+                QStringLiteral("org.freedesktop.DBus.Error.Failed"), QStringLiteral("no pipe")));
+            return true;
+        }
+        {
+            QMutexLocker lock(&mutex_);
+            inhibitRequests_.push_back(
+                {args[0].toString(), args[1].toString(), args[2].toString(), args[3].toString()});
+            inhibitorEnds_.push_back(ends[0]);
+        }
+        // The reply carries its own copy of the write end; ours closes now.
+        connection.send(message.createReply(QVariant::fromValue(QDBusUnixFileDescriptor(ends[1]))));
+        ::close(ends[1]);
+        return true;
+    }
     if (member == QLatin1String("Get") && args.size() == 2 &&
         args[1].toString() == QLatin1String("Active")) {
-        connection.send(message.createReply(QVariant::fromValue(QDBusVariant(active))));
+        connection.send(message.createReply(QVariant::fromValue(QDBusVariant(active.load()))));
         return true;
     }
     connection.send(

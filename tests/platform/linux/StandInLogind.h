@@ -4,16 +4,23 @@
 #include <QDBusVirtualObject>
 #include <QMutex>
 #include <QString>
+#include <QThread>
 #include <QVariantList>
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
 namespace pulcro::testing {
 
 // The test's own logind on a private bus: owns org.freedesktop.login1, names a session for
-// GetSession("auto"), records SetBrightness requests and answers Get for the session's Active.
+// GetSession("auto"), records SetBrightness requests, answers Get for the session's Active and
+// hands out inhibitors as logind does: Inhibit answers with one end of a pipe and the stand-in
+// keeps the other, so it sees when the caller has closed every copy of its end. It answers from
+// a thread of its own, as the real one answers from its own process: a caller that blocks the
+// main thread on a call still gets its answer.
 // It also owns the desktop services the session events listen to. Signals are sent by the test.
-class StandInLogind final : public QDBusVirtualObject {
+class StandInLogind final {
 public:
     static constexpr const char* sessionPath = "/org/freedesktop/login1/session/_3test";
 
@@ -25,22 +32,38 @@ public:
     };
 
     explicit StandInLogind(const QString& busAddress);
-    ~StandInLogind() override;
+    ~StandInLogind();
 
     QDBusConnection& bus() { return bus_; }
     bool isReady() const { return ready_; }
-    std::vector<BrightnessRequest> brightnessRequests() const;
-    int getSessionCalls() const;
-    bool active = true;
+    struct InhibitRequest {
+        QString what;
+        QString who;
+        QString why;
+        QString mode;
+    };
 
-    QString introspect(const QString& path) const override;
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
+    std::vector<BrightnessRequest> brightnessRequests() const;
+    std::vector<InhibitRequest> inhibitRequests() const;
+    // True while the caller still holds the inhibitor of the request with this index.
+    bool inhibitorHeld(std::size_t index) const;
+    // Inhibit answers with an error while this is set.
+    std::atomic<bool> refuseInhibit = false;
+    int getSessionCalls() const;
+    std::atomic<bool> active = true;
 
 private:
+    class Responder;
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection);
+
     QDBusConnection bus_;
+    QThread thread_;
+    Responder* responder_ = nullptr;
     bool ready_ = false;
     mutable QMutex mutex_;
     std::vector<BrightnessRequest> requests_;
+    std::vector<InhibitRequest> inhibitRequests_;
+    std::vector<int> inhibitorEnds_; // the stand-in's end of each inhibitor's pipe
     int getSessionCalls_ = 0;
 };
 
