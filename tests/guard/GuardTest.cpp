@@ -402,14 +402,16 @@ TEST_P(GuardEndings, giveEverythingBackAndEnd) {
     EXPECT_FALSE(layer.open("kbd"));
 }
 
+std::string endingName(const ::testing::TestParamInfo<Ending>& info) {
+    static const char* const names[] = {"endOfInput", "outputClosed", "sigterm",
+                                        "sigint",     "sighup",       "release"};
+    return names[static_cast<int>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, GuardEndings,
                          ::testing::Values(Ending::EndOfInput, Ending::OutputClosed, Ending::Term,
                                            Ending::Interrupt, Ending::HangUp, Ending::Release),
-                         [](const auto& info) {
-                             const char* names[] = {"endOfInput", "outputClosed", "sigterm",
-                                                    "sigint",     "sighup",       "release"};
-                             return std::string(names[static_cast<int>(info.param)]);
-                         });
+                         endingName);
 
 TEST_F(GuardTest, followsHotplug) {
     start();
