@@ -43,7 +43,7 @@ void run(benchmark::State& state, InputFilterCallback callback, const InputEvent
 const InputEvent kKeyDown{event_type::keyDown, 0, 0, true};
 const InputEvent kFlags{event_type::flagsChanged, 56, 0, true};
 const InputEvent kPointer{event_type::mouseMoved, 0, 0, true};
-const InputEvent kMedia{event_type::systemDefined, 0, (16 << 16) | (0x0A << 8), true};
+const InputEvent kMedia{event_type::systemDefined, 0, media_key::data(16, true), true};
 
 void BM_Bare_KeyDown(benchmark::State& s) {
     run(s, &bareCallback, kKeyDown);

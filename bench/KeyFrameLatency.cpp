@@ -3,7 +3,7 @@
 // to the first frame swapped after the key's look changed, and to the end of its 0.25 s turn to
 // green. Runs on the platform Qt picks (offscreen unless DISPLAY is set and QT_QPA_PLATFORM says
 // otherwise). Prints figures; never fails.
-#include "app/VantrelApp.h"
+#include "app/PulcroApp.h"
 #include "model/SettingsKeys.h"
 #include "platform/testing/SimulatedPlatform.h"
 #include "ui/main/ContentViewModel.h"
@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
     auto* sim = new SimulatedPlatform;
     auto settings = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
     settings->writeBool(settings::onboardingComplete, true);
-    VantrelApp app(std::unique_ptr<Platform>(sim), std::move(settings),
-                   std::make_unique<FixedSystemAppearance>(ColorScheme::dark));
+    PulcroApp app(std::unique_ptr<Platform>(sim), std::move(settings),
+                  std::make_unique<FixedSystemAppearance>(ColorScheme::dark));
     if (!app.showWindows())
         return 1;
     QQuickWindow* window = app.mainWindow();

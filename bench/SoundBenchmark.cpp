@@ -2,11 +2,11 @@
 // Runs on whatever SDL opens here (the dummy driver without a sound card); set SDL_AUDIODRIVER to
 // choose. Device latency after the callback is not included.
 
+#include "platform/linux/audio/AudioMixer.h"
+#include "platform/linux/audio/ClipDecoder.h"
+#include "platform/linux/audio/SdlAudioService.h"
 #include "platform/testing/SimulatedPlatform.h"
-#include "sound/AudioMixer.h"
-#include "sound/ClipDecoder.h"
 #include "sound/KeySoundPlayer.h"
-#include "sound/SdlAudioService.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

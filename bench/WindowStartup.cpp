@@ -1,7 +1,7 @@
 // The real program's main window on the real Linux platform: process start to the first frame,
 // then the resident memory after a few idle seconds unlocked and locked. Run under a display
 // (Xvfb) with a fresh XDG_CONFIG_HOME. Prints figures; never fails.
-#include "app/VantrelApp.h"
+#include "app/PulcroApp.h"
 #include "model/SettingsKeys.h"
 #include "platform/linux/LinuxPlatform.h"
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pulcro"));
     const double appReady = since();
-    pulcro::VantrelApp app(
+    pulcro::PulcroApp app(
         std::make_unique<pulcro::LinuxPlatform>(QStringLiteral(PULCRO_RESOURCE_DIR)));
     app.settings().writeBool(pulcro::settings::onboardingComplete, true);
     const double platformReady = since();

@@ -1,10 +1,10 @@
 #include "MenuBarItem.h"
 
 #include "AppUpdater.h"
-#include "appearance/SystemAppearance.h"
 #include "appearance/ThemePalette.h"
 #include "engine/KeyboardBlocker.h"
 #include "model/SettingsStore.h"
+#include "platform/SystemAppearance.h"
 #include "ui/components/SymbolGlyphs.h"
 #include "ui/components/SymbolTable.h"
 #include "ui/menu/MenuShortcuts.h"
@@ -205,7 +205,7 @@ QRect MenuBarItem::panelGeometry(const QRect& iconGeometry, const QPoint& anchor
 }
 
 void MenuBarItem::showAbout() {
-    const QVariant entry = blocker_.platform().bundle().infoEntry("CFBundleShortVersionString");
+    const QVariant entry = blocker_.platform().bundle().infoEntry(info_entry::version);
     const QString version =
         entry.metaType().id() == QMetaType::QString ? entry.toString() : QString();
     QMessageBox::about(nullptr, tr("Acerca de Pulcro"),

@@ -8,7 +8,7 @@ ReviewPromptPolicy::ReviewPromptPolicy(SettingsStore& store, const Bundle& bundl
     : defaults(store), currentVersion(versionOf(bundle)) {}
 
 QString ReviewPromptPolicy::versionOf(const Bundle& bundle) {
-    const QVariant entry = bundle.infoEntry("CFBundleShortVersionString");
+    const QVariant entry = bundle.infoEntry(info_entry::version);
     if (entry.metaType() != QMetaType::fromType<QString>())
         return QStringLiteral("0");
     return entry.toString();

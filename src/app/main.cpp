@@ -1,4 +1,5 @@
-#include "VantrelApp.h"
+#include "PulcroApp.h"
+#include "platform/linux/LinuxPlatform.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <xcb/xcb.h>
 
 Q_IMPORT_QML_PLUGIN(PulcroPlugin)
 
@@ -53,26 +53,9 @@ int main(int argc, char** argv) {
         commandLine.parser.process(core); // prints and exits for help, version and errors
         return 0;
     }
-    const bool haveDisplay = qEnvironmentVariableIsSet("DISPLAY") ||
-                             qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
-                             qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
-    if (!haveDisplay) {
-        std::fprintf(stderr, "Pulcro needs a graphical session (no DISPLAY or WAYLAND_DISPLAY).\n");
+    if (const std::string problem = pulcro::LinuxPlatform::displayProblem(); !problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
-    }
-    // An X display that cannot be reached would make Qt abort with a page of text.
-    const bool xcbOnly = qEnvironmentVariableIsSet("DISPLAY") &&
-                         !qEnvironmentVariableIsSet("WAYLAND_DISPLAY") &&
-                         !qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
-    if (xcbOnly) {
-        xcb_connection_t* probe = xcb_connect(nullptr, nullptr);
-        const bool reachable = probe && xcb_connection_has_error(probe) == 0;
-        xcb_disconnect(probe);
-        if (!reachable) {
-            std::fprintf(stderr, "Pulcro cannot open the display %s.\n",
-                         qgetenv("DISPLAY").constData());
-            return 1;
-        }
     }
     // The views are flat 2D: the software scene graph starts faster and keeps no GL driver in
     // memory. Qt's own QT_QUICK_BACKEND still picks another one.
@@ -85,7 +68,7 @@ int main(int argc, char** argv) {
     CommandLine commandLine;
     commandLine.parser.process(app);
 
-    pulcro::VantrelApp pulcroApp;
+    pulcro::PulcroApp pulcroApp;
     if (!pulcroApp.showWindows())
         return 1;
     if (commandLine.parser.isSet(commandLine.lock))

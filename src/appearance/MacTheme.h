@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ColorScheme.h"
 #include "MacChassisColor.h"
 #include "MacKeyboardStyle.h"
+#include "platform/ColorScheme.h"
 
 #include <QColor>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorScheme.h"
+#include "platform/ColorScheme.h"
 
 #include <QColor>
 

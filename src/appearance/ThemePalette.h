@@ -1,8 +1,8 @@
 #pragma once
 
 #include "MacTheme.h"
-#include "SystemAppearance.h"
 #include "SystemColors.h"
+#include "platform/SystemAppearance.h"
 
 #include <QColor>
 #include <QObject>

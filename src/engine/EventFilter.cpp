@@ -5,12 +5,6 @@
 
 namespace pulcro {
 
-namespace {
-constexpr std::uint64_t kPointerTypes = (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4) | (1u << 5) |
-                                        (1u << 6) | (1u << 7) | (1u << 22) | (1u << 25) |
-                                        (1u << 26) | (1u << 27);
-} // namespace
-
 FilterResult keyboardEventFilter(const InputEvent& event, void* userData) {
     using K = DeferredSteps::Kind;
     auto* engine = static_cast<KeyboardBlocker*>(userData);
@@ -18,7 +12,7 @@ FilterResult keyboardEventFilter(const InputEvent& event, void* userData) {
         return FilterResult::pass;
 
     const std::uint32_t type = event.type;
-    if (type == event_type::tapDisabledByTimeout || type == event_type::tapDisabledByUserInput) {
+    if (type == event_type::tapReleasedAfterStall || type == event_type::tapReleasedBySystem) {
         if (engine->eventTap_)
             engine->eventTap_->setEnabled(true);
         return FilterResult::pass;
@@ -28,7 +22,7 @@ FilterResult keyboardEventFilter(const InputEvent& event, void* userData) {
     if (type == 0 || type > 27)
         return FilterResult::drop;
 
-    if ((kPointerTypes >> type) & 1u) {
+    if (isPointerType(type)) {
         engine->queue(K::trackpad);
         if (type == event_type::leftMouseDown || type == event_type::leftMouseUp)
             return FilterResult::pass;
@@ -67,9 +61,8 @@ FilterResult keyboardEventFilter(const InputEvent& event, void* userData) {
     case event_type::systemDefined: {
         if (!event.hasSystemEvent)
             return FilterResult::drop;
-        const auto d = static_cast<std::uint32_t>(event.data1 & 0xFFFFFFFF);
-        if (((d >> 8) & 0xFF) == 0x0A) {
-            if (const auto code = MediaKeyTable::keyCodeFor(d >> 16))
+        if (media_key::stateOf(event.data1) == media_key::pressed) {
+            if (const auto code = MediaKeyTable::keyCodeFor(media_key::keyTypeOf(event.data1)))
                 engine->queue(K::media, *code);
         }
         return FilterResult::drop;

@@ -190,11 +190,8 @@ void KeyboardBlocker::openKeyboardSettings() {
 
 bool KeyboardBlocker::hasExternalPointingDevice() {
     for (const PointingDevice& d : platform_.pointingDevices().list()) {
-        if (d.transport == "FIFO")
-            continue;
-        if (d.product.find("Apple Internal") != std::string::npos)
-            continue;
-        return true;
+        if (!d.builtIn)
+            return true;
     }
     return false;
 }

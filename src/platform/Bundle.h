@@ -7,6 +7,12 @@
 
 namespace pulcro {
 
+// The names of the information entries a bundle carries.
+namespace info_entry {
+// The program's version as text, "1.0.0".
+inline constexpr char version[] = "version";
+} // namespace info_entry
+
 // The program's installed resources and information entries.
 class Bundle {
 public:
@@ -15,7 +21,7 @@ public:
     virtual std::optional<std::string> resourcePath(const std::string& name,
                                                     const std::string& extension,
                                                     const std::string& subdirectory) const = 0;
-    // An information entry ("CFBundleShortVersionString", ...), or an invalid QVariant.
+    // An information entry (info_entry::version, ...), or an invalid QVariant.
     virtual QVariant infoEntry(const std::string& key) const = 0;
 };
 

@@ -5,10 +5,13 @@
 
 namespace pulcro {
 
-// An attached mouse-like device. transport is "FIFO" for built-in devices.
+// An attached mouse-like device: built into the machine (a laptop's touchpad or pointing stick)
+// or external (a USB or Bluetooth mouse), and the kernel's name for it.
 struct PointingDevice {
-    std::string transport;
+    bool builtIn = false;
     std::string product;
+
+    friend bool operator==(const PointingDevice&, const PointingDevice&) = default;
 };
 
 class PointingDevices {

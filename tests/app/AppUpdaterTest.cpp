@@ -56,7 +56,9 @@ protected:
     std::unique_ptr<AppUpdater> make() {
         return std::make_unique<AppUpdater>(platform.bundle(), platform.updateFramework());
     }
-    void withSigningKey() { platform.infoEntries["SUPublicEDKey"] = QStringLiteral("pk-base64"); }
+    void withSigningKey() {
+        platform.infoEntries["updateSigningKey"] = QStringLiteral("pk-base64");
+    }
     // The framework reports a value, from the calling thread.
     void report(bool value) {
         std::function<void(bool)> f;
@@ -99,7 +101,7 @@ TEST_F(AppUpdaterTest, startsTheFrameworkOnlyWithANonEmptyTextSigningKey) {
         platform.infoEntries.clear();
         platform.clearCalls();
         if (c.entry)
-            platform.infoEntries["SUPublicEDKey"] = *c.entry;
+            platform.infoEntries["updateSigningKey"] = *c.entry;
         shared->current = true;
         auto updater = make();
         QCoreApplication::processEvents();

@@ -12,7 +12,7 @@ constexpr qint64 kDay = 86400;
 
 class ReviewPolicy : public ::testing::Test {
 protected:
-    void SetUp() override { platform.infoEntries["CFBundleShortVersionString"] = QString("1.0.0"); }
+    void SetUp() override { platform.infoEntries[info_entry::version] = QString("1.0.0"); }
     bool record(const QDateTime& when) {
         return ReviewPromptPolicy(settings, platform.bundle()).recordCompletedCleaning(when);
     }
@@ -49,7 +49,7 @@ TEST_F(ReviewPolicy, sameVersionNeverAsksAgainButAlwaysCounts) {
 
 TEST_F(ReviewPolicy, aNewVersionWaitsSixtyDaysFromTheLastRequest) {
     ASSERT_TRUE(record(t0));
-    platform.infoEntries["CFBundleShortVersionString"] = QString("1.1.0");
+    platform.infoEntries[info_entry::version] = QString("1.1.0");
     struct Row {
         qint64 seconds;
         bool asks;
@@ -85,7 +85,7 @@ TEST_F(ReviewPolicy, aBundleWithoutATextualVersionUsesZeroAndAsksOnce) {
     for (QVariant entry : {QVariant(), QVariant(2), QVariant(QStringList{"1.0"})}) {
         SimulatedPlatform bare;
         if (entry.isValid())
-            bare.infoEntries["CFBundleShortVersionString"] = entry;
+            bare.infoEntries[info_entry::version] = entry;
         EXPECT_EQ(ReviewPromptPolicy::versionOf(bare.bundle()), "0");
     }
     platform.infoEntries.clear();

@@ -1,8 +1,8 @@
 #include "app/AppUpdater.h"
 #include "app/MenuBarItem.h"
-#include "app/VantrelApp.h"
-#include "appearance/SystemAppearance.h"
+#include "app/PulcroApp.h"
 #include "model/SettingsKeys.h"
+#include "platform/SystemAppearance.h"
 #include "platform/testing/SimulatedPlatform.h"
 #include "ui/main/ContentViewModel.h"
 
@@ -41,7 +41,7 @@ protected:
         auto sim = std::make_unique<SimulatedPlatform>();
         platform = sim.get();
         if (withFramework) {
-            platform->infoEntries["SUPublicEDKey"] = QStringLiteral("key");
+            platform->infoEntries["updateSigningKey"] = QStringLiteral("key");
             platform->updateControllerFactory = [this] {
                 auto c = std::make_unique<StandInController>();
                 controller = c.get();
@@ -51,8 +51,8 @@ protected:
         auto store = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
         if (onboardingComplete)
             store->writeBool(settings::onboardingComplete, *onboardingComplete);
-        app = std::make_unique<VantrelApp>(std::move(sim), std::move(store),
-                                           std::make_unique<FixedSystemAppearance>());
+        app = std::make_unique<PulcroApp>(std::move(sim), std::move(store),
+                                          std::make_unique<FixedSystemAppearance>());
         ASSERT_TRUE(app->showWindows());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app->mainWindow()));
         ASSERT_NE(app->menuBarItem(), nullptr);
@@ -70,7 +70,7 @@ protected:
     QTemporaryDir dir;
     SimulatedPlatform* platform = nullptr;
     StandInController* controller = nullptr;
-    std::unique_ptr<VantrelApp> app;
+    std::unique_ptr<PulcroApp> app;
 };
 
 TEST_F(ShellTest, firstLaunchShowsTheIntroductionOverTheMainView) {
@@ -107,7 +107,7 @@ TEST_F(ShellTest, finishingFadesTheIntroductionOutAndVerIntroduccionBringsANewOn
     ASSERT_TRUE(introductionGone());
 
     // "Ver introducción" in the main window writes the same key with its own default.
-    QSignalSpy spy(app.get(), &VantrelApp::onboardingCompleteChanged);
+    QSignalSpy spy(app.get(), &PulcroApp::onboardingCompleteChanged);
     app->contentViewModel().showIntroduction();
     EXPECT_EQ(spy.count(), 1);
     EXPECT_FALSE(app->onboardingComplete());

@@ -1,9 +1,9 @@
 #include "StandInWatcher.h"
 #include "TrayTestEnvironment.h"
 #include "app/MenuBarItem.h"
-#include "app/VantrelApp.h"
-#include "appearance/SystemAppearance.h"
+#include "app/PulcroApp.h"
 #include "model/SettingsKeys.h"
+#include "platform/SystemAppearance.h"
 #include "platform/testing/SimulatedPlatform.h"
 
 #include <QDBusArgument>
@@ -54,8 +54,8 @@ protected:
         auto store = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
         store->writeBool(settings::onboardingComplete, true);
         const qsizetype registered = trayWatcher()->items().size();
-        app = std::make_unique<VantrelApp>(std::move(sim), std::move(store),
-                                           std::make_unique<FixedSystemAppearance>());
+        app = std::make_unique<PulcroApp>(std::move(sim), std::move(store),
+                                          std::make_unique<FixedSystemAppearance>());
         ASSERT_TRUE(app->showWindows());
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return trayWatcher()->items().size() > registered; }, 10000))
@@ -88,7 +88,7 @@ protected:
 
     QTemporaryDir dir;
     SimulatedPlatform* platform = nullptr;
-    std::unique_ptr<VantrelApp> app;
+    std::unique_ptr<PulcroApp> app;
     QString service;
 };
 

@@ -72,7 +72,7 @@ TEST_F(InstalledPulcro, laysOutTheDesktopFilesUnderThePrefix) {
         "share/icons/hicolor/scalable/apps/io.github.pulcro.Pulcro.svg",
         "share/icons/hicolor/symbolic/apps/io.github.pulcro.Pulcro-symbolic.svg",
         "share/icons/hicolor/symbolic/apps/io.github.pulcro.Pulcro-locked-symbolic.svg",
-        "share/pulcro/resources/Info.json",
+        "share/pulcro/resources/icon-light.svg",
         "share/pulcro/resources/Sounds/level-up.m4a",
         "share/pulcro/resources/fonts/MaterialIcons-Regular.ttf",
         "share/pulcro/resources/help/input-access.html",

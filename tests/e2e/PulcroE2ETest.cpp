@@ -8,7 +8,7 @@
 #include "XClient.h"
 #include "XvfbServer.h"
 
-#include "app/VantrelApp.h"
+#include "app/PulcroApp.h"
 #include "platform/linux/LinuxPlatform.h"
 
 #include <QCoreApplication>
@@ -59,7 +59,7 @@ std::optional<QRect> lockButtonRect() {
     // Layout does not depend on the renderer; the software one loads no GL driver into the test.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     {
-        VantrelApp app(std::make_unique<LinuxPlatform>(QStringLiteral(PULCRO_RESOURCE_DIR)));
+        PulcroApp app(std::make_unique<LinuxPlatform>(QStringLiteral(PULCRO_RESOURCE_DIR)));
         if (app.showWindows()) {
             QQuickWindow* window = nullptr;
             for (QWindow* w : QGuiApplication::topLevelWindows())

@@ -2,6 +2,7 @@
 #include "EngineFixture.h"
 #include "engine/MediaKeyTable.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -108,7 +109,7 @@ TEST_F(Filter, decisionTable) {
         SimulatedPlatform p;
         p.builtInPointerOnly = row.builtInOnly;
         if (row.externalMouse)
-            p.devices = {{"USB", "Logitech Mouse"}};
+            p.devices = {{false, "Logitech Mouse"}};
         KeyboardBlocker e(p, *settings);
         e.lock();
         // The views still learn that a mouse is attached.
@@ -145,10 +146,10 @@ TEST_F(Filter, passesEverythingWhenUnlockedOrWithoutEngine) {
     EXPECT_FALSE(e.trackpadTouched());
 }
 
-TEST_F(Filter, tapDisabledEventsReenableTheTapAndPass) {
+TEST_F(Filter, tapReleasedEventsReenableTheTapAndPass) {
     makeLocked();
     for (std::uint32_t type :
-         {event_type::tapDisabledByTimeout, event_type::tapDisabledByUserInput}) {
+         {event_type::tapReleasedAfterStall, event_type::tapReleasedBySystem}) {
         platform.clearCalls();
         EXPECT_EQ(inject(type), P);
         EXPECT_EQ(platform.calls(), (std::vector<std::string>{"tap.enable 1"}));
@@ -321,6 +322,23 @@ TEST_F(Filter, detectionStepIsQueuedOnlyForTopRowKeysWhileDetecting) {
     inject(event_type::systemDefined, 0, mediaKeyDown(7)); // F10 as a media key
     EXPECT_EQ(e.detectionDetected(), (KeyCodeSet{122, 109}));
     EXPECT_TRUE(e.cleanedKeys().contains(0));
+}
+
+TEST(EventMasks, theLockMasksAndThePointerTypesAreTheEngineNumbering) {
+    EXPECT_EQ(kKeyboardEventMask, 0x5C00u);
+    EXPECT_EQ(kKeyboardAndPointerEventMask, 0x0E405CFEu);
+    EXPECT_FALSE(maskHasPointerTypes(kKeyboardEventMask));
+    EXPECT_TRUE(maskHasPointerTypes(kKeyboardAndPointerEventMask));
+    const std::uint32_t pointer[] = {1, 2, 3, 4, 5, 6, 7, 22, 25, 26, 27};
+    for (std::uint32_t type = 0; type < 64; ++type) {
+        SCOPED_TRACE(type);
+        const bool expected =
+            std::find(std::begin(pointer), std::end(pointer), type) != std::end(pointer);
+        EXPECT_EQ(isPointerType(type), expected);
+    }
+    EXPECT_FALSE(isPointerType(event_type::tapReleasedAfterStall));
+    EXPECT_EQ(media_key::data(16, true), (16 << 16) | 0x0A00);
+    EXPECT_EQ(media_key::data(0, false), 0x0B00);
 }
 
 TEST_F(Filter, mediaKeyTableMapsThirteenTypes) {

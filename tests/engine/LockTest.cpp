@@ -127,7 +127,7 @@ TEST_F(Lock, lockRunsItsStepsInOrder) {
 }
 
 TEST_F(Lock, keyboardOnlyLockSkipsTheDeviceCheckAndUsesTheKeyboardMask) {
-    platform.devices = {{"USB", "Mouse"}};
+    platform.devices = {{false, "Mouse"}};
     auto& e = make();
     e.setBlockTrackpad(false);
     e.lock();

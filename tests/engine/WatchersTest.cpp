@@ -174,15 +174,13 @@ TEST_F(Watchers, externalPointingDeviceCriteria) {
     };
     const Row rows[] = {
         {"no devices", {}, false},
-        {"USB mouse", {{"USB", "Logitech USB Receiver"}}, true},
-        {"Bluetooth mouse", {{"Bluetooth", "MX Master 3"}}, true},
-        {"built-in trackpad only", {{"FIFO", "bcm5974"}}, false},
-        {"built-in and a USB mouse", {{"FIFO", "SynPS/2 Synaptics"}, {"USB", "Mouse"}}, true},
-        {"Apple Internal over USB", {{"USB", "Apple Internal Keyboard / Trackpad"}}, false},
-        {"Apple Internal over Bluetooth", {{"Bluetooth", "Apple Internal Trackpad"}}, false},
-        {"name check is case-sensitive", {{"USB", "apple internal trackpad"}}, true},
-        {"transport must be exactly FIFO", {{"fifo", "Touchpad"}}, true},
-        {"unknown transport and name", {{"", ""}}, true},
+        {"external mouse", {{false, "Logitech USB Receiver"}}, true},
+        {"built-in trackpad only", {{true, "bcm5974"}}, false},
+        {"two built-in devices",
+         {{true, "SynPS/2 Synaptics"}, {true, "TPPS/2 IBM TrackPoint"}},
+         false},
+        {"built-in and an external mouse", {{true, "SynPS/2 Synaptics"}, {false, "Mouse"}}, true},
+        {"an unnamed external device", {{false, ""}}, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

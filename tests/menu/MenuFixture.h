@@ -1,9 +1,9 @@
 #pragma once
 
-#include "appearance/SystemAppearance.h"
 #include "appearance/ThemePalette.h"
 #include "engine/KeyboardBlocker.h"
 #include "model/SettingsKeys.h"
+#include "platform/SystemAppearance.h"
 #include "platform/testing/SimulatedPlatform.h"
 #include "ui/menu/MenuBarPanelModel.h"
 

@@ -37,7 +37,7 @@ protected:
         make();
         setPermission(true);
         if (withUpdater) {
-            platform.infoEntries["SUPublicEDKey"] = QStringLiteral("key");
+            platform.infoEntries["updateSigningKey"] = QStringLiteral("key");
             platform.updateControllerFactory = [this] {
                 auto c = std::make_unique<StandInController>();
                 controller = c.get();

@@ -130,7 +130,7 @@ TEST_F(OnboardingFixture, welcomeImageFollowsTheAppearance) {
     EXPECT_EQ(m.welcomeImage(), "icon-dark");
     QSignalSpy spy(&m, &OnboardingViewModel::darkAppearanceChanged);
     m.setDarkAppearance(false);
-    EXPECT_EQ(m.welcomeImage(), "icon-ligth");
+    EXPECT_EQ(m.welcomeImage(), "icon-light");
     EXPECT_EQ(spy.count(), 1);
 }
 
@@ -182,11 +182,11 @@ TEST_F(OnboardingFixture, thePermissionPageFormFollowsTheTrustState) {
 
 TEST_F(OnboardingFixture, theWelcomeImageComesFromTheResourcesOrIsLeftOut) {
     platform.resources["icon-dark.svg"] = "/res/icon-dark.svg";
-    platform.resources["icon-ligth.png"] = "/res/icon-ligth.png";
+    platform.resources["icon-light.png"] = "/res/icon-light.png";
     auto& m = start();
     EXPECT_EQ(m.welcomeImageSource(), "file:///res/icon-dark.svg");
     m.setDarkAppearance(false);
-    EXPECT_EQ(m.welcomeImageSource(), "file:///res/icon-ligth.png");
+    EXPECT_EQ(m.welcomeImageSource(), "file:///res/icon-light.png");
     platform.resources.clear();
     EXPECT_EQ(m.welcomeImageSource(), "");
 }

@@ -26,7 +26,7 @@ public:
     explicit OnboardingWindow(bool trusted, bool dark = true) {
         platform.trusted = trusted;
         platform.resources["icon-dark.svg"] = PULCRO_RESOURCE_DIR "/icon-dark.svg";
-        platform.resources["icon-ligth.svg"] = PULCRO_RESOURCE_DIR "/icon-ligth.svg";
+        platform.resources["icon-light.svg"] = PULCRO_RESOURCE_DIR "/icon-light.svg";
         qml.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&qml);
         component.setData(R"(
@@ -171,7 +171,7 @@ TEST(OnboardingView, welcomePageShowsTheImageTextsAndFrame) {
     EXPECT_TRUE(sameColor(pixel(shot, 917, 517), QColor::fromRgbF(0.07f, 0.07f, 0.08f)));
     // The light appearance swaps the image while the page is shown.
     w.window->property("theme").value<QObject*>()->setProperty("isDarkAppearance", false);
-    EXPECT_TRUE(image->property("source").toString().endsWith("icon-ligth.svg"));
+    EXPECT_TRUE(image->property("source").toString().endsWith("icon-light.svg"));
     w.grab("0-welcome-light");
 }
 

@@ -1,8 +1,8 @@
 #include "../engine/EngineFixture.h"
-#include "SoundTestSupport.h"
-#include "sound/AudioMixer.h"
+#include "../platform/linux/audio/SoundTestSupport.h"
+#include "platform/linux/audio/AudioMixer.h"
+#include "platform/linux/audio/SdlAudioService.h"
 #include "sound/KeySound.h"
-#include "sound/SdlAudioService.h"
 
 namespace pulcro::testing {
 namespace {

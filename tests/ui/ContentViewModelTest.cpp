@@ -142,7 +142,7 @@ TEST_F(ContentViewModelTest, clickHintOnlyWhenTheMouseCanStillReachTheButton) {
         engine.reset();
         platform.devices.clear();
         if (r.externalMouse)
-            platform.devices.push_back({"USB", "Some Mouse"});
+            platform.devices.push_back({false, "Some Mouse"});
         make();
         engine->setBlockTrackpad(r.blockTrackpad);
         makeViewModel();

@@ -1,4 +1,4 @@
-#include "app/VantrelApp.h"
+#include "app/PulcroApp.h"
 #include "model/SettingsKeys.h"
 #include "platform/testing/SimulatedPlatform.h"
 #include "ui/main/ContentViewModel.h"
@@ -71,8 +71,8 @@ protected:
         settings->writeBool(settings::onboardingComplete, true);
         auto fixed = std::make_unique<FixedSystemAppearance>(ColorScheme::dark);
         appearance = fixed.get();
-        app = std::make_unique<VantrelApp>(std::unique_ptr<Platform>(sim), std::move(settings),
-                                           std::move(fixed));
+        app = std::make_unique<PulcroApp>(std::unique_ptr<Platform>(sim), std::move(settings),
+                                          std::move(fixed));
         ASSERT_TRUE(app->showWindows());
         window = app->mainWindow();
         ASSERT_TRUE(window);
@@ -115,7 +115,7 @@ protected:
     QTemporaryDir dir;
     SimulatedPlatform* sim = nullptr;
     FixedSystemAppearance* appearance = nullptr;
-    std::unique_ptr<VantrelApp> app;
+    std::unique_ptr<PulcroApp> app;
     QQuickWindow* window = nullptr;
 };
 

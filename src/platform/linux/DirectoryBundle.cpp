@@ -4,20 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace pulcro {
 
 DirectoryBundle::DirectoryBundle(QString root) : root_(std::move(root)) {
-    QFile file(QDir(root_).filePath(QStringLiteral("Info.json")));
-    if (file.open(QIODevice::ReadOnly)) {
-        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-        if (doc.isObject())
-            info_ = doc.object().toVariantMap();
-    }
+    // The version is the build's own (the project version), so it has one source.
+    info_.insert(QLatin1String(info_entry::version), QStringLiteral(PULCRO_VERSION));
 }
 
 QString DirectoryBundle::locateResources() {

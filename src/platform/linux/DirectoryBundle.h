@@ -8,7 +8,7 @@
 namespace pulcro {
 
 // Resources in a folder on disk (the build tree's resources/ or the installed share folder);
-// information entries from Info.json at its top.
+// information entries from the build (the project's version).
 class DirectoryBundle final : public Bundle {
 public:
     explicit DirectoryBundle(QString root);

@@ -12,7 +12,7 @@
 #include "SysfsLightLevel.h"
 #include "SystemClock.h"
 #include "UdevPointingDevices.h"
-#include "sound/SdlAudioService.h"
+#include "audio/SdlAudioService.h"
 #include "x11/X11InputTapService.h"
 #include "x11/X11ScreenSaverEvents.h"
 #include "x11/X11Session.h"
@@ -30,6 +30,18 @@ std::unique_ptr<Interface> orFallback(std::unique_ptr<Backend> backend) {
     return std::make_unique<Fallback>();
 }
 } // namespace
+
+std::string LinuxPlatform::displayProblem() {
+    const bool x11 = qEnvironmentVariableIsSet("DISPLAY");
+    const bool wayland = qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    const bool chosenPlatform = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    if (!x11 && !wayland && !chosenPlatform)
+        return "Pulcro needs a graphical session (no DISPLAY or WAYLAND_DISPLAY).";
+    // Only when Qt will pick xcb on its own; Wayland and a chosen platform report for themselves.
+    if (x11 && !wayland && !chosenPlatform && !X11Session::displayAcceptsClients())
+        return "Pulcro cannot open the display " + qgetenv("DISPLAY").toStdString() + ".";
+    return {};
+}
 
 LinuxPlatform::LinuxPlatform() : LinuxPlatform(DirectoryBundle::locateResources()) {}
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 namespace pulcro {
 
@@ -17,6 +18,11 @@ public:
     // Resources from the given folder (tests and benchmarks, which live outside that tree).
     explicit LinuxPlatform(const QString& resourceDir);
     ~LinuxPlatform() override;
+
+    // Before the Qt application exists: why no graphical session can be opened (a line for the
+    // user), or empty when one can. An X display that cannot be reached would otherwise make Qt
+    // abort with a page of text.
+    static std::string displayProblem();
 
     InputTapService& inputTap() override { return *inputTap_; }
     AccessibilityTrust& trust() override { return *trust_; }

@@ -4,7 +4,6 @@
 #include <linux/input.h>
 
 #include <charconv>
-#include <cstdio>
 
 namespace pulcro {
 
@@ -46,29 +45,16 @@ std::unique_ptr<UdevPointingDevices> UdevPointingDevices::create() {
     return std::unique_ptr<UdevPointingDevices>(new UdevPointingDevices(context));
 }
 
-std::string UdevPointingDevices::transportForBus(unsigned busType) {
+bool UdevPointingDevices::isInternalBus(unsigned busType) {
     switch (busType) {
     case BUS_I8042:
     case BUS_I2C:
     case BUS_SPI:
     case BUS_HOST:
     case BUS_RMI:
-        return "FIFO";
-    case BUS_USB:
-        return "USB";
-    case BUS_BLUETOOTH:
-        return "Bluetooth";
-    case BUS_VIRTUAL:
-        return "Virtual";
-    case BUS_PCI:
-        return "PCI";
-    case BUS_RS232:
-        return "Serial";
-    default: {
-        char text[16];
-        std::snprintf(text, sizeof text, "bus 0x%04x", busType);
-        return text;
-    }
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -77,9 +63,10 @@ std::optional<PointingDevice> UdevPointingDevices::describe(const Properties& pr
         property(properties, "ID_INPUT_TOUCHPAD") != "1")
         return std::nullopt;
     PointingDevice device;
-    if (const auto bus = busTypeOf(property(properties, "PRODUCT")))
-        device.transport = transportForBus(*bus);
     device.product = unquoted(property(properties, "NAME"));
+    const auto bus = busTypeOf(property(properties, "PRODUCT"));
+    device.builtIn =
+        (bus && isInternalBus(*bus)) || device.product.find("Apple Internal") != std::string::npos;
     return device;
 }
 

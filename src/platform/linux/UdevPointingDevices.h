@@ -11,10 +11,10 @@ struct udev;
 
 namespace pulcro {
 
-// Attached mice and touchpads as udev describes its input devices. The transport comes from
-// the device's bus type: buses inside the machine (i8042, I2C, SPI, the host bus, RMI) give
-// "FIFO", as built-in devices have; others their bus name ("USB", "Bluetooth", ...). The product
-// is the kernel's device name. Main thread only.
+// Attached mice and touchpads as udev describes its input devices. A device is built in when it
+// sits on a bus inside the machine (i8042, I2C, SPI, the host bus, RMI), or when the kernel names
+// it an Apple internal keyboard or trackpad (older MacBooks attach those over USB). The product is
+// the kernel's device name. Main thread only.
 class UdevPointingDevices final : public PointingDevices {
 public:
     // A udev input device's properties (ID_INPUT_MOUSE, PRODUCT, NAME, ...).
@@ -28,8 +28,8 @@ public:
 
     // The device these properties describe, if it is a mouse or a touchpad.
     static std::optional<PointingDevice> describe(const Properties& properties);
-    // The transport text for a kernel bus type (BUS_USB, BUS_I8042, ...).
-    static std::string transportForBus(unsigned busType);
+    // Whether a kernel bus type (BUS_USB, BUS_I8042, ...) is one inside the machine.
+    static bool isInternalBus(unsigned busType);
 
 private:
     explicit UdevPointingDevices(struct udev* context) : udev_(context) {}

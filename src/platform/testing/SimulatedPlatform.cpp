@@ -259,7 +259,7 @@ struct SimulatedPlatform::Services final : InputTapService,
         p.background_.push_back(std::move(work));
     }
 
-    const char* signingKeyEntry() const override { return "SUPublicEDKey"; }
+    const char* signingKeyEntry() const override { return "updateSigningKey"; }
     std::unique_ptr<UpdateController> startController() override {
         p.record("update.start");
         return p.updateControllerFactory ? p.updateControllerFactory() : nullptr;
@@ -292,9 +292,9 @@ FilterResult SimulatedPlatform::inject(std::uint32_t type, std::int64_t keyCode,
                                        bool hasSystemEvent) {
     if (!tap_ || !tap_->attached)
         return FilterResult::pass;
-    const bool tapDisabledEvent =
-        type == event_type::tapDisabledByTimeout || type == event_type::tapDisabledByUserInput;
-    if (!tap_->enabled && !tapDisabledEvent)
+    const bool tapReleasedEvent =
+        type == event_type::tapReleasedAfterStall || type == event_type::tapReleasedBySystem;
+    if (!tap_->enabled && !tapReleasedEvent)
         return FilterResult::pass;
     InputEvent ev{type, keyCode, data1, hasSystemEvent};
     return tap_->callback(ev, tap_->userData);

@@ -163,7 +163,7 @@ QString OnboardingViewModel::permissionInstruction() const {
 }
 
 QString OnboardingViewModel::welcomeImage() const {
-    return dark_ ? QStringLiteral("icon-dark") : QStringLiteral("icon-ligth");
+    return dark_ ? QStringLiteral("icon-dark") : QStringLiteral("icon-light");
 }
 
 QString OnboardingViewModel::welcomeImageSource() const {

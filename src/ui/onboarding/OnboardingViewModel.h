@@ -100,7 +100,7 @@ public:
     QString doneMessage() const;
     bool grantPromptVisible() const { return !permissionGranted_; }
     QString permissionInstruction() const;
-    // The bundle's image name for the appearance: "icon-dark" or "icon-ligth".
+    // The bundle's image name for the appearance: "icon-dark" or "icon-light".
     QString welcomeImage() const;
     // A file URL of that image in the program's resources (SVG, else PNG); empty when absent.
     QString welcomeImageSource() const;

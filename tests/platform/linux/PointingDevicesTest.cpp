@@ -7,7 +7,7 @@ namespace {
 
 using Props = UdevPointingDevices::Properties;
 
-TEST(UdevPointingDevices, deviceRecordsGiveTransportAndProduct) {
+TEST(UdevPointingDevices, deviceRecordsGiveBuiltInAndProduct) {
     struct Row {
         const char* name;
         Props properties;
@@ -19,45 +19,53 @@ TEST(UdevPointingDevices, deviceRecordsGiveTransportAndProduct) {
           {"ID_INPUT_MOUSE", "1"},
           {"PRODUCT", "3/46d/c52b/111"},
           {"NAME", "\"Logitech USB Receiver\""}},
-         PointingDevice{"USB", "Logitech USB Receiver"}},
+         PointingDevice{false, "Logitech USB Receiver"}},
         {"Bluetooth mouse",
          {{"ID_INPUT_MOUSE", "1"}, {"PRODUCT", "5/46d/b023/12"}, {"NAME", "\"MX Master 3\""}},
-         PointingDevice{"Bluetooth", "MX Master 3"}},
+         PointingDevice{false, "MX Master 3"}},
         {"PS/2 touchpad",
          {{"ID_INPUT_TOUCHPAD", "1"},
           {"ID_INPUT_MOUSE", "1"},
           {"PRODUCT", "11/2/7/1b1"},
           {"NAME", "\"SynPS/2 Synaptics TouchPad\""}},
-         PointingDevice{"FIFO", "SynPS/2 Synaptics TouchPad"}},
+         PointingDevice{true, "SynPS/2 Synaptics TouchPad"}},
         {"I2C touchpad",
          {{"ID_INPUT_TOUCHPAD", "1"},
           {"PRODUCT", "18/6cb/7e7e/100"},
           {"NAME", "\"SYNA2B52:00 06CB:7E7E Touchpad\""}},
-         PointingDevice{"FIFO", "SYNA2B52:00 06CB:7E7E Touchpad"}},
+         PointingDevice{true, "SYNA2B52:00 06CB:7E7E Touchpad"}},
         {"SPI trackpad of a MacBook",
          {{"ID_INPUT_TOUCHPAD", "1"},
           {"PRODUCT", "1c/5ac/278/1"},
           {"NAME", "\"Apple SPI Touchpad\""}},
-         PointingDevice{"FIFO", "Apple SPI Touchpad"}},
+         PointingDevice{true, "Apple SPI Touchpad"}},
         {"host bus",
          {{"ID_INPUT_MOUSE", "1"}, {"PRODUCT", "19/0/1/0"}, {"NAME", "\"Virtual pointer\""}},
-         PointingDevice{"FIFO", "Virtual pointer"}},
+         PointingDevice{true, "Virtual pointer"}},
         {"RMI touchpad",
          {{"ID_INPUT_TOUCHPAD", "1"},
           {"PRODUCT", "1d/6cb/0/0"},
           {"NAME", "\"Synaptics TM3276-022\""}},
-         PointingDevice{"FIFO", "Synaptics TM3276-022"}},
-        {"Apple internal over USB keeps its name",
+         PointingDevice{true, "Synaptics TM3276-022"}},
+        {"Apple internal over USB is built in",
          {{"ID_INPUT_TOUCHPAD", "1"},
           {"PRODUCT", "3/5ac/262/111"},
           {"NAME", "\"Apple Inc. Apple Internal Keyboard / Trackpad\""}},
-         PointingDevice{"USB", "Apple Inc. Apple Internal Keyboard / Trackpad"}},
+         PointingDevice{true, "Apple Inc. Apple Internal Keyboard / Trackpad"}},
+        {"Apple internal over Bluetooth is built in",
+         {{"ID_INPUT_MOUSE", "1"},
+          {"PRODUCT", "5/5ac/1/1"},
+          {"NAME", "\"Apple Internal Trackpad\""}},
+         PointingDevice{true, "Apple Internal Trackpad"}},
+        {"the Apple name check is case-sensitive",
+         {{"ID_INPUT_MOUSE", "1"}, {"PRODUCT", "3/1/1/1"}, {"NAME", "\"apple internal trackpad\""}},
+         PointingDevice{false, "apple internal trackpad"}},
         {"virtual device",
          {{"ID_INPUT_MOUSE", "1"}, {"PRODUCT", "6/1/1/1"}, {"NAME", "\"uinput mouse\""}},
-         PointingDevice{"Virtual", "uinput mouse"}},
+         PointingDevice{false, "uinput mouse"}},
         {"no bus information",
          {{"ID_INPUT_MOUSE", "1"}, {"NAME", "\"Mystery\""}},
-         PointingDevice{"", "Mystery"}},
+         PointingDevice{false, "Mystery"}},
         {"keyboard", {{"ID_INPUT_KEYBOARD", "1"}, {"PRODUCT", "3/1/1/1"}}, std::nullopt},
         {"touchscreen", {{"ID_INPUT_TOUCHSCREEN", "1"}, {"PRODUCT", "18/1/1/1"}}, std::nullopt},
         {"tablet", {{"ID_INPUT_TABLET", "1"}, {"PRODUCT", "3/56a/1/1"}}, std::nullopt},
@@ -68,7 +76,7 @@ TEST(UdevPointingDevices, deviceRecordsGiveTransportAndProduct) {
         const auto got = UdevPointingDevices::describe(row.properties);
         ASSERT_EQ(got.has_value(), row.expected.has_value());
         if (got) {
-            EXPECT_EQ(got->transport, row.expected->transport);
+            EXPECT_EQ(got->builtIn, row.expected->builtIn);
             EXPECT_EQ(got->product, row.expected->product);
         }
     }
@@ -80,7 +88,7 @@ TEST(UdevPointingDevices, listsThisMachinesDevicesWithoutFailing) {
         GTEST_SKIP() << "udev cannot be opened here";
     // Whatever is attached (often nothing in a container), each entry is a described device.
     for (const PointingDevice& d : devices->list())
-        EXPECT_FALSE(d.transport.empty() && d.product.empty());
+        EXPECT_FALSE(d.builtIn && d.product.empty());
 }
 
 } // namespace

@@ -36,7 +36,14 @@ PrivateBus::PrivateBus() {
     address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
 }
 
+QDBusConnection PrivateBus::connect(const QString& name) {
+    connections_ << name;
+    return QDBusConnection::connectToBus(address_, name);
+}
+
 PrivateBus::~PrivateBus() {
+    for (const QString& name : connections_)
+        QDBusConnection::disconnectFromBus(name);
     if (daemon_.state() != QProcess::NotRunning) {
         daemon_.terminate();
         if (!daemon_.waitForFinished(5000))

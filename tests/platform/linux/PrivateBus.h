@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace pulcro::testing {
@@ -13,11 +15,15 @@ public:
     ~PrivateBus();
     // Empty when the daemon could not be started.
     QString address() const { return address_; }
+    bool isRunning() const { return !address_.isEmpty(); }
+    // A new connection to this bus under a name of its own, closed with the bus.
+    QDBusConnection connect(const QString& name);
 
 private:
     QTemporaryDir dir_;
     QProcess daemon_;
     QString address_;
+    QStringList connections_;
 };
 
 } // namespace pulcro::testing

@@ -87,5 +87,13 @@ TEST(DesktopWorkspace, withoutTheHelpPageThereIsNothingToOpen) {
     workspace.openSettings(SettingsLocation::accessibility);
 }
 
+TEST(DirectoryBundle, theVersionEntryIsTheProjectVersion) {
+    const DirectoryBundle bundle(QStringLiteral(PULCRO_RESOURCE_DIR));
+    const QVariant version = bundle.infoEntry(info_entry::version);
+    EXPECT_EQ(version.metaType(), QMetaType::fromType<QString>());
+    EXPECT_EQ(version.toString(), QStringLiteral(PULCRO_VERSION));
+    EXPECT_FALSE(bundle.infoEntry("CFBundleShortVersionString").isValid());
+}
+
 } // namespace
 } // namespace pulcro::testing

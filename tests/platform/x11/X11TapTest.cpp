@@ -161,7 +161,7 @@ protected:
 };
 
 std::int64_t aux(int keyType, bool down) {
-    return (keyType << 16) | ((down ? 0x0A : 0x0B) << 8);
+    return media_key::data(keyType, down);
 }
 
 TEST_F(X11Tap, eachKeyClassArrivesInTheEngineForm) {
@@ -368,11 +368,11 @@ TEST_F(X11Tap, aStalledMainThreadGivesInputBackAndTheEngineTakesItAgain) {
     EXPECT_EQ(other->receive().keyPresses, 0);
 }
 
-TEST_F(X11Tap, aWatchdogTimeoutReachesTheFilterAsTapDisabled) {
+TEST_F(X11Tap, aWatchdogTimeoutReachesTheFilterAsTapReleased) {
     makeTap(kKeyboardEventMask);
     ASSERT_TRUE(stallUntilTheWatchdogReleases());
     ASSERT_TRUE(waitUntil([&] { return !rec.events.empty(); }));
-    EXPECT_EQ(rec.events.front(), (Seen{event_type::tapDisabledByTimeout, 0, 0}));
+    EXPECT_EQ(rec.events.front(), (Seen{event_type::tapReleasedAfterStall, 0, 0}));
     EXPECT_FALSE(tap->isGrabbed());
     tap->setEnabled(true);
     EXPECT_TRUE(tap->isGrabbed());

@@ -7,8 +7,6 @@ namespace pulcro {
 namespace {
 
 constexpr std::uint8_t kSyntheticBit = 0x80;
-constexpr std::uint32_t kAuxKeyDown = 0x0A;
-constexpr std::uint32_t kAuxKeyUp = 0x0B;
 
 } // namespace
 
@@ -26,8 +24,7 @@ InputEvent X11EventTranslator::keyEvent(std::uint8_t xKeycode, bool press) {
         break;
     case X11Key::Kind::media:
         e.type = event_type::systemDefined;
-        e.data1 = (static_cast<std::int64_t>(key.mediaKeyType) << 16) |
-                  static_cast<std::int64_t>((press ? kAuxKeyDown : kAuxKeyUp) << 8);
+        e.data1 = media_key::data(key.mediaKeyType, press);
         break;
     }
     return e;

@@ -142,7 +142,7 @@ void X11InputTap::heartbeat() {
         enabled_ = false;
         if (attached_) {
             InputEvent e;
-            e.type = event_type::tapDisabledByTimeout;
+            e.type = event_type::tapReleasedAfterStall;
             callback_(e, userData_);
         }
         return;

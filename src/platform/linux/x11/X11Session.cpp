@@ -25,4 +25,11 @@ xcb_connection_t* X11Session::connection() {
     return c;
 }
 
+bool X11Session::displayAcceptsClients() {
+    xcb_connection_t* probe = xcb_connect(nullptr, nullptr);
+    const bool reachable = probe && xcb_connection_has_error(probe) == 0;
+    xcb_disconnect(probe);
+    return reachable;
+}
+
 } // namespace pulcro

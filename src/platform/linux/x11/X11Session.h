@@ -10,6 +10,8 @@ public:
     // Qt's xcb connection when the platform is "xcb" and the session is X11 itself; nullptr on
     // other platforms, and under XWayland, where a grab would hold the X clients only.
     static xcb_connection_t* connection();
+    // Whether the X server of $DISPLAY accepts a connection (before Qt opens its own).
+    static bool displayAcceptsClients();
 };
 
 } // namespace pulcro

@@ -1,4 +1,4 @@
-#include "app/VantrelApp.h"
+#include "app/PulcroApp.h"
 #include "model/SettingsKeys.h"
 #include "platform/testing/SimulatedPlatform.h"
 #include "ui/main/ContentViewModel.h"
@@ -17,12 +17,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         sim = new SimulatedPlatform;
-        sim->infoEntries["CFBundleShortVersionString"] = QString("1.0.0");
+        sim->infoEntries[info_entry::version] = QString("1.0.0");
         auto settings = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
         settings->writeBool(settings::onboardingComplete, true);
-        app = std::make_unique<VantrelApp>(
-            std::unique_ptr<Platform>(sim), std::move(settings),
-            std::make_unique<FixedSystemAppearance>(ColorScheme::dark));
+        app =
+            std::make_unique<PulcroApp>(std::unique_ptr<Platform>(sim), std::move(settings),
+                                        std::make_unique<FixedSystemAppearance>(ColorScheme::dark));
     }
     void press(int code) {
         sim->inject(event_type::keyDown, code);
@@ -37,7 +37,7 @@ protected:
 
     QTemporaryDir dir;
     SimulatedPlatform* sim = nullptr;
-    std::unique_ptr<VantrelApp> app;
+    std::unique_ptr<PulcroApp> app;
 };
 
 TEST_F(App, mainWindowOpensAt920By520AndCannotShrinkBelow860By460) {

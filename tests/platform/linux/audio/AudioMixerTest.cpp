@@ -1,10 +1,10 @@
-#include "sound/AudioMixer.h"
+#include "platform/linux/audio/AudioMixer.h"
 #include "SoundTestSupport.h"
+#include "platform/linux/audio/ClipDecoder.h"
+#include "platform/linux/audio/MixerVoice.h"
+#include "platform/linux/audio/SdlAudioService.h"
 #include "platform/testing/SimulatedPlatform.h"
-#include "sound/ClipDecoder.h"
 #include "sound/KeySoundPlayer.h"
-#include "sound/MixerVoice.h"
-#include "sound/SdlAudioService.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "appearance/SystemAppearance.h"
 #include "appearance/ThemePalette.h"
 #include "engine/KeyboardBlocker.h"
 #include "model/SettingsStore.h"
 #include "platform/Platform.h"
+#include "platform/SystemAppearance.h"
 
 #include <QObject>
 
@@ -21,7 +21,7 @@ class MenuBarItem;
 
 // The program: one platform, one settings store, one engine for the whole process, the theme
 // every window draws with, and the main window.
-class VantrelApp : public QObject {
+class PulcroApp : public QObject {
     Q_OBJECT
     // "onboardingComplete", false when absent: the introduction covers the main view until then.
     Q_PROPERTY(bool onboardingComplete READ onboardingComplete WRITE setOnboardingComplete NOTIFY
@@ -29,13 +29,13 @@ class VantrelApp : public QObject {
     Q_PROPERTY(pulcro::SettingsStore* settingsStore READ settingsStore CONSTANT)
 public:
     // The real Linux platform, the user's settings file and the desktop's colour scheme.
-    explicit VantrelApp(QObject* parent = nullptr);
+    explicit PulcroApp(QObject* parent = nullptr);
     // A given platform with the user's settings file and the desktop's colour scheme.
-    explicit VantrelApp(std::unique_ptr<Platform> platform, QObject* parent = nullptr);
+    explicit PulcroApp(std::unique_ptr<Platform> platform, QObject* parent = nullptr);
     // Given services (tests: the simulated platform, a temporary store, a fixed appearance).
-    VantrelApp(std::unique_ptr<Platform> platform, std::unique_ptr<SettingsStore> settings,
-               std::unique_ptr<SystemAppearance> appearance, QObject* parent = nullptr);
-    ~VantrelApp() override;
+    PulcroApp(std::unique_ptr<Platform> platform, std::unique_ptr<SettingsStore> settings,
+              std::unique_ptr<SystemAppearance> appearance, QObject* parent = nullptr);
+    ~PulcroApp() override;
 
     // Created on first use, exactly once for the life of the process.
     KeyboardBlocker& blocker();

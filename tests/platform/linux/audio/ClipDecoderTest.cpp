@@ -1,4 +1,4 @@
-#include "sound/ClipDecoder.h"
+#include "platform/linux/audio/ClipDecoder.h"
 #include "SoundTestSupport.h"
 #include "sound/KeySound.h"
 

@@ -1,11 +1,11 @@
-#include "VantrelApp.h"
+#include "PulcroApp.h"
 
 #include "AppUpdater.h"
 #include "MenuBarItem.h"
 #include "ReviewPromptPolicy.h"
-#include "appearance/PortalSystemAppearance.h"
 #include "model/SettingsKeys.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/PortalSystemAppearance.h"
 #include "ui/components/QmlEngineSetup.h"
 #include "ui/main/ContentViewModel.h"
 
@@ -15,15 +15,15 @@
 
 namespace pulcro {
 
-VantrelApp::VantrelApp(QObject* parent) : VantrelApp(std::make_unique<LinuxPlatform>(), parent) {}
+PulcroApp::PulcroApp(QObject* parent) : PulcroApp(std::make_unique<LinuxPlatform>(), parent) {}
 
-VantrelApp::VantrelApp(std::unique_ptr<Platform> platform, QObject* parent)
-    : VantrelApp(std::move(platform),
+PulcroApp::PulcroApp(std::unique_ptr<Platform> platform, QObject* parent)
+    : PulcroApp(std::move(platform),
                  std::make_unique<SettingsStore>(SettingsStore::defaultFilePath()),
                  std::make_unique<PortalSystemAppearance>(), parent) {}
 
-VantrelApp::VantrelApp(std::unique_ptr<Platform> platform, std::unique_ptr<SettingsStore> settings,
-                       std::unique_ptr<SystemAppearance> appearance, QObject* parent)
+PulcroApp::PulcroApp(std::unique_ptr<Platform> platform, std::unique_ptr<SettingsStore> settings,
+                     std::unique_ptr<SystemAppearance> appearance, QObject* parent)
     : QObject(parent), platform_(std::move(platform)), settings_(std::move(settings)),
       appearance_(std::move(appearance)),
       palette_(std::make_unique<ThemePalette>(*settings_, *appearance_)) {
@@ -33,7 +33,7 @@ VantrelApp::VantrelApp(std::unique_ptr<Platform> platform, std::unique_ptr<Setti
     });
 }
 
-VantrelApp::~VantrelApp() {
+PulcroApp::~PulcroApp() {
     // Windows go first so no view reads the engine while it ends its lock.
     menuBarItem_.reset();
     qml_.reset();
@@ -41,13 +41,13 @@ VantrelApp::~VantrelApp() {
     blocker_.reset();
 }
 
-KeyboardBlocker& VantrelApp::blocker() {
+KeyboardBlocker& PulcroApp::blocker() {
     if (!blocker_)
         blocker_ = std::make_unique<KeyboardBlocker>(*platform_, *settings_);
     return *blocker_;
 }
 
-ContentViewModel& VantrelApp::contentViewModel() {
+ContentViewModel& PulcroApp::contentViewModel() {
     if (!contentViewModel_) {
         SettingsStore* store = settings_.get();
         Platform* platform = platform_.get();
@@ -60,30 +60,30 @@ ContentViewModel& VantrelApp::contentViewModel() {
     return *contentViewModel_;
 }
 
-AppUpdater& VantrelApp::updater() {
+AppUpdater& PulcroApp::updater() {
     if (!updater_)
         updater_ = std::make_unique<AppUpdater>(platform_->bundle(), platform_->updateFramework());
     return *updater_;
 }
 
-bool VantrelApp::onboardingComplete() const {
+bool PulcroApp::onboardingComplete() const {
     return settings_->boolValue(QLatin1String(settings::onboardingComplete), false);
 }
 
-void VantrelApp::setOnboardingComplete(bool complete) {
+void PulcroApp::setOnboardingComplete(bool complete) {
     if (complete == onboardingComplete() &&
         settings_->contains(QLatin1String(settings::onboardingComplete)))
         return;
     settings_->writeBool(QLatin1String(settings::onboardingComplete), complete);
 }
 
-QQuickWindow* VantrelApp::mainWindow() const {
+QQuickWindow* PulcroApp::mainWindow() const {
     if (!qml_ || qml_->rootObjects().isEmpty())
         return nullptr;
     return qobject_cast<QQuickWindow*>(qml_->rootObjects().constFirst());
 }
 
-bool VantrelApp::showWindows() {
+bool PulcroApp::showWindows() {
     qml_ = std::make_unique<QQmlApplicationEngine>();
     preparePulcroQmlEngine(*qml_);
     updater();

@@ -1,4 +1,4 @@
-#include "appearance/PortalSystemAppearance.h"
+#include "platform/linux/PortalSystemAppearance.h"
 #include "PrivateBus.h"
 
 #include <QDBusConnectionInterface>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SystemAppearance.h"
+#include "platform/SystemAppearance.h"
 
 #include <QDBusConnection>
 #include <QDBusVariant>

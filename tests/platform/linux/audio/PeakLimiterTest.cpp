@@ -1,4 +1,4 @@
-#include "sound/PeakLimiter.h"
+#include "platform/linux/audio/PeakLimiter.h"
 
 #include <gtest/gtest.h>
 
