@@ -122,7 +122,7 @@ TEST_F(Filter, decisionTable) {
 }
 
 TEST_F(Filter, whatTheTapSeesIsReadAtLockTime) {
-    platform.devices = {{"USB", "Logitech Mouse"}};
+    platform.devices = {{false, "Logitech Mouse"}};
     auto& e = make();
     e.lock();
     // Flipping the service while locked changes nothing for the running tap.
