@@ -19,8 +19,8 @@ PulcroApp::PulcroApp(QObject* parent) : PulcroApp(std::make_unique<LinuxPlatform
 
 PulcroApp::PulcroApp(std::unique_ptr<Platform> platform, QObject* parent)
     : PulcroApp(std::move(platform),
-                 std::make_unique<SettingsStore>(SettingsStore::defaultFilePath()),
-                 std::make_unique<PortalSystemAppearance>(), parent) {}
+                std::make_unique<SettingsStore>(SettingsStore::defaultFilePath()),
+                std::make_unique<PortalSystemAppearance>(), parent) {}
 
 PulcroApp::PulcroApp(std::unique_ptr<Platform> platform, std::unique_ptr<SettingsStore> settings,
                      std::unique_ptr<SystemAppearance> appearance, QObject* parent)
