@@ -1,5 +1,6 @@
 // The whole program under a private X server: the built binary, clicked and typed at with
 // xdotool, watched by another X client that counts the key events it receives.
+#include "LockButton.h"
 #include "PictureCheck.h"
 #include "PulcroProcess.h"
 #include "PulcroWindow.h"
@@ -8,16 +9,10 @@
 #include "XClient.h"
 #include "XvfbServer.h"
 
-#include "app/PulcroApp.h"
-#include "platform/linux/LinuxPlatform.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
@@ -36,49 +31,6 @@ namespace {
 // A key outside the layout: probes whether the other client gets keys.
 constexpr std::uint8_t kProbe = KEY_KPPLUS + 8;
 const QRect kOtherWindow(1000, 600, 200, 150);
-
-QQuickItem* findItem(QQuickItem* item, const QString& name) {
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
-// Where the lock button lies in the main window: the same program, built into this test, opens
-// its window on the same server, with the same platform and fonts, and is asked.
-std::optional<QRect> lockButtonRect() {
-    QTemporaryDir config;
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    PulcroProcess::writeIntroductionSeen(config.path());
-    std::optional<QRect> rect;
-    // Layout does not depend on the renderer; the software one loads no GL driver into the test.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    {
-        PulcroApp app(std::make_unique<LinuxPlatform>(QStringLiteral(PULCRO_RESOURCE_DIR)));
-        if (app.showWindows()) {
-            QQuickWindow* window = nullptr;
-            for (QWindow* w : QGuiApplication::topLevelWindows())
-                if (auto* q = qobject_cast<QQuickWindow*>(w); q && q->isVisible())
-                    window = q;
-            bool drawn = false;
-            if (window) {
-                QObject::connect(window, &QQuickWindow::frameSwapped, window,
-                                 [&drawn] { drawn = true; });
-                waitUntil([&] { return drawn; }, 30000);
-            }
-            if (QQuickItem* b = window ? findItem(window->contentItem(), "lockButton") : nullptr) {
-                rect = b->mapRectToScene(QRectF(0, 0, b->width(), b->height())).toRect();
-            }
-        }
-    }
-    qputenv("XDG_CONFIG_HOME", saved);
-    return rect;
-}
 
 class PulcroE2E : public ::testing::Test {
 protected:

@@ -1,0 +1,321 @@
+// Pulcro at rest, as a whole program, side by side with a bare Qt Quick window (one Rectangle and
+// a Text) in the same run: both started on a private Xvfb, and with a private PulseAudio server
+// on a null sink where pulseaudio is installed (SDL's dummy driver otherwise, or when asked).
+// For each: process start to the first drawn frame, resident and anonymous memory, threads, and
+// wake-ups and CPU over an idle interval; Pulcro once unlocked and once locked (locked through
+// its lock button, clicked with XTest). Prints figures with the ratios to the bare window; never
+// fails on a figure.
+//
+// Usage: bench_whole_program [--idle SECONDS] [--starts N] [--sound pulse|dummy]
+//                            [--pulcro PATH] [--bare PATH]
+//   --idle 60 (default) measures an idle minute each; --idle 10 is a quick run.
+#include "LockButton.h"
+#include "PictureCheck.h"
+#include "PrivateSoundServer.h"
+#include "ProcessReadings.h"
+#include "PulcroProcess.h"
+#include "ScreenCapture.h"
+#include "XClient.h"
+#include "XvfbServer.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+
+Q_IMPORT_QML_PLUGIN(PulcroPlugin)
+
+namespace pulcro::bench {
+namespace {
+
+using testing::PulcroProcess;
+using testing::ScreenCapture;
+using testing::XClient;
+
+struct Options {
+    double idleSeconds = 60;
+    int starts = 5;
+    std::string sound = "pulse";
+    std::string pulcro = PULCRO_BINARY;
+    std::string bare = BARE_WINDOW_BINARY;
+};
+
+std::optional<Options> parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--idle" && hasValue)
+            o.idleSeconds = std::atof(argv[++i]);
+        else if (a == "--starts" && hasValue)
+            o.starts = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--sound" && hasValue)
+            o.sound = argv[++i];
+        else if (a == "--pulcro" && hasValue)
+            o.pulcro = argv[++i];
+        else if (a == "--bare" && hasValue)
+            o.bare = argv[++i];
+        else
+            return std::nullopt;
+    }
+    if (o.idleSeconds <= 0 || (o.sound != "pulse" && o.sound != "dummy"))
+        return std::nullopt;
+    return o;
+}
+
+void pause(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+// The figures of one idle interval of one program.
+struct AtRest {
+    MemoryReading memory;
+    IdleInterval::Result idle;
+    int streams = -1;
+    double serverCpuPercent = -1;
+};
+
+struct Figures {
+    std::vector<double> startMs;
+    std::optional<AtRest> unlocked;
+    std::optional<AtRest> locked;
+    std::string note;
+};
+
+class Bench {
+public:
+    Bench(const Options& options, const std::string& display, const PrivateSoundServer* sound)
+        : options_(options), input_(display), sound_(sound), screen_(input_.connection()) {
+        PulcroProcess::writeIntroductionSeen(config_.path());
+    }
+
+    // Starts the program and waits for its first drawn frame; milliseconds from the start, or
+    // none when no frame came within a minute.
+    std::optional<double> start(const std::string& binary, std::unique_ptr<PulcroProcess>& out) {
+        const double t0 = monotonicSeconds();
+        out = std::make_unique<PulcroProcess>(binary, config_.path());
+        if (!out->started())
+            return std::nullopt;
+        xcb_window_t window = 0;
+        while (monotonicSeconds() - t0 < 60 && out->running()) {
+            if (!window)
+                window = screen_.windowOfProcess(out->pid());
+            if (window) {
+                // A band across the middle: the first frame reaches the screen in one piece.
+                const QRect r = screen_.rectOf(window);
+                if (testing::looksDrawn(screen_.grab(QRect(r.x(), r.center().y(), r.width(), 8)))) {
+                    windowRect_ = r;
+                    return (monotonicSeconds() - t0) * 1000.0;
+                }
+            }
+            pause(0.001);
+        }
+        return std::nullopt;
+    }
+
+    AtRest rest(pid_t pid) {
+        // The pointer away from every window, so nothing is hovered.
+        input_.moveTo(1279, 799);
+        input_.sync();
+        pause(3);
+        AtRest r;
+        IdleInterval interval(pid);
+        const double end = monotonicSeconds() + options_.idleSeconds;
+        const double serverCpu0 = sound_ ? cpuSeconds(sound_->pid()) : 0;
+        const double wall0 = monotonicSeconds();
+        while (monotonicSeconds() < end) {
+            pause(std::min(1.0, end - monotonicSeconds()));
+            interval.poll();
+        }
+        r.idle = interval.finish();
+        if (sound_) {
+            r.serverCpuPercent =
+                100.0 * (cpuSeconds(sound_->pid()) - serverCpu0) / (monotonicSeconds() - wall0);
+            r.streams = sound_->streams();
+        }
+        r.memory = readMemory(pid);
+        return r;
+    }
+
+    // Clicks Pulcro's lock button; true once another client can no longer grab the keyboard.
+    bool lock(const QRect& button) {
+        const QPoint c = button.translated(windowRect_.topLeft()).center();
+        input_.moveTo(c.x(), c.y());
+        input_.sync();
+        input_.click(1);
+        input_.sync();
+        const double deadline = monotonicSeconds() + 20;
+        while (monotonicSeconds() < deadline) {
+            if (input_.grabKeyboard() == XCB_GRAB_STATUS_ALREADY_GRABBED)
+                return true;
+            input_.ungrab();
+            pause(0.05);
+        }
+        return false;
+    }
+
+    Figures measure(const std::string& binary, const std::optional<QRect>& lockButton) {
+        Figures f;
+        std::unique_ptr<PulcroProcess> process;
+        for (int i = 0; i < options_.starts; ++i) {
+            if (process)
+                process->kill(SIGTERM);
+            if (const auto ms = start(binary, process))
+                f.startMs.push_back(*ms);
+        }
+        if (!process || !process->running() || f.startMs.empty()) {
+            f.note = "no window was drawn";
+            return f;
+        }
+        f.unlocked = rest(process->pid());
+        if (lockButton) {
+            if (lock(*lockButton))
+                f.locked = rest(process->pid());
+            else
+                f.note = "the lock did not take the keyboard";
+        }
+        process->kill(SIGTERM);
+        return f;
+    }
+
+private:
+    const Options& options_;
+    XClient input_;
+    const PrivateSoundServer* sound_;
+    ScreenCapture screen_;
+    // One settings folder (the introduction seen) for every start, so each start finds what the
+    // previous one left, as a user's second start does.
+    QTemporaryDir config_;
+    QRect windowRect_;
+};
+
+double median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void row(const char* name, double bare, double pulcro, const char* unit, bool ratio = true) {
+    std::printf("  %-34s %10.2f %s %10.2f %s", name, bare, unit, pulcro, unit);
+    if (ratio && bare > 0)
+        std::printf("   %5.2fx", pulcro / bare);
+    std::printf("\n");
+}
+
+void rowLocked(const char* name, double pulcro, const char* unit) {
+    std::printf("  %-34s %10s %s %10.2f %s\n", name, "-",
+                std::string(std::strlen(unit), ' ').c_str(), pulcro, unit);
+}
+
+void printRest(const char* title, const AtRest* bare, const AtRest& p,
+               const PrivateSoundServer* s) {
+    std::printf("%s\n", title);
+    if (bare) {
+        row("wake-ups (all threads)", bare->idle.wakeupsPerSecond, p.idle.wakeupsPerSecond, "/s");
+        row("CPU", bare->idle.cpuPercent, p.idle.cpuPercent, "% ");
+        row("threads", bare->memory.threads, p.memory.threads, "  ");
+        row("RSS", bare->memory.rssMiB, p.memory.rssMiB, "MB");
+        row("anonymous memory", bare->memory.anonymousMiB, p.memory.anonymousMiB, "MB");
+        row("shared libraries", bare->memory.libraries, p.memory.libraries, "  ");
+        if (s) {
+            row("streams on the sound server", bare->streams, p.streams, "  ", false);
+            row("sound server CPU", bare->serverCpuPercent, p.serverCpuPercent, "% ", false);
+        }
+    } else {
+        rowLocked("wake-ups (all threads)", p.idle.wakeupsPerSecond, "/s");
+        rowLocked("CPU", p.idle.cpuPercent, "% ");
+        rowLocked("threads", p.memory.threads, "  ");
+        rowLocked("RSS", p.memory.rssMiB, "MB");
+        rowLocked("anonymous memory", p.memory.anonymousMiB, "MB");
+        if (s) {
+            rowLocked("streams on the sound server", p.streams, "  ");
+            rowLocked("sound server CPU", p.serverCpuPercent, "% ");
+        }
+    }
+    std::printf("  FFmpeg decoder mapped: %s\n", p.memory.decoderMapped ? "yes" : "no");
+    std::printf("  Pulcro's wake-ups by thread:");
+    if (p.idle.byThread.empty())
+        std::printf(" none");
+    for (const auto& [name, rate] : p.idle.byThread)
+        std::printf(" %s %.1f/s;", name.c_str(), rate);
+    std::printf("\n");
+}
+
+} // namespace
+} // namespace pulcro::bench
+
+int main(int argc, char** argv) {
+    using namespace pulcro::bench;
+    const auto options = parse(argc, argv);
+    if (!options) {
+        std::fprintf(stderr,
+                     "usage: %s [--idle SECONDS] [--starts N] [--sound pulse|dummy] "
+                     "[--pulcro PATH] [--bare PATH]\n",
+                     argv[0]);
+        return 2;
+    }
+    std::string whyNot;
+    auto xvfb = pulcro::testing::XvfbServer::start(whyNot);
+    if (!xvfb) {
+        std::printf("skipped: needs a private X server: %s\n", whyNot.c_str());
+        return 0;
+    }
+    setenv("DISPLAY", xvfb->display().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    std::unique_ptr<PrivateSoundServer> sound;
+    if (options->sound == "pulse") {
+        sound = PrivateSoundServer::start(whyNot);
+        if (!sound)
+            std::printf("sound: SDL's dummy driver (%s)\n", whyNot.c_str());
+    }
+    // One cache folder for the whole run: the first start fills what later starts reuse.
+    QTemporaryDir cache;
+    setenv("XDG_CACHE_HOME", cache.path().toUtf8().constData(), 1);
+
+    // This process opens Pulcro's window once to find the lock button, silently.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    QApplication app(argc, argv);
+    const auto lockButton = pulcro::testing::lockButtonRect();
+    if (sound) {
+        unsetenv("SDL_AUDIODRIVER");
+        setenv("PULSE_SERVER", sound->address().c_str(), 1);
+        std::printf("sound: a private PulseAudio server with a null sink\n");
+    }
+    if (!lockButton)
+        std::printf("no lock button found: the locked figures are left out\n");
+
+    Bench bench(*options, xvfb->display(), sound.get());
+    std::printf("Pulcro: %s\nidle intervals of %.0f s, %d starts each (median)\n\n",
+                options->pulcro.c_str(), options->idleSeconds, options->starts);
+    const Figures bare = bench.measure(options->bare, std::nullopt);
+    const Figures pulcro = bench.measure(options->pulcro, lockButton);
+    if (!bare.note.empty() || !pulcro.note.empty())
+        std::printf("bare window: %s; Pulcro: %s\n", bare.note.c_str(), pulcro.note.c_str());
+
+    std::printf("%-36s %13s %13s   %s\n", "", "bare Qt Quick", "Pulcro", "ratio");
+    row("start -> first frame (median)", median(bare.startMs), median(pulcro.startMs), "ms");
+    if (!bare.startMs.empty() && !pulcro.startMs.empty())
+        row("start -> first frame (first start)", bare.startMs.front(), pulcro.startMs.front(),
+            "ms");
+    if (bare.unlocked && pulcro.unlocked)
+        printRest("unlocked, at rest", &*bare.unlocked, *pulcro.unlocked, sound.get());
+    if (pulcro.locked) {
+        printRest("locked, at rest", nullptr, *pulcro.locked, sound.get());
+        if (pulcro.unlocked)
+            std::printf("  threads more than unlocked: %+d\n",
+                        pulcro.locked->memory.threads - pulcro.unlocked->memory.threads);
+    }
+    return 0;
+}

@@ -1,0 +1,60 @@
+#include "LockButton.h"
+
+#include "MainLoopWait.h"
+#include "PulcroProcess.h"
+
+#include "app/PulcroApp.h"
+#include "platform/linux/LinuxPlatform.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTemporaryDir>
+
+namespace pulcro::testing {
+
+namespace {
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+std::optional<QRect> lockButtonRect() {
+    QTemporaryDir config;
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    PulcroProcess::writeIntroductionSeen(config.path());
+    std::optional<QRect> rect;
+    // Layout does not depend on the renderer; the software one loads no GL driver into the test.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    {
+        PulcroApp app(std::make_unique<LinuxPlatform>(QStringLiteral(PULCRO_RESOURCE_DIR)));
+        if (app.showWindows()) {
+            QQuickWindow* window = nullptr;
+            for (QWindow* w : QGuiApplication::topLevelWindows())
+                if (auto* q = qobject_cast<QQuickWindow*>(w); q && q->isVisible())
+                    window = q;
+            bool drawn = false;
+            if (window) {
+                QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                                 [&drawn] { drawn = true; });
+                waitUntil([&] { return drawn; }, 30000);
+            }
+            if (QQuickItem* b = window ? findItem(window->contentItem(), "lockButton") : nullptr) {
+                rect = b->mapRectToScene(QRectF(0, 0, b->width(), b->height())).toRect();
+            }
+        }
+    }
+    qputenv("XDG_CONFIG_HOME", saved);
+    return rect;
+}
+
+} // namespace pulcro::testing
