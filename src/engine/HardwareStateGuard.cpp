@@ -60,9 +60,21 @@ void HardwareStateGuard::endLock() {
 void HardwareStateGuard::tick() {
     if (state_->generation.load() == 0)
         return;
-    auto state = state_;
+    // Reading two levels is cheap, so it happens here; only a level that moved wakes the worker
+    // (a write may block on the system bus). A locked, untouched keyboard then costs one wake-up
+    // per tick.
     LightLevel* brightness = &platform_.displayBrightness();
     LightLevel* backlight = &platform_.keyboardBacklight();
+    const auto moved = [](LightLevel& level, double saved) {
+        return std::fabs(level.read().value_or(fallbackLevel) - saved) > restoreTolerance;
+    };
+    const bool brightnessMoved = moved(*brightness, state_->brightness.load());
+    if (!brightnessMoved && !moved(*backlight, state_->backlight.load()))
+        return;
+    // Work queued and not yet started will read the levels afresh: one is enough.
+    if (state_->queued.exchange(true))
+        return;
+    auto state = state_;
     platform_.timers().runInBackground(
         [state, brightness, backlight] { restore(*state, *brightness, *backlight); });
 }
@@ -70,6 +82,7 @@ void HardwareStateGuard::tick() {
 void HardwareStateGuard::restore(SharedState& state, LightLevel& brightness,
                                  LightLevel& backlight) {
     state.working.fetch_add(1);
+    state.queued.store(false);
     const auto done = [&] {
         state.working.fetch_sub(1);
         state.working.notify_all();

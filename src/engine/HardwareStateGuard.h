@@ -10,7 +10,8 @@
 namespace pulcro {
 
 // Keeps what a wiped keyboard would change below the event tap: the fn-key preference, caps
-// lock, display brightness and keyboard backlight. The restore work runs off the main thread and
+// lock, display brightness and keyboard backlight. Each tick reads the two levels on the main
+// thread; when one has moved, the restore work runs on the platform's background worker and
 // reads only an atomic snapshot of the current lock's saved levels, never the engine.
 class HardwareStateGuard {
 public:
@@ -39,7 +40,9 @@ public:
     // waited for (one read and at most one write per level).
     void endLock();
 
-    // The main-thread half of a tick: queue the restore work while a lock is published.
+    // The main-thread half of a tick: while a lock is published, read both levels and queue the
+    // restore work when one has moved beyond the tolerance (once: work already queued and not
+    // yet started is not queued again).
     void tick();
 
     // What the main thread shares with the restore work: the current lock's generation (0
@@ -49,7 +52,8 @@ public:
         std::atomic<std::uint64_t> generation{0};
         std::atomic<double> brightness{fallbackLevel};
         std::atomic<double> backlight{fallbackLevel};
-        std::atomic<int> working{0}; // restore work in progress
+        std::atomic<int> working{0};     // restore work in progress
+        std::atomic<bool> queued{false}; // restore work queued and not yet started
     };
     // The restore work itself (public so a test can run it on threads of its own).
     static void restore(SharedState& state, LightLevel& brightness, LightLevel& backlight);

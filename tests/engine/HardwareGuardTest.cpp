@@ -89,7 +89,8 @@ TEST_F(HardwareGuard, oneTickPutsBackLevelsThatMovedBeyondTheTolerance) {
         p.backlight = row.backlightNow;
         p.clearCalls();
         p.fireRepeatingTimers();
-        EXPECT_EQ(p.pendingBackgroundWork(), 1u);
+        // Only a level that moved wakes the background worker.
+        EXPECT_EQ(p.pendingBackgroundWork(), row.writes.empty() ? 0u : 1u);
         p.runBackgroundWork();
         Calls writes;
         for (const auto& c : p.calls())
@@ -99,23 +100,42 @@ TEST_F(HardwareGuard, oneTickPutsBackLevelsThatMovedBeyondTheTolerance) {
     }
 }
 
-TEST_F(HardwareGuard, restoreWorkRunsOffTheMainLoopAndReadsBothLevels) {
+TEST_F(HardwareGuard, ticksReadOnTheMainLoopAndWriteOnlyOffIt) {
     platform.brightness = 0.7;
     platform.backlight = 0.45;
     makeLocked();
+    // Levels where the lock left them: a tick reads both and queues nothing.
     platform.fireRepeatingTimers();
-    // Nothing is read on the main thread's half of the tick.
-    EXPECT_TRUE(platform.calls().empty());
-    platform.runBackgroundWork();
     EXPECT_EQ(platform.calls(), (Calls{"brightness.read", "backlight.read"}));
+    EXPECT_EQ(platform.pendingBackgroundWork(), 0u);
+
+    // A moved level: the write waits for the background worker, which reads afresh.
+    platform.brightness = 0.2;
+    platform.clearCalls();
+    platform.fireRepeatingTimers();
+    EXPECT_TRUE(callsMatching({"brightness.write", "backlight.write"}).empty());
+    EXPECT_EQ(platform.pendingBackgroundWork(), 1u);
+    // Ticks while that work waits to start queue no second one.
+    platform.fireRepeatingTimers();
+    platform.fireRepeatingTimers();
+    EXPECT_EQ(platform.pendingBackgroundWork(), 1u);
+    platform.clearCalls();
+    platform.runBackgroundWork();
+    EXPECT_EQ(platform.calls(),
+              (Calls{"brightness.read", "brightness.write 0.70", "backlight.read"}));
+    // Once it has started, the next moved level queues work again.
+    platform.brightness = 0.9;
+    platform.fireRepeatingTimers();
+    EXPECT_EQ(platform.pendingBackgroundWork(), 1u);
 }
 
 TEST_F(HardwareGuard, afterUnlockNothingRestoresEvenWorkAlreadyQueued) {
     platform.brightness = 0.7;
     platform.backlight = 0.45;
     auto& e = makeLocked();
-    platform.fireRepeatingTimers(); // queued while locked
     platform.brightness = 0.2;
+    platform.fireRepeatingTimers(); // queued while locked
+    ASSERT_EQ(platform.pendingBackgroundWork(), 1u);
     e.unlock();
     EXPECT_EQ(platform.liveRepeatingTimers(), 0);
     platform.clearCalls();
@@ -129,7 +149,9 @@ TEST_F(HardwareGuard, afterUnlockNothingRestoresEvenWorkAlreadyQueued) {
 TEST_F(HardwareGuard, workQueuedByOneLockActsWithTheLevelsOfTheCurrentLock) {
     platform.brightness = 0.7;
     auto& e = makeLocked();
+    platform.brightness = 0.6;
     platform.fireRepeatingTimers(); // queued during the first lock
+    ASSERT_EQ(platform.pendingBackgroundWork(), 1u);
     e.unlock();
     platform.brightness = 0.3;
     e.lock(); // saves 0.30

@@ -23,6 +23,16 @@ private:
 };
 } // namespace
 
+QtTimers::QtTimers() {
+    worker_.setMaxThreadCount(1);
+    worker_.setExpiryTimeout(10000);
+    worker_.setObjectName(QStringLiteral("pulcro-restore"));
+}
+
+QtTimers::~QtTimers() {
+    worker_.waitForDone();
+}
+
 std::unique_ptr<RepeatingTimer> QtTimers::startRepeating(double intervalSeconds,
                                                          std::function<void()> tick) {
     return std::make_unique<QtRepeatingTimer>(intervalSeconds, std::move(tick));
@@ -34,7 +44,7 @@ void QtTimers::singleShot(double delaySeconds, std::function<void()> work) {
 }
 
 void QtTimers::runInBackground(std::function<void()> work) {
-    QThreadPool::globalInstance()->start(std::move(work));
+    worker_.start(std::move(work));
 }
 
 } // namespace pulcro
