@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Pulcro"));
     const double appReady = since();
     pulcro::PulcroApp app(
-        std::make_unique<pulcro::LinuxPlatform>(QStringLiteral(PULCRO_RESOURCE_DIR)));
+        std::make_unique<pulcro::LinuxPlatform>(QStringLiteral(PULCRO_RESOURCE_DIR),
+                                                QStringLiteral(PULCRO_BUILD_BINDIR)));
     app.settings().writeBool(pulcro::settings::onboardingComplete, true);
     const double platformReady = since();
     app.blocker();

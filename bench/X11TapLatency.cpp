@@ -103,7 +103,7 @@ public:
     UpdateFramework& updateFramework() override { return real_.updateFramework(); }
 
 private:
-    LinuxPlatform real_;
+    LinuxPlatform real_{QString(), QStringLiteral(PULCRO_BUILD_BINDIR)};
     TimedTapService tap_;
 };
 

@@ -32,3 +32,10 @@ function(pulcro_helper_program target)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PULCRO_BUILD_HELPERDIR}")
     install(TARGETS ${target} RUNTIME DESTINATION "${PULCRO_INSTALL_HELPERDIR}")
 endfunction()
+
+# A test or benchmark (outside the build tree's bin/) whose real platform starts helper programs:
+# it finds them through the build tree's bin/, PULCRO_BUILD_BINDIR.
+function(pulcro_needs_helpers target)
+    add_dependencies(${target} pulcro-x11-watchdog)
+    target_compile_definitions(${target} PRIVATE PULCRO_BUILD_BINDIR="${PULCRO_BUILD_BINDIR}")
+endfunction()

@@ -10,6 +10,8 @@ namespace pulcro {
 struct PointingDevice {
     bool builtIn = false;
     std::string product;
+    // The device's event node (/dev/input/eventN); empty when it is not known.
+    std::string eventNode{};
 
     friend bool operator==(const PointingDevice&, const PointingDevice&) = default;
 };

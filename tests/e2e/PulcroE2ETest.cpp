@@ -18,6 +18,7 @@
 
 #include <linux/input-event-codes.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <signal.h>
@@ -159,6 +160,32 @@ TEST_F(PulcroE2E, killedWhileLockedTheKeyboardComesBack) {
     pulcro->kill(SIGKILL);
     EXPECT_TRUE(waitUntilOtherIs(true)) << "the keyboard stayed grabbed after the process died";
     EXPECT_EQ(typeAtOther("ok"), 2);
+}
+
+// A stopped Pulcro cannot ungrab: its watchdog program gives the input back when the heartbeats
+// stop, and the lock takes it again once Pulcro runs.
+TEST_F(PulcroE2E, stoppedWhileLockedTheKeyboardComesBackAndTheLockResumes) {
+    startPulcro();
+    clickLockButton();
+    ASSERT_TRUE(waitUntilOtherIs(false)) << "the lock never took the keyboard";
+
+    pulcro->signal(SIGSTOP);
+    QElapsedTimer sinceStop;
+    sinceStop.start();
+    ASSERT_TRUE(waitUntilOtherIs(true, 10000)) << "a stopped Pulcro kept the keyboard";
+    const qint64 back = sinceStop.elapsed();
+    std::printf("stop to keys back at another client: %lld ms\n", static_cast<long long>(back));
+    RecordProperty("stopToInputBackMs", static_cast<int>(back));
+    // The promise to the user: input back within 2.5 s whatever happens to Pulcro.
+    EXPECT_LT(back, 2500);
+    EXPECT_EQ(typeAtOther("ok"), 2);
+
+    pulcro->signal(SIGCONT);
+    ASSERT_TRUE(waitUntilOtherIs(false)) << "the lock did not take the keyboard again";
+    EXPECT_EQ(typeAtOther("abc"), 0);
+    ASSERT_EQ(runTool({"xdotool", "key", "--delay", "150", "Escape", "Escape", "Escape"}), 0);
+    ASSERT_TRUE(waitUntilOtherIs(true)) << "three Escapes did not end the resumed lock";
+    EXPECT_EQ(typeAtOther("abc"), 3);
 }
 
 TEST_F(PulcroE2E, aGrabHeldByAnotherClientRefusesTheLock) {

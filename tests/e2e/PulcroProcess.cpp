@@ -97,6 +97,11 @@ void PulcroProcess::kill(int signal) {
     pid_ = -1;
 }
 
+void PulcroProcess::signal(int signal) {
+    if (pid_ > 0)
+        ::kill(pid_, signal);
+}
+
 bool PulcroProcess::running() {
     if (pid_ <= 0)
         return false;

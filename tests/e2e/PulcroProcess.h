@@ -26,6 +26,8 @@ public:
     pid_t pid() const { return pid_; }
     // Sends the signal and reaps the process.
     void kill(int signal);
+    // Sends the signal and leaves the process be (SIGSTOP, SIGCONT).
+    void signal(int signal);
     bool running();
 
 private:

@@ -7,17 +7,21 @@
 #include "Fallbacks.h"
 #include "HidAppleFnKeyMode.h"
 #include "LogindInhibitors.h"
+#include "ProgramLayout.h"
 #include "QtMainQueue.h"
 #include "QtTimers.h"
 #include "SysfsLightLevel.h"
 #include "SystemClock.h"
 #include "UdevPointingDevices.h"
 #include "audio/SdlAudioService.h"
+#include "x11/X11GrabWatchdog.h"
 #include "x11/X11InputTapService.h"
 #include "x11/X11ScreenSaverEvents.h"
 #include "x11/X11Session.h"
 #include "x11/X11Trust.h"
 #include "xkb/XkbCapsLock.h"
+
+#include <QCoreApplication>
 
 namespace pulcro {
 
@@ -46,12 +50,20 @@ std::string LinuxPlatform::displayProblem() {
 LinuxPlatform::LinuxPlatform() : LinuxPlatform(DirectoryBundle::locateResources()) {}
 
 LinuxPlatform::LinuxPlatform(const QString& resourceDir)
+    : LinuxPlatform(resourceDir, QCoreApplication::applicationDirPath()) {}
+
+LinuxPlatform::LinuxPlatform(const QString& resourceDir, const QString& programDir)
     : bundle_(std::make_unique<DirectoryBundle>(resourceDir)),
       clock_(std::make_unique<SystemClock>()), mainQueue_(std::make_unique<QtMainQueue>()),
       timers_(std::make_unique<QtTimers>()) {
+    pointing_ =
+        orFallback<PointingDevices, fallback::NoPointingDevices>(UdevPointingDevices::create());
+
     // Input interception and trust.
     if (xcb_connection_t* x11 = X11Session::connection()) {
-        inputTap_ = std::make_unique<X11InputTapService>(x11);
+        const QString watchdog = ProgramLayout(programDir).helperProgram(
+            QString::fromLatin1(X11GrabWatchdog::kProgramName));
+        inputTap_ = std::make_unique<X11InputTapService>(x11, *pointing_, watchdog.toStdString());
         trust_ = std::make_unique<X11Trust>();
     } else {
         inputTap_ = std::make_unique<fallback::NoInputTap>();
@@ -68,9 +80,7 @@ LinuxPlatform::LinuxPlatform(const QString& resourceDir)
     backlight_ = orFallback<LightLevel, fallback::NoLightLevel>(
         SysfsLightLevel::keyboardBacklight(sysfs, LogindBrightness()));
 
-    // Devices, session events, desktop.
-    pointing_ =
-        orFallback<PointingDevices, fallback::NoPointingDevices>(UdevPointingDevices::create());
+    // Session events, desktop.
     sessionEvents_ =
         orFallback<SessionEvents, fallback::NoSessionEvents>(CompositeSessionEvents::of(
             DBusSessionEvents::create(), X11ScreenSaverEvents::create(X11Session::connection())));

@@ -17,6 +17,8 @@ public:
     LinuxPlatform();
     // Resources from the given folder (tests and benchmarks, which live outside that tree).
     explicit LinuxPlatform(const QString& resourceDir);
+    // ... and helper programs from the tree whose bin/ is programDir.
+    LinuxPlatform(const QString& resourceDir, const QString& programDir);
     ~LinuxPlatform() override;
 
     // Before the Qt application exists: why no graphical session can be opened (a line for the

@@ -32,6 +32,30 @@ std::string unquoted(std::string name) {
     return name;
 }
 
+// The eventN node below an inputN device: what X input drivers and the input guard open.
+std::string eventNodeOf(struct udev* context, udev_device* input) {
+    std::string node;
+    udev_enumerate* e = udev_enumerate_new(context);
+    if (!e)
+        return node;
+    udev_enumerate_add_match_parent(e, input);
+    udev_enumerate_add_match_subsystem(e, "input");
+    udev_enumerate_add_match_sysname(e, "event*");
+    if (udev_enumerate_scan_devices(e) == 0) {
+        udev_list_entry* entry = nullptr;
+        udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(e)) {
+            udev_device* d = udev_device_new_from_syspath(context, udev_list_entry_get_name(entry));
+            if (!d)
+                continue;
+            if (const char* devnode = udev_device_get_devnode(d); devnode && node.empty())
+                node = devnode;
+            udev_device_unref(d);
+        }
+    }
+    udev_enumerate_unref(e);
+    return node;
+}
+
 } // namespace
 
 UdevPointingDevices::~UdevPointingDevices() {
@@ -90,8 +114,11 @@ std::vector<PointingDevice> UdevPointingDevices::list() {
                 const char* value = udev_list_entry_get_value(p);
                 properties.emplace(udev_list_entry_get_name(p), value ? value : "");
             }
+            auto device = describe(properties);
+            if (device)
+                device->eventNode = eventNodeOf(udev_, d);
             udev_device_unref(d);
-            if (auto device = describe(properties))
+            if (device)
                 devices.push_back(std::move(*device));
         }
     }

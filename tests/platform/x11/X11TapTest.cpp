@@ -4,6 +4,7 @@
 
 #include "engine/KeyboardBlocker.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/ProgramLayout.h"
 #include "platform/linux/keys/LinuxKeyTable.h"
 #include "platform/linux/x11/X11InputTap.h"
 #include "platform/linux/x11/X11Session.h"
@@ -18,7 +19,10 @@
 
 #include <linux/input-event-codes.h>
 
+#include <cerrno>
+#include <csignal>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -32,6 +36,8 @@ constexpr std::uint8_t xkey(int evdev) {
 constexpr std::uint8_t kSentinel = xkey(KEY_PAUSE);
 constexpr std::int64_t kSentinelCode = LinuxKeyTable::outsideLayout(KEY_PAUSE);
 constexpr auto kKeyboardAndPointer = kKeyboardAndPointerEventMask;
+// The X server's first master pointer, the one every client uses unless told otherwise.
+constexpr std::uint16_t kCorePointer = 2;
 
 struct Seen {
     std::uint32_t type;
@@ -45,12 +51,16 @@ void PrintTo(const Seen& s, std::ostream* os) {
         << std::dec << "}";
 }
 
-// Stands in for the engine's filter: records what the tap delivers and answers drop.
+// Stands in for the engine's filter: records what the tap delivers and answers drop, or pass
+// for left button presses and releases (the built-in pad's rule) when passLeftClicks is set.
 struct Recorder {
     std::vector<Seen> events;
+    bool passLeftClicks = false;
     static FilterResult callback(const InputEvent& e, void* self) {
-        static_cast<Recorder*>(self)->events.push_back({e.type, e.keyCode, e.data1});
-        return FilterResult::drop;
+        auto* r = static_cast<Recorder*>(self);
+        r->events.push_back({e.type, e.keyCode, e.data1});
+        const bool left = e.type == event_type::leftMouseDown || e.type == event_type::leftMouseUp;
+        return r->passLeftClicks && left ? FilterResult::pass : FilterResult::drop;
     }
     bool sawKeyUp(std::int64_t code) const {
         for (const Seen& s : events)
@@ -91,15 +101,25 @@ protected:
         ASSERT_NE(connection, nullptr);
         other = std::make_unique<XClient>(x11Display());
         input = std::make_unique<XClient>(x11Display());
-        ASSERT_TRUE(other->ok() && input->ok());
+        pad = std::make_unique<XClient>(x11Display());
+        ASSERT_TRUE(other->ok() && input->ok() && pad->ok());
         other->createWindow(800, 500, 200, 200);
         input->moveTo(900, 600); // over the other client's window, away from ours
+        padPointer = pad->addPointer("pad");
+        ASSERT_TRUE(padPointer) << "the server made no second pointer";
+        pad->usePointer(*padPointer);
+        const auto device = pad->deviceNamed("pad XTEST pointer");
+        ASSERT_TRUE(device);
+        padDevice = *device;
+        pad->moveTo(50, 750); // over no window: what reaches one was sent again
     }
     void TearDown() override {
         blocker.reset();
         platform.reset();
         tap.reset();
         window.reset();
+        if (padPointer)
+            pad->removePointer(*padPointer);
     }
 
     // Injects the sentinel and runs the main loop until the tap delivered it.
@@ -107,14 +127,21 @@ protected:
         input->tap(kSentinel);
         ASSERT_TRUE(waitUntil([&] { return rec.sawKeyUp(kSentinelCode); }));
     }
+    // The tap as a lock makes it, with the second pointer's device as the built-in pad.
+    std::unique_ptr<X11InputTap> createTap(std::uint64_t mask) {
+        return X11InputTap::create(
+            connection, mask, &Recorder::callback, &rec,
+            [this](const X11PointerDevice& d) { return d.id == padDevice; },
+            watchdogProgram());
+    }
     void makeTap(std::uint64_t mask) {
-        tap = X11InputTap::create(connection, mask, &Recorder::callback, &rec);
+        tap = createTap(mask);
         ASSERT_NE(tap, nullptr);
         tap->attach();
         tap->setEnabled(true);
     }
     KeyboardBlocker& makeEngine() {
-        platform = std::make_unique<LinuxPlatform>();
+        platform = std::make_unique<LinuxPlatform>(QString(), buildBinDir());
         settings = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
         blocker = std::make_unique<KeyboardBlocker>(*platform, *settings);
         return *blocker;
@@ -150,7 +177,10 @@ protected:
 
     xcb_connection_t* connection = nullptr;
     std::unique_ptr<XClient> other; // a program that should get nothing while the tap holds input
-    std::unique_ptr<XClient> input; // the keyboard and mouse
+    std::unique_ptr<XClient> input; // the keyboard and a mouse, on the core pointer
+    std::unique_ptr<XClient> pad;   // the built-in touchpad, on a pointer of its own
+    std::optional<std::uint16_t> padPointer;
+    std::uint16_t padDevice = 0;
     Recorder rec;
     std::unique_ptr<X11InputTap> tap;
     QTemporaryDir dir;
@@ -251,20 +281,61 @@ TEST_F(X11Tap, pointerEventsArriveInTheEngineForm) {
          {{25, 0, 0}, {27, 0, 0}, {26, 0, 0}}},
     };
     makeTap(kKeyboardAndPointer);
+    EXPECT_EQ(tap->grabbedDevices(), (std::vector<std::uint16_t>{padDevice}));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         rec.events.clear();
-        row.act(*input);
+        row.act(*pad);
         flushThroughTap();
         EXPECT_EQ(rec.beforeSentinel(), row.expected);
     }
     EXPECT_EQ(other->receive().buttonPresses, 0);
 }
 
+// With trackpad blocking: a mouse is never held and never reaches the filter; the pad's motion
+// moves nothing, its left button is sent again where the pointer is, its right button is gone;
+// keys reach no one.
+TEST_F(X11Tap, eachPointingDeviceFollowsItsOwnRule) {
+    struct Row {
+        const char* what;
+        std::function<void()> act;
+        int otherPresses;           // button presses the other client received
+        bool pointerMoved;          // the core pointer left (900, 600)
+        std::vector<Seen> filtered; // what reached the filter
+    };
+    const std::vector<Row> rows = {
+        {"mouse left click", [&] { input->click(1); }, 1, false, {}},
+        {"mouse right click", [&] { input->click(3); }, 1, false, {}},
+        {"mouse motion", [&] { input->moveTo(910, 610); }, 0, true, {}},
+        {"pad motion", [&] { pad->moveTo(300, 300); }, 0, false, {{5, 0, 0}}},
+        {"pad left click", [&] { pad->click(1); }, 1, false, {{1, 0, 0}, {2, 0, 0}}},
+        {"pad right click", [&] { pad->click(3); }, 0, false, {{3, 0, 0}, {4, 0, 0}}},
+        {"key", [&] { input->tap(xkey(KEY_A)); }, 0, false, {{10, 0, 0}, {11, 0, 0}}},
+    };
+    rec.passLeftClicks = true;
+    makeTap(kKeyboardAndPointer);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        input->moveTo(900, 600);
+        other->receive();
+        other->resetCounts();
+        rec.events.clear();
+        row.act();
+        flushThroughTap();
+        const XClient::Counts got = other->receive();
+        EXPECT_EQ(got.buttonPresses, row.otherPresses);
+        EXPECT_EQ(got.keyPresses, 0);
+        EXPECT_EQ(input->pointerPosition(kCorePointer) != std::make_pair(900, 600),
+                  row.pointerMoved);
+        EXPECT_EQ(rec.beforeSentinel(), row.filtered);
+    }
+}
+
 TEST_F(X11Tap, otherProgramsGetNothingUntilTheTapIsDestroyed) {
     makeTap(kKeyboardAndPointer);
+    const pid_t watchdog = tap->watchdogPid();
     input->tap(xkey(KEY_A));
-    input->click(1);
+    pad->click(1);
     flushThroughTap();
     XClient::Counts got = other->receive();
     EXPECT_EQ(got.keyPresses, 0);
@@ -273,10 +344,32 @@ TEST_F(X11Tap, otherProgramsGetNothingUntilTheTapIsDestroyed) {
     // Given back at once: no main loop runs between the destruction and the next key.
     tap.reset();
     input->tap(xkey(KEY_A));
-    input->click(1);
+    pad->click(1);
     got = other->receive();
     EXPECT_EQ(got.keyPresses, 1);
     EXPECT_EQ(got.buttonPresses, 1);
+    // The watchdog program ended with the tap, and was reaped.
+    EXPECT_EQ(::kill(watchdog, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+}
+
+TEST_F(X11Tap, aWatchdogThatDiesTakesTheGrabWithItAndIsStartedAgain) {
+    makeTap(kKeyboardAndPointer);
+    const pid_t first = tap->watchdogPid();
+    ASSERT_EQ(::kill(first, SIGKILL), 0);
+    // Its connection closing destroys the grab window: input is back without Pulcro acting.
+    ASSERT_TRUE(waitUntil([&] { return !keyboardIsHeld(); }));
+    ASSERT_TRUE(waitUntil([&] { return !rec.events.empty(); }));
+    EXPECT_EQ(rec.events.front(), (Seen{event_type::tapDisabledByTimeout, 0, 0}));
+    EXPECT_FALSE(tap->isGrabbed());
+
+    tap->setEnabled(true);
+    EXPECT_TRUE(tap->isGrabbed());
+    EXPECT_TRUE(keyboardIsHeld());
+    EXPECT_NE(tap->watchdogPid(), first);
+    other->resetCounts();
+    pad->click(3);
+    EXPECT_EQ(other->receive().buttonPresses, 0);
 }
 
 TEST_F(X11Tap, keyboardOnlyMaskLeavesThePointerFree) {
@@ -288,15 +381,14 @@ TEST_F(X11Tap, keyboardOnlyMaskLeavesThePointerFree) {
 
 TEST_F(X11Tap, aGrabHeldElsewhereRefusesTheTap) {
     ASSERT_EQ(other->grabKeyboard(), XCB_GRAB_STATUS_SUCCESS);
-    EXPECT_EQ(X11InputTap::create(connection, kKeyboardEventMask, &Recorder::callback, &rec),
-              nullptr);
+    EXPECT_EQ(createTap(kKeyboardEventMask), nullptr);
     other->ungrab();
 
-    // A refused pointer grab gives the keyboard back too.
-    ASSERT_EQ(other->grabPointer(), XCB_GRAB_STATUS_SUCCESS);
-    EXPECT_EQ(X11InputTap::create(connection, kKeyboardAndPointer, &Recorder::callback, &rec),
-              nullptr);
+    // A refused grab of the pad gives the keyboard back too.
+    ASSERT_EQ(other->grabDevice(padDevice), XCB_GRAB_STATUS_SUCCESS);
+    EXPECT_EQ(createTap(kKeyboardAndPointer), nullptr);
     EXPECT_FALSE(keyboardIsHeld());
+    other->ungrab();
 }
 
 TEST_F(X11Tap, theEngineLocksMarksAndUnlocksThroughTheRealTap) {
@@ -322,7 +414,9 @@ TEST_F(X11Tap, theEngineLocksMarksAndUnlocksThroughTheRealTap) {
     EXPECT_EQ(other->receive().keyPresses, 1);
 }
 
-TEST_F(X11Tap, theEnginePassesLeftClicksToItsOwnWindowAndDropsTheRest) {
+// This server has no built-in pointing device: every pointer is a mouse, which a lock never
+// holds, also over Pulcro's own window, and which never lights the trackpad.
+TEST_F(X11Tap, theEngineLeavesEveryMouseAlone) {
     ClickWindow& w = showWindow();
     KeyboardBlocker& e = makeEngine();
     e.lock();
@@ -331,10 +425,11 @@ TEST_F(X11Tap, theEnginePassesLeftClicksToItsOwnWindowAndDropsTheRest) {
     input->click(3);
     input->click(4);
     input->click(1);
-    ASSERT_TRUE(waitUntil([&] { return !w.presses.empty(); }));
-    EXPECT_EQ(w.presses, (std::vector<Qt::MouseButton>{Qt::LeftButton}));
-    EXPECT_EQ(w.wheels, 0);
-    EXPECT_TRUE(waitUntil([&] { return e.trackpadTouched(); }));
+    ASSERT_TRUE(waitUntil([&] { return w.presses.size() == 2 && w.wheels == 1; }));
+    EXPECT_EQ(w.presses, (std::vector<Qt::MouseButton>{Qt::RightButton, Qt::LeftButton}));
+    input->tap(xkey(KEY_B));
+    ASSERT_TRUE(waitUntil([&] { return e.cleanedKeys().contains(11); }));
+    EXPECT_FALSE(e.trackpadTouched());
 }
 
 TEST_F(X11Tap, aRefusedGrabLeavesTheEngineUnlocked) {

@@ -1,9 +1,11 @@
 #include "XClient.h"
 
+#include <xcb/xinput.h>
 #include <xcb/xtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace pulcro::testing {
 
@@ -12,6 +14,8 @@ XClient::XClient(const std::string& display) {
     if (!ok())
         return;
     root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    // XInput 2 requests need the client to say which version it speaks.
+    std::free(xcb_input_xi_query_version_reply(c_, xcb_input_xi_query_version(c_, 2, 2), nullptr));
 }
 
 XClient::~XClient() {
@@ -130,10 +134,96 @@ std::uint8_t XClient::grabPointer() {
     return status;
 }
 
+std::uint8_t XClient::grabDevice(std::uint16_t device) {
+    const std::uint32_t mask = XCB_INPUT_XI_EVENT_MASK_BUTTON_PRESS;
+    auto* r = xcb_input_xi_grab_device_reply(
+        c_,
+        xcb_input_xi_grab_device(c_, window_ ? window_ : root_, XCB_CURRENT_TIME, XCB_NONE, device,
+                                 XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC, 1, 1,
+                                 &mask),
+        nullptr);
+    const std::uint8_t status = r ? r->status : 0xFF;
+    std::free(r);
+    if (status == XCB_GRAB_STATUS_SUCCESS)
+        grabbedDevice_ = device;
+    return status;
+}
+
 void XClient::ungrab() {
     xcb_ungrab_keyboard(c_, XCB_CURRENT_TIME);
     xcb_ungrab_pointer(c_, XCB_CURRENT_TIME);
+    if (grabbedDevice_)
+        xcb_input_xi_ungrab_device(c_, XCB_CURRENT_TIME, *grabbedDevice_);
+    grabbedDevice_.reset();
     sync();
+}
+
+std::optional<std::uint16_t> XClient::deviceNamed(const std::string& name) {
+    auto* r = xcb_input_xi_query_device_reply(
+        c_, xcb_input_xi_query_device(c_, XCB_INPUT_DEVICE_ALL), nullptr);
+    std::optional<std::uint16_t> id;
+    if (!r)
+        return id;
+    for (auto it = xcb_input_xi_query_device_infos_iterator(r); it.rem;
+         xcb_input_xi_device_info_next(&it)) {
+        const std::string n(
+            xcb_input_xi_device_info_name(it.data),
+            static_cast<std::size_t>(xcb_input_xi_device_info_name_length(it.data)));
+        if (n == name)
+            id = it.data->deviceid;
+    }
+    std::free(r);
+    return id;
+}
+
+std::optional<std::uint16_t> XClient::addPointer(const std::string& name) {
+    // XIAddMaster: type, length in 4-byte units, name length, send core, enable; then the name.
+    std::vector<std::uint8_t> change(8 + ((name.size() + 3) / 4) * 4, 0);
+    const auto length = static_cast<std::uint16_t>(change.size() / 4);
+    const auto nameLength = static_cast<std::uint16_t>(name.size());
+    const std::uint16_t type = XCB_INPUT_HIERARCHY_CHANGE_TYPE_ADD_MASTER;
+    std::memcpy(&change[0], &type, 2);
+    std::memcpy(&change[2], &length, 2);
+    std::memcpy(&change[4], &nameLength, 2);
+    change[6] = 1;
+    change[7] = 1;
+    std::memcpy(&change[8], name.data(), name.size());
+    xcb_input_xi_change_hierarchy(
+        c_, 1, reinterpret_cast<const xcb_input_hierarchy_change_t*>(change.data()));
+    sync();
+    return deviceNamed(name + " pointer");
+}
+
+void XClient::usePointer(std::uint16_t masterPointer) {
+    xcb_input_xi_set_client_pointer(c_, XCB_NONE, masterPointer);
+    sync();
+}
+
+void XClient::removePointer(std::uint16_t masterPointer) {
+    // XIRemoveMaster: type, length, the device, return mode floating, return devices unused.
+    struct {
+        std::uint16_t type = XCB_INPUT_HIERARCHY_CHANGE_TYPE_REMOVE_MASTER;
+        std::uint16_t length = 3;
+        std::uint16_t device;
+        std::uint8_t mode = XCB_INPUT_CHANGE_MODE_FLOAT;
+        std::uint8_t pad = 0;
+        std::uint16_t pointer = 0;
+        std::uint16_t keyboard = 0;
+    } change;
+    change.device = masterPointer;
+    xcb_input_xi_change_hierarchy(c_, 1,
+                                  reinterpret_cast<const xcb_input_hierarchy_change_t*>(&change));
+    sync();
+}
+
+std::pair<int, int> XClient::pointerPosition(std::uint16_t masterPointer) {
+    auto* r = xcb_input_xi_query_pointer_reply(
+        c_, xcb_input_xi_query_pointer(c_, root_, masterPointer), nullptr);
+    std::pair<int, int> at{-1, -1};
+    if (r)
+        at = {r->root_x >> 16, r->root_y >> 16};
+    std::free(r);
+    return at;
 }
 
 } // namespace pulcro::testing

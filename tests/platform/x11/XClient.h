@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace pulcro::testing {
@@ -53,13 +54,27 @@ public:
     // A grab status (XCB_GRAB_STATUS_*).
     std::uint8_t grabKeyboard();
     std::uint8_t grabPointer();
+    // An XInput 2 grab of one device alone.
+    std::uint8_t grabDevice(std::uint16_t device);
     void ungrab();
+
+    // XInput 2 devices. A second pointer (a master with its own XTest device) stands in for a
+    // second physical pointing device, which Xvfb cannot have: after usePointer, this client's
+    // XTest input comes from that pointer's XTest device instead of the core pointer's.
+    std::optional<std::uint16_t> deviceNamed(const std::string& name);
+    // The new master pointer's id; nullopt when the server refuses.
+    std::optional<std::uint16_t> addPointer(const std::string& name);
+    void usePointer(std::uint16_t masterPointer);
+    void removePointer(std::uint16_t masterPointer);
+    // Where a pointer is on the screen.
+    std::pair<int, int> pointerPosition(std::uint16_t masterPointer);
 
 private:
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
     xcb_window_t window_ = 0;
     Counts counts_;
+    std::optional<std::uint16_t> grabbedDevice_;
 };
 
 } // namespace pulcro::testing

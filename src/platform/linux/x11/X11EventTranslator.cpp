@@ -94,19 +94,55 @@ std::optional<InputEvent> X11EventTranslator::translate(const xcb_generic_event_
     }
 }
 
-std::optional<InputEvent>
-X11EventTranslator::translateXInput(const xcb_generic_event_t* event) const {
+const X11XIDeviceEvent*
+X11EventTranslator::xinputDeviceEvent(const xcb_generic_event_t* event) const {
+    if (!event || (event->response_type & kSyntheticBit) || event->response_type != XCB_GE_GENERIC)
+        return nullptr;
     const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
     if (xinputOpcode_ == 0 || ge->extension != xinputOpcode_)
-        return std::nullopt;
-    const std::uint16_t type = ge->event_type;
-    if (type < xinput::keyPress || type > xinput::motion)
-        return std::nullopt;
+        return nullptr;
+    if (ge->event_type < xinput::keyPress || ge->event_type > xinput::motion)
+        return nullptr;
     // libxcb keeps the 32-byte head, its full_sequence, then the wire's extra data.
     const std::size_t size = 36 + std::size_t{ge->length} * 4;
     if (size < sizeof(X11XIDeviceEvent))
+        return nullptr;
+    return reinterpret_cast<const X11XIDeviceEvent*>(event);
+}
+
+std::optional<std::uint16_t>
+X11EventTranslator::pointerSource(const xcb_generic_event_t* event) const {
+    const X11XIDeviceEvent* d = xinputDeviceEvent(event);
+    if (!d || d->eventType < xinput::buttonPress)
         return std::nullopt;
-    const auto* d = reinterpret_cast<const X11XIDeviceEvent*>(event);
+    return d->sourceId;
+}
+
+bool X11EventTranslator::isKey(const xcb_generic_event_t* event) {
+    const std::uint8_t type = event->response_type & ~kSyntheticBit;
+    if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE)
+        return true;
+    if (type != XCB_GE_GENERIC)
+        return false;
+    const auto t = reinterpret_cast<const xcb_ge_generic_event_t*>(event)->event_type;
+    return t == xinput::keyPress || t == xinput::keyRelease;
+}
+
+bool X11EventTranslator::isButton(const xcb_generic_event_t* event) {
+    if ((event->response_type & ~kSyntheticBit) != XCB_GE_GENERIC)
+        return false;
+    const auto t = reinterpret_cast<const xcb_ge_generic_event_t*>(event)->event_type;
+    return t == xinput::buttonPress || t == xinput::buttonRelease;
+}
+
+std::optional<InputEvent>
+X11EventTranslator::translateXInput(const xcb_generic_event_t* event) const {
+    const X11XIDeviceEvent* d = xinputDeviceEvent(event);
+    if (!d)
+        return std::nullopt;
+    const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+    const std::size_t size = 36 + std::size_t{ge->length} * 4;
+    const std::uint16_t type = d->eventType;
 
     switch (type) {
     case xinput::keyPress:

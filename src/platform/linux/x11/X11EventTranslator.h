@@ -9,6 +9,8 @@
 
 namespace pulcro {
 
+struct X11XIDeviceEvent;
+
 // Turns the xcb events a grab delivers (core key, button and motion events, and the XInput 2
 // device events Qt selects on its own windows) into the engine's event form. Pure: no server.
 class X11EventTranslator {
@@ -20,12 +22,20 @@ public:
     // events (sent with SendEvent), malformed extension events.
     std::optional<InputEvent> translate(const xcb_generic_event_t* event) const;
 
+    // The source device of an XInput 2 button or motion event; nullopt for every other event.
+    std::optional<std::uint16_t> pointerSource(const xcb_generic_event_t* event) const;
+    // Core or XInput 2 key press or release; XInput 2 button press or release.
+    static bool isKey(const xcb_generic_event_t* event);
+    static bool isButton(const xcb_generic_event_t* event);
+
     static InputEvent keyEvent(std::uint8_t xKeycode, bool press);
     static std::optional<InputEvent> buttonEvent(std::uint32_t button, bool press);
     static InputEvent motionEvent(bool leftHeld, bool rightHeld, bool otherHeld);
 
 private:
     std::optional<InputEvent> translateXInput(const xcb_generic_event_t* event) const;
+    // The event as an XInput 2 device event of this connection's extension, if it is one.
+    const X11XIDeviceEvent* xinputDeviceEvent(const xcb_generic_event_t* event) const;
 
     std::uint8_t xinputOpcode_;
 };

@@ -2,61 +2,58 @@
 
 #include <xcb/xcb.h>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
+#include <string>
+
+#include <sys/types.h>
 
 namespace pulcro {
 
-// Gives the input back when the main thread stops handling events while a grab is held. X ends
-// a grab only when its client ungrabs or disconnects, or when the grab window stops being
-// viewable; no other client can ungrab it. So the grab window belongs to the watchdog's own
-// connection, and the watchdog's thread unmaps it when the main loop has not beaten for the
-// stall limit: the equivalent of the system disabling a slow tap.
+// Gives the input back when Pulcro stops handling events while a grab is held (stopped, hung,
+// or too busy). X ends a grab only when its client ungrabs or disconnects, or when the grab
+// window stops being viewable, so the grab window belongs to a small program of its own,
+// pulcro-x11-watchdog, on its own connection: it unmaps the window when the heartbeats that
+// beat() sends stop for two seconds, and exits (its window going with it) when this object is
+// destroyed or Pulcro dies. A stopped Pulcro cannot keep it from doing so. Main thread only.
 class X11GrabWatchdog {
 public:
-    using Clock = std::chrono::steady_clock;
-
-    // nullptr when no connection to the display can be made.
-    static std::unique_ptr<X11GrabWatchdog> create(std::chrono::milliseconds stallLimit);
+    // The program's file name among Pulcro's helper programs.
+    static constexpr const char* kProgramName = "pulcro-x11-watchdog";
+    // nullptr when the program cannot be started or cannot reach the display.
+    static std::unique_ptr<X11GrabWatchdog> start(const std::string& program);
+    // Ends the program; its window, and every grab on it, go with its connection.
     ~X11GrabWatchdog();
 
     X11GrabWatchdog(const X11GrabWatchdog&) = delete;
     X11GrabWatchdog& operator=(const X11GrabWatchdog&) = delete;
 
-    // Maps the grab window (the server has processed it on return) and calls grab with it; the
-    // watch starts when grab returns true. Main thread.
+    // Has the grab window mapped (the server has processed it on return) and calls grab with
+    // it; the watch starts when grab returns true. A program that died is started again.
     bool arm(const std::function<bool(xcb_window_t grabWindow)>& grab);
-    // Stops watching and unmaps the grab window, which ends any grab on it. Main thread.
+    // Stops watching and has the grab window unmapped, which ends any grab on it.
     void disarm();
-    // The main loop is alive. Main thread; cheap.
+    // The main loop is alive; also reads what the watchdog reported. Cheap, never blocks.
     void beat();
-    // True once after the watchdog ended a grab on its own.
-    bool takeFired() { return fired_.exchange(false); }
-    bool isArmed() const;
+    // True once after the watchdog ended a grab on its own (or died while one was held).
+    bool takeFired();
+    bool isArmed() const { return armed_; }
+    pid_t pid() const { return pid_; }
 
 private:
-    X11GrabWatchdog(xcb_connection_t* connection, xcb_window_t window,
-                    std::chrono::milliseconds stallLimit);
-    void run();
-    void unmapLocked();
+    X11GrabWatchdog(std::string program) : program_(std::move(program)) {}
+    bool spawn();
+    void stop();
+    bool send(char message);
+    // Reads what has arrived; with waitForMapped, blocks (bounded) until the map is confirmed.
+    bool readReports(bool waitForMapped);
 
-    xcb_connection_t* const connection_;
-    const xcb_window_t window_;
-    const std::chrono::milliseconds stallLimit_;
-
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stop_ = false;
+    const std::string program_;
+    pid_t pid_ = -1;
+    int socket_ = -1;
+    xcb_window_t window_ = XCB_NONE;
     bool armed_ = false;
-    bool mapped_ = false;
-    std::atomic<Clock::rep> lastBeat_{0};
-    std::atomic<bool> fired_{false};
-    std::thread thread_;
+    bool fired_ = false;
 };
 
 } // namespace pulcro

@@ -1,6 +1,11 @@
 #include "X11InputTap.h"
 
+#include "X11WatchdogProtocol.h"
+
 #include <QCoreApplication>
+
+#include <xcb/xinput.h>
+#include <xcb/xtest.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -14,9 +19,10 @@ namespace pulcro {
 
 namespace {
 
-constexpr auto kHeartbeatInterval = std::chrono::milliseconds(100);
-constexpr std::uint32_t kPointerGrabEvents =
-    XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
+// What a grabbed device reports: everything a touchpad or pointing stick does in X.
+constexpr std::uint32_t kPadEvents = XCB_INPUT_XI_EVENT_MASK_BUTTON_PRESS |
+                                     XCB_INPUT_XI_EVENT_MASK_BUTTON_RELEASE |
+                                     XCB_INPUT_XI_EVENT_MASK_MOTION;
 
 std::uint8_t xinputOpcode(xcb_connection_t* c) {
     static const char name[] = "XInputExtension";
@@ -36,12 +42,15 @@ bool grabKeyboard(xcb_connection_t* c, xcb_window_t w) {
     return ok;
 }
 
-bool grabPointer(xcb_connection_t* c, xcb_window_t w) {
-    auto* r = xcb_grab_pointer_reply(c,
-                                     xcb_grab_pointer(c, 1, w, kPointerGrabEvents,
-                                                      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
-                                                      XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
-                                     nullptr);
+// A grab of one slave device: while it lasts the device is detached from the pointer it drove,
+// so its motion moves nothing, and all it does is reported to this client at the grab window.
+bool grabDevice(xcb_connection_t* c, xcb_window_t w, std::uint16_t device) {
+    auto* r = xcb_input_xi_grab_device_reply(
+        c,
+        xcb_input_xi_grab_device(c, w, XCB_CURRENT_TIME, XCB_NONE, device,
+                                 XCB_INPUT_GRAB_MODE_22_ASYNC, XCB_INPUT_GRAB_MODE_22_ASYNC,
+                                 XCB_INPUT_GRAB_OWNER_NO_OWNER, 1, &kPadEvents),
+        nullptr);
     const bool ok = r && r->status == XCB_GRAB_STATUS_SUCCESS;
     std::free(r);
     return ok;
@@ -51,14 +60,22 @@ bool grabPointer(xcb_connection_t* c, xcb_window_t w) {
 
 std::unique_ptr<X11InputTap> X11InputTap::create(xcb_connection_t* connection, std::uint64_t mask,
                                                  InputFilterCallback callback, void* userData,
-                                                 std::chrono::milliseconds stallLimit) {
+                                                 const X11PadChooser& isPad,
+                                                 const std::string& watchdogProgram) {
     if (!connection || xcb_connection_has_error(connection) || !callback)
         return nullptr;
-    auto watchdog = X11GrabWatchdog::create(stallLimit);
+    const std::uint8_t xinput = xinputOpcode(connection);
+    std::vector<std::uint16_t> pads;
+    if (maskHasPointerTypes(mask) && xinput != 0 && isPad) {
+        for (const X11PointerDevice& d : X11PointerDevices::list(connection))
+            if (isPad(d))
+                pads.push_back(d.id);
+    }
+    auto watchdog = X11GrabWatchdog::start(watchdogProgram);
     if (!watchdog)
         return nullptr;
-    std::unique_ptr<X11InputTap> tap(new X11InputTap(
-        connection, mask, callback, userData, std::move(watchdog), xinputOpcode(connection)));
+    std::unique_ptr<X11InputTap> tap(new X11InputTap(connection, mask, callback, userData,
+                                                     std::move(watchdog), xinput, std::move(pads)));
     if (!tap->grab())
         return nullptr;
     tap->setDetectableAutoRepeat(true);
@@ -67,11 +84,11 @@ std::unique_ptr<X11InputTap> X11InputTap::create(xcb_connection_t* connection, s
 
 X11InputTap::X11InputTap(xcb_connection_t* connection, std::uint64_t mask,
                          InputFilterCallback callback, void* userData,
-                         std::unique_ptr<X11GrabWatchdog> watchdog, std::uint8_t xinput)
-    : connection_(connection), mask_(mask), grabPointer_(maskHasPointerTypes(mask)),
-      callback_(callback), userData_(userData), translator_(xinput),
-      watchdog_(std::move(watchdog)) {
-    heartbeat_.setInterval(kHeartbeatInterval);
+                         std::unique_ptr<X11GrabWatchdog> watchdog, std::uint8_t xinput,
+                         std::vector<std::uint16_t> pads)
+    : connection_(connection), mask_(mask), callback_(callback), userData_(userData),
+      translator_(xinput), watchdog_(std::move(watchdog)), pads_(std::move(pads)) {
+    heartbeat_.setInterval(x11_watchdog::kBeatInterval);
     QObject::connect(&heartbeat_, &QTimer::timeout, [this] { heartbeat(); });
     heartbeat_.start();
 }
@@ -90,22 +107,29 @@ bool X11InputTap::grab() {
     grabbed_ = watchdog_->arm([this](xcb_window_t window) {
         if (!grabKeyboard(connection_, window))
             return false;
-        if (grabPointer_ && !grabPointer(connection_, window)) {
-            xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
-            xcb_flush(connection_);
-            return false;
+        for (std::size_t i = 0; i < pads_.size(); ++i) {
+            if (!grabDevice(connection_, window, pads_[i])) {
+                ungrabPads(i);
+                xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+                xcb_flush(connection_);
+                return false;
+            }
         }
         return true;
     });
     return grabbed_;
 }
 
+void X11InputTap::ungrabPads(std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        xcb_input_xi_ungrab_device(connection_, XCB_CURRENT_TIME, pads_[i]);
+}
+
 void X11InputTap::ungrab() {
     if (!grabbed_)
         return;
     xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
-    if (grabPointer_)
-        xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
+    ungrabPads(pads_.size());
     xcb_flush(connection_);
     watchdog_->disarm();
     grabbed_ = false;
@@ -174,12 +198,45 @@ void X11InputTap::setDetectableAutoRepeat(bool on) {
     std::free(r);
 }
 
+bool X11InputTap::isPad(std::uint16_t device) const {
+    for (std::uint16_t pad : pads_)
+        if (pad == device)
+            return true;
+    return false;
+}
+
+void X11InputTap::resend(const xcb_generic_event_t* event) {
+    const auto* d = reinterpret_cast<const X11XIDeviceEvent*>(event);
+    if (d->detail == 0 || d->detail > 255)
+        return;
+    // XTest's own device drives the pointer the pad was detached from, at its position: the
+    // click lands on the window under the pointer, ours included.
+    const bool press = d->eventType == xinput::buttonPress;
+    xcb_test_fake_input(connection_, press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE,
+                        static_cast<std::uint8_t>(d->detail), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(connection_);
+}
+
 bool X11InputTap::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (!enabled_ || !message || eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const std::optional<std::uint16_t> source = translator_.pointerSource(event);
+    if (source) {
+        // Pointer events reach the filter only from the devices this tap grabbed; a mouse is
+        // left alone, also over Pulcro's own windows.
+        if (!isPad(*source))
+            return false;
+        const std::optional<InputEvent> input = translator_.translate(event);
+        if (!input || !((mask_ >> input->type) & 1u))
+            return true;
+        if (callback_(*input, userData_) == FilterResult::pass &&
+            X11EventTranslator::isButton(event))
+            resend(event);
+        return true;
+    }
     const std::optional<InputEvent> input = translator_.translate(event);
-    if (!input || !((mask_ >> input->type) & 1u))
+    if (!input || !X11EventTranslator::isKey(event) || !((mask_ >> input->type) & 1u))
         return false;
     return callback_(*input, userData_) == FilterResult::drop;
 }

@@ -2,12 +2,34 @@
 
 #include "X11InputTap.h"
 #include "X11KeyTable.h"
+#include "platform/PointingDevices.h"
+
+#include <set>
 
 namespace pulcro {
 
 std::unique_ptr<InputTap>
 X11InputTapService::createTap(std::uint64_t mask, InputFilterCallback callback, void* userData) {
-    return X11InputTap::create(connection_, mask, callback, userData);
+    std::set<std::string> builtInNodes;
+    std::set<std::string> builtInNames;
+    if (maskHasPointerTypes(mask)) {
+        for (const PointingDevice& d : devices_.list()) {
+            if (!d.builtIn)
+                continue;
+            if (!d.eventNode.empty())
+                builtInNodes.insert(d.eventNode);
+            builtInNames.insert(d.product);
+        }
+    }
+    // X input drivers name the device node they read; a driver that does not is matched by the
+    // kernel's device name. XTest's devices have neither.
+    const X11PadChooser isPad = [&](const X11PointerDevice& d) {
+        if (!d.node.empty())
+            return builtInNodes.count(d.node) > 0;
+        return !d.name.empty() && builtInNames.count(d.name) > 0 &&
+               d.name.find("XTEST") == std::string::npos;
+    };
+    return X11InputTap::create(connection_, mask, callback, userData, isPad, watchdogProgram_);
 }
 
 KeyCodeSet X11InputTapService::undeliverableKeys() const {

@@ -2,14 +2,23 @@
 
 #include "platform/InputTap.h"
 
+#include <string>
+
 struct xcb_connection_t;
 
 namespace pulcro {
 
-// Taps on an X11 session, through Qt's own xcb connection.
+class PointingDevices;
+
+// Taps on an X11 session, through Qt's own xcb connection. A lock that blocks the trackpad grabs
+// the pointing devices the pointing-device service calls built-in, found among the X server's
+// devices by the kernel device they read.
 class X11InputTapService final : public InputTapService {
 public:
-    explicit X11InputTapService(xcb_connection_t* connection) : connection_(connection) {}
+    X11InputTapService(xcb_connection_t* connection, PointingDevices& devices,
+                       std::string watchdogProgram)
+        : connection_(connection), devices_(devices), watchdogProgram_(std::move(watchdogProgram)) {
+    }
 
     std::unique_ptr<InputTap> createTap(std::uint64_t mask, InputFilterCallback callback,
                                         void* userData) override;
@@ -20,6 +29,8 @@ public:
 
 private:
     xcb_connection_t* const connection_;
+    PointingDevices& devices_;
+    const std::string watchdogProgram_;
 };
 
 } // namespace pulcro
