@@ -20,6 +20,8 @@ TEST(X11KeyTable, xKeyCodesAreTheKernelsPlusEight) {
     EXPECT_EQ(X11KeyTable::lookup(9).code, kEscapeKeyCode);
     EXPECT_EQ(X11KeyTable::lookup(50).kind, Kind::modifier);                          // left shift
     EXPECT_EQ(MediaKeyTable::keyCodeFor(X11KeyTable::lookup(172).mediaKeyType), 100); // play
+    EXPECT_EQ(X11KeyTable::lookup(124).code, kTouchIdKeyCode); // XF86PowerOff
+    EXPECT_EQ(X11KeyTable::lookup(124).kind, Kind::key);
     for (const auto& row : LinuxKeyTable::rows()) {
         if (X11KeyTable::xKeycodeOf(row.kernelCode) > 255)
             continue;

@@ -7,6 +7,7 @@
 #include "platform/linux/ProgramLayout.h"
 #include "platform/linux/keys/LinuxKeyTable.h"
 #include "platform/linux/x11/X11InputTap.h"
+#include "platform/linux/x11/X11InputTapService.h"
 #include "platform/linux/x11/X11Session.h"
 
 #include <QCoreApplication>
@@ -92,6 +93,41 @@ protected:
     void paintEvent(QPaintEvent*) override {}
 };
 
+// The devices a lock finds attached, as the pointing-device service would list them.
+class ListedDevices final : public PointingDevices {
+public:
+    std::vector<PointingDevice> devices;
+    std::vector<PointingDevice> list() override { return devices; }
+};
+
+// The real Linux platform on this server, with the attached pointing devices given by the test
+// so that the second pointer's device counts as the built-in touchpad.
+class PlatformWithPad final : public Platform {
+public:
+    explicit PlatformWithPad(xcb_connection_t* c)
+        : tap_(c, listed, X11GrabWatchdog::locateProgram()) {}
+    ListedDevices listed;
+    InputTapService& inputTap() override { return tap_; }
+    PointingDevices& pointingDevices() override { return listed; }
+    AccessibilityTrust& trust() override { return real_.trust(); }
+    FnKeyMode& fnKeyMode() override { return real_.fnKeyMode(); }
+    CapsLock& capsLock() override { return real_.capsLock(); }
+    LightLevel& displayBrightness() override { return real_.displayBrightness(); }
+    LightLevel& keyboardBacklight() override { return real_.keyboardBacklight(); }
+    SessionEvents& sessionEvents() override { return real_.sessionEvents(); }
+    Workspace& workspace() override { return real_.workspace(); }
+    AudioService& audio() override { return real_.audio(); }
+    Bundle& bundle() override { return real_.bundle(); }
+    Clock& clock() override { return real_.clock(); }
+    MainQueue& mainQueue() override { return real_.mainQueue(); }
+    Timers& timers() override { return real_.timers(); }
+    UpdateFramework& updateFramework() override { return real_.updateFramework(); }
+
+private:
+    LinuxPlatform real_;
+    X11InputTapService tap_;
+};
+
 class X11Tap : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -116,6 +152,7 @@ protected:
     void TearDown() override {
         blocker.reset();
         platform.reset();
+        padPlatform.reset();
         tap.reset();
         window.reset();
         if (padPointer)
@@ -144,6 +181,17 @@ protected:
         platform = std::make_unique<LinuxPlatform>(QString(), buildBinDir());
         settings = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
         blocker = std::make_unique<KeyboardBlocker>(*platform, *settings);
+        return *blocker;
+    }
+    // The engine on the real tap, with the second pointer as the built-in pad and, when
+    // withMouse, a USB mouse listed too.
+    KeyboardBlocker& makeEngineWithPad(bool withMouse) {
+        padPlatform = std::make_unique<PlatformWithPad>(connection);
+        padPlatform->listed.devices.push_back({"FIFO", "pad XTEST pointer", true});
+        if (withMouse)
+            padPlatform->listed.devices.push_back({"USB", "Logitech USB Optical Mouse", false});
+        settings = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
+        blocker = std::make_unique<KeyboardBlocker>(*padPlatform, *settings);
         return *blocker;
     }
     ClickWindow& showWindow() {
@@ -185,6 +233,7 @@ protected:
     std::unique_ptr<X11InputTap> tap;
     QTemporaryDir dir;
     std::unique_ptr<LinuxPlatform> platform;
+    std::unique_ptr<PlatformWithPad> padPlatform;
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<KeyboardBlocker> blocker;
     std::unique_ptr<ClickWindow> window;
@@ -211,6 +260,7 @@ TEST_F(X11Tap, eachKeyClassArrivesInTheEngineForm) {
         {"media key", KEY_PLAYPAUSE, {{14, 0, aux(16, true)}, {14, 0, aux(16, false)}}},
         {"brightness key", KEY_BRIGHTNESSDOWN, {{14, 0, aux(6, true)}, {14, 0, aux(6, false)}}},
         {"outside the layout", KEY_KP1, {{10, 83, 0}, {11, 83, 0}}},
+        {"power button", KEY_POWER, {{10, 253, 0}, {11, 253, 0}}},
     };
     makeTap(kKeyboardEventMask);
     for (const Row& row : rows) {
@@ -344,6 +394,7 @@ TEST_F(X11Tap, otherProgramsGetNothingUntilTheTapIsDestroyed) {
     // Given back at once: no main loop runs between the destruction and the next key.
     tap.reset();
     input->tap(xkey(KEY_A));
+    pad->moveTo(900, 620);
     pad->click(1);
     got = other->receive();
     EXPECT_EQ(got.keyPresses, 1);
@@ -412,6 +463,73 @@ TEST_F(X11Tap, theEngineLocksMarksAndUnlocksThroughTheRealTap) {
     EXPECT_EQ(e.statusDetail(), QStringLiteral("Teclado activo."));
     input->tap(xkey(KEY_A));
     EXPECT_EQ(other->receive().keyPresses, 1);
+}
+
+// The whole chain: the pointing-device service names the pad, the tap grabs it alone, the engine's
+// filter decides, passed clicks are sent again. With and without a mouse attached.
+TEST_F(X11Tap, theEngineBlocksThePadAloneAndOnlyThePadLightsTheTrackpad) {
+    struct Row {
+        const char* what;
+        bool mouse; // a mouse row: only when a mouse is attached
+        std::function<void()> act;
+        int otherPresses;
+        bool pointerMoved;
+        bool touched;
+    };
+    const std::vector<Row> rows = {
+        {"mouse left click", true, [&] { input->click(1); }, 1, false, false},
+        {"mouse right click", true, [&] { input->click(3); }, 1, false, false},
+        {"mouse motion", true, [&] { input->moveTo(910, 610); }, 0, true, false},
+        {"pad motion", false, [&] { pad->moveTo(300, 300); }, 0, false, true},
+        {"pad left click", false, [&] { pad->click(1); }, 1, false, true},
+        {"pad right click", false, [&] { pad->click(3); }, 0, false, true},
+        {"pad wheel", false, [&] { pad->click(5); }, 0, false, true},
+        {"keys", false, [&] { input->tap(xkey(KEY_A)); }, 0, false, false},
+    };
+    for (const bool withMouse : {true, false}) {
+        SCOPED_TRACE(withMouse ? "a mouse attached" : "no mouse");
+        KeyboardBlocker& e = makeEngineWithPad(withMouse);
+        e.lock();
+        ASSERT_TRUE(e.isLocked());
+        EXPECT_EQ(e.hasExternalMouse(), withMouse);
+        for (const Row& row : rows) {
+            if (row.mouse && !withMouse)
+                continue;
+            SCOPED_TRACE(row.what);
+            input->moveTo(900, 600);
+            e.setTrackpadTouched(false);
+            e.setCleanedKeys({});
+            other->receive();
+            other->resetCounts();
+            row.act();
+            // A key after the row: its mark comes after every step the row queued.
+            input->tap(xkey(KEY_B));
+            ASSERT_TRUE(waitUntil([&] { return e.cleanedKeys().contains(11); }));
+            const XClient::Counts got = other->receive();
+            EXPECT_EQ(got.buttonPresses, row.otherPresses);
+            EXPECT_EQ(got.keyPresses, 0);
+            EXPECT_EQ(input->pointerPosition(kCorePointer) != std::make_pair(900, 600),
+                      row.pointerMoved);
+            EXPECT_EQ(e.trackpadTouched(), row.touched);
+        }
+        e.unlock();
+        blocker.reset();
+    }
+}
+
+TEST_F(X11Tap, thePadsLeftClickReachesPulcrosOwnWindowOnce) {
+    ClickWindow& w = showWindow();
+    KeyboardBlocker& e = makeEngineWithPad(false);
+    e.lock();
+    ASSERT_TRUE(e.isLocked());
+    input->moveTo(200, 200);
+    pad->click(3);
+    pad->click(1);
+    ASSERT_TRUE(waitUntil([&] { return !w.presses.empty(); }));
+    input->tap(xkey(KEY_B));
+    ASSERT_TRUE(waitUntil([&] { return e.cleanedKeys().contains(11); }));
+    EXPECT_EQ(w.presses, (std::vector<Qt::MouseButton>{Qt::LeftButton}));
+    EXPECT_TRUE(e.trackpadTouched());
 }
 
 // This server has no built-in pointing device: every pointer is a mouse, which a lock never

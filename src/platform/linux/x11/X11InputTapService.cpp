@@ -22,12 +22,11 @@ X11InputTapService::createTap(std::uint64_t mask, InputFilterCallback callback, 
         }
     }
     // X input drivers name the device node they read; a driver that does not is matched by the
-    // kernel's device name. XTest's devices have neither.
+    // kernel's device name. XTest's devices have no node and no kernel name.
     const X11PadChooser isPad = [&](const X11PointerDevice& d) {
         if (!d.node.empty())
             return builtInNodes.count(d.node) > 0;
-        return !d.name.empty() && builtInNames.count(d.name) > 0 &&
-               d.name.find("XTEST") == std::string::npos;
+        return !d.name.empty() && builtInNames.count(d.name) > 0;
     };
     return X11InputTap::create(connection_, mask, callback, userData, isPad, watchdogProgram_);
 }

@@ -24,8 +24,8 @@ public:
                                         void* userData) override;
     // X carries key codes up to 255 only: fn never arrives.
     KeyCodeSet undeliverableKeys() const override;
-    // The pointer grab takes every pointing device at once.
-    bool seesBuiltInPointerOnly() const override { return false; }
+    // Only the built-in devices are grabbed; a mouse goes to the desktop untouched.
+    bool seesBuiltInPointerOnly() const override { return true; }
 
 private:
     xcb_connection_t* const connection_;
