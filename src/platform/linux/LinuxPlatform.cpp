@@ -61,8 +61,9 @@ LinuxPlatform::LinuxPlatform(const QString& resourceDir, const QString& programD
 
     // Input interception and trust.
     if (xcb_connection_t* x11 = X11Session::connection()) {
-        const QString watchdog = ProgramLayout(programDir).helperProgram(
-            QString::fromLatin1(X11GrabWatchdog::kProgramName));
+        const QString watchdog =
+            ProgramLayout(programDir)
+                .helperProgram(QString::fromLatin1(X11GrabWatchdog::kProgramName));
         inputTap_ = std::make_unique<X11InputTapService>(x11, *pointing_, watchdog.toStdString());
         trust_ = std::make_unique<X11Trust>();
     } else {

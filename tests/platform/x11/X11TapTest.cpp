@@ -93,6 +93,16 @@ protected:
     void paintEvent(QPaintEvent*) override {}
 };
 
+// Pulcro's helper programs are found from the build tree's bin/, as the program finds them.
+QString buildBinDir() {
+    return QStringLiteral(PULCRO_BUILD_BINDIR);
+}
+std::string watchdogProgram() {
+    return ProgramLayout(buildBinDir())
+        .helperProgram(QString::fromLatin1(X11GrabWatchdog::kProgramName))
+        .toStdString();
+}
+
 // The devices a lock finds attached, as the pointing-device service would list them.
 class ListedDevices final : public PointingDevices {
 public:
@@ -104,8 +114,7 @@ public:
 // so that the second pointer's device counts as the built-in touchpad.
 class PlatformWithPad final : public Platform {
 public:
-    explicit PlatformWithPad(xcb_connection_t* c)
-        : tap_(c, listed, X11GrabWatchdog::locateProgram()) {}
+    explicit PlatformWithPad(xcb_connection_t* c) : tap_(c, listed, watchdogProgram()) {}
     ListedDevices listed;
     InputTapService& inputTap() override { return tap_; }
     PointingDevices& pointingDevices() override { return listed; }
@@ -115,6 +124,7 @@ public:
     LightLevel& displayBrightness() override { return real_.displayBrightness(); }
     LightLevel& keyboardBacklight() override { return real_.keyboardBacklight(); }
     SessionEvents& sessionEvents() override { return real_.sessionEvents(); }
+    Inhibitors& inhibitors() override { return real_.inhibitors(); }
     Workspace& workspace() override { return real_.workspace(); }
     AudioService& audio() override { return real_.audio(); }
     Bundle& bundle() override { return real_.bundle(); }
@@ -124,7 +134,7 @@ public:
     UpdateFramework& updateFramework() override { return real_.updateFramework(); }
 
 private:
-    LinuxPlatform real_;
+    LinuxPlatform real_{QString(), buildBinDir()};
     X11InputTapService tap_;
 };
 
@@ -168,8 +178,7 @@ protected:
     std::unique_ptr<X11InputTap> createTap(std::uint64_t mask) {
         return X11InputTap::create(
             connection, mask, &Recorder::callback, &rec,
-            [this](const X11PointerDevice& d) { return d.id == padDevice; },
-            watchdogProgram());
+            [this](const X11PointerDevice& d) { return d.id == padDevice; }, watchdogProgram());
     }
     void makeTap(std::uint64_t mask) {
         tap = createTap(mask);
