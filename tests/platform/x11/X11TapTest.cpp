@@ -196,9 +196,9 @@ protected:
     // withMouse, a USB mouse listed too.
     KeyboardBlocker& makeEngineWithPad(bool withMouse) {
         padPlatform = std::make_unique<PlatformWithPad>(connection);
-        padPlatform->listed.devices.push_back({"FIFO", "pad XTEST pointer", true});
+        padPlatform->listed.devices.push_back({true, "pad XTEST pointer"});
         if (withMouse)
-            padPlatform->listed.devices.push_back({"USB", "Logitech USB Optical Mouse", false});
+            padPlatform->listed.devices.push_back({false, "Logitech USB Optical Mouse"});
         settings = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
         blocker = std::make_unique<KeyboardBlocker>(*padPlatform, *settings);
         return *blocker;
@@ -420,7 +420,7 @@ TEST_F(X11Tap, aWatchdogThatDiesTakesTheGrabWithItAndIsStartedAgain) {
     // Its connection closing destroys the grab window: input is back without Pulcro acting.
     ASSERT_TRUE(waitUntil([&] { return !keyboardIsHeld(); }));
     ASSERT_TRUE(waitUntil([&] { return !rec.events.empty(); }));
-    EXPECT_EQ(rec.events.front(), (Seen{event_type::tapDisabledByTimeout, 0, 0}));
+    EXPECT_EQ(rec.events.front(), (Seen{event_type::tapReleasedAfterStall, 0, 0}));
     EXPECT_FALSE(tap->isGrabbed());
 
     tap->setEnabled(true);
