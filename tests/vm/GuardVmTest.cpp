@@ -1,0 +1,353 @@
+// The input guard against the real kernel: uinput devices made here, the guard started as Pulcro
+// starts it, and another reader of each device standing for the rest of the desktop. Runs inside
+// the VM of run-in-vm; on any other machine every case skips.
+#include "GuardPeer.h"
+#include "UinputTestDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <poll.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+using namespace pulcro::guard;
+using namespace pulcro::vmtest;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr auto kNeverTrapped = 2500ms;
+
+double msSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+// The event node of the input device named `name`, found through sysfs.
+std::string nodeNamed(const std::string& name) {
+    DIR* dir = ::opendir("/sys/class/input");
+    std::string found;
+    while (dir && found.empty()) {
+        dirent* e = ::readdir(dir);
+        if (!e)
+            break;
+        if (std::strncmp(e->d_name, "event", 5) != 0)
+            continue;
+        std::ifstream f(std::string("/sys/class/input/") + e->d_name + "/device/name");
+        std::string line;
+        if (std::getline(f, line) && line == name)
+            found = std::string("/dev/input/") + e->d_name;
+    }
+    if (dir)
+        ::closedir(dir);
+    return found;
+}
+
+using Kind = UinputTestDevice::Kind;
+
+class GuardVm : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::getenv("PULCRO_IN_VM"))
+            return;
+        keyboard = std::make_unique<UinputTestDevice>(Kind::Keyboard);
+        touchpad = std::make_unique<UinputTestDevice>(Kind::BuiltInTouchpad);
+        mouse = std::make_unique<UinputTestDevice>(Kind::UsbMouse);
+        power = std::make_unique<UinputTestDevice>(Kind::PowerButton);
+        lid = std::make_unique<UinputTestDevice>(Kind::LidSwitch);
+        settleUdev();
+    }
+    static void TearDownTestSuite() {
+        keyboard.reset();
+        touchpad.reset();
+        mouse.reset();
+        power.reset();
+        lid.reset();
+    }
+    void SetUp() override {
+        if (!std::getenv("PULCRO_IN_VM"))
+            GTEST_SKIP() << "needs real uinput and evdev: run through tests/vm/run-in-vm";
+        ASSERT_TRUE(keyboard->ok() && touchpad->ok() && mouse->ok() && power->ok() && lid->ok())
+            << "uinput devices could not be made";
+    }
+
+    // Starts the guard behind a peer and waits until it holds what it holds.
+    std::unique_ptr<GuardPeer> lock(bool blockPointers = true,
+                                    GuardPeer::Mode mode = GuardPeer::Mode::Peer) {
+        auto peer = std::make_unique<GuardPeer>(mode, blockPointers);
+        if (mode == GuardPeer::Mode::Direct) {
+            peer->send(Hello{Role::Engine});
+            peer->send(Configure{blockPointers});
+        }
+        EXPECT_TRUE(peer->waitFor<DeviceListEnd>(10s)) << "the guard never listed its devices";
+        return peer;
+    }
+
+    // A key press and release on `device`: does `reader` see them?
+    static bool readerSeesKey(UinputTestDevice& device, EvdevReader& reader, std::uint16_t code) {
+        reader.pending();
+        device.emit(EV_KEY, code, 1);
+        device.emit(EV_KEY, code, 0);
+        // Delivery to readers happens inside the write: what is not there now never comes.
+        return !reader.pending().empty();
+    }
+
+    static bool eventuallySeesKey(UinputTestDevice& device, EvdevReader& reader, std::uint16_t code,
+                                  std::chrono::milliseconds within) {
+        const auto deadline = Clock::now() + within;
+        while (Clock::now() < deadline) {
+            if (readerSeesKey(device, reader, code))
+                return true;
+            ::poll(nullptr, 0, 5);
+        }
+        return false;
+    }
+
+    static inline std::unique_ptr<UinputTestDevice> keyboard, touchpad, mouse, power, lid;
+};
+
+struct DeviceCase {
+    const char* name;
+    Kind kind;
+    std::uint16_t type;
+    std::uint16_t code;
+    std::int32_t on; // two values the kernel passes on one after the other
+    std::int32_t off;
+    bool heldByGuard;
+};
+
+void PrintTo(const DeviceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GuardVmDevices : public GuardVm, public ::testing::WithParamInterface<DeviceCase> {};
+
+TEST_P(GuardVmDevices, otherReadersGetNothingFromHeldDevicesAndEverythingFromTheRest) {
+    const DeviceCase& c = GetParam();
+    UinputTestDevice* device = c.kind == Kind::Keyboard          ? keyboard.get()
+                               : c.kind == Kind::BuiltInTouchpad ? touchpad.get()
+                               : c.kind == Kind::UsbMouse        ? mouse.get()
+                               : c.kind == Kind::PowerButton     ? power.get()
+                                                                 : lid.get();
+    EvdevReader reader(device->devnode());
+    ASSERT_TRUE(reader.ok());
+    auto peer = lock(true);
+    const std::size_t before = peer->records().size();
+    device->emit(c.type, c.code, c.on);
+    device->emit(c.type, c.code, c.off);
+    const auto got = reader.pending();
+    if (c.heldByGuard) {
+        EXPECT_TRUE(got.empty()) << got.size() << " events reached another reader";
+        EXPECT_TRUE(peer->waitFor(
+            [&](const Record& r) {
+                const auto* e = std::get_if<Event>(&r.message);
+                return e && e->type == c.type && e->code == c.code && e->value == c.off;
+            },
+            5s))
+            << "the guard did not hand the event to Pulcro";
+    } else {
+        EXPECT_EQ(got.size(), 2u);
+        // A key on the held keyboard after the device's events: once the guard hands it over,
+        // it would have read the earlier events too, had it opened the device.
+        keyboard->emit(EV_KEY, KEY_Z, 1);
+        keyboard->emit(EV_KEY, KEY_Z, 0);
+        ASSERT_TRUE(peer->waitFor(
+            [](const Record& r) {
+                const auto* e = std::get_if<Event>(&r.message);
+                return e && e->code == KEY_Z && e->value == 0;
+            },
+            5s));
+        for (std::size_t i = before; i < peer->records().size(); ++i) {
+            const auto* e = std::get_if<Event>(&peer->records()[i].message);
+            EXPECT_FALSE(e && e->type == c.type && e->code == c.code)
+                << "the guard read a device it must leave alone";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GuardVmDevices,
+    ::testing::Values(
+        DeviceCase{"keyboardKey", Kind::Keyboard, EV_KEY, KEY_A, 1, 0, true},
+        DeviceCase{"keyboardEscape", Kind::Keyboard, EV_KEY, KEY_ESC, 1, 0, true},
+        DeviceCase{"powerButton", Kind::PowerButton, EV_KEY, KEY_POWER, 1, 0, true},
+        DeviceCase{"touchpadMotion", Kind::BuiltInTouchpad, EV_ABS, ABS_X, 100, 120, true},
+        DeviceCase{"touchpadRightClick", Kind::BuiltInTouchpad, EV_KEY, BTN_RIGHT, 1, 0, true},
+        DeviceCase{"usbMouseMotion", Kind::UsbMouse, EV_REL, REL_X, 3, -3, false},
+        DeviceCase{"usbMouseClick", Kind::UsbMouse, EV_KEY, BTN_LEFT, 1, 0, false},
+        DeviceCase{"lidSwitch", Kind::LidSwitch, EV_SW, SW_LID, 1, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GuardVm, withoutPointerBlockingThePadStaysWithTheDesktop) {
+    EvdevReader reader(touchpad->devnode());
+    EvdevReader keys(keyboard->devnode());
+    auto peer = lock(false);
+    EXPECT_TRUE(readerSeesKey(*touchpad, reader, BTN_RIGHT));
+    EXPECT_FALSE(readerSeesKey(*keyboard, keys, KEY_A));
+}
+
+TEST_F(GuardVm, aPassedLeftClickOfThePadReachesReadersOfTheResendDevice) {
+    auto peer = lock(true);
+    const std::string resendNode = nodeNamed("Pulcro pointer");
+    ASSERT_FALSE(resendNode.empty()) << "no re-send device";
+    EvdevReader desktop(resendNode);
+    ASSERT_TRUE(desktop.ok());
+    for (const std::int32_t value : {1, 0}) {
+        touchpad->emit(EV_KEY, BTN_LEFT, value);
+        std::uint32_t seq = 0;
+        ASSERT_TRUE(peer->waitFor(
+            [&](const Record& r) {
+                const auto* e = std::get_if<Event>(&r.message);
+                if (e && e->kind == DeviceKind::BuiltInPointer && e->code == BTN_LEFT &&
+                    e->value == value)
+                    seq = r.seq;
+                return seq != 0;
+            },
+            5s));
+        peer->send(Verdict{seq, true});
+        EXPECT_TRUE(desktop.waitFor(EV_KEY, BTN_LEFT, value, 2s)) << "value " << value;
+    }
+    // A right click the engine drops never comes out.
+    touchpad->emit(EV_KEY, BTN_RIGHT, 1);
+    ASSERT_TRUE(peer->waitFor(
+        [](const Record& r) {
+            const auto* e = std::get_if<Event>(&r.message);
+            return e && e->code == BTN_RIGHT;
+        },
+        5s));
+    peer->send(Verdict{peer->records().back().seq, false});
+    touchpad->emit(EV_KEY, BTN_RIGHT, 0);
+    EXPECT_FALSE(desktop.waitFor(EV_KEY, BTN_RIGHT, 1, 300ms));
+}
+
+TEST_F(GuardVm, pulcroKilledGivesInputBackAtOnce) {
+    EvdevReader keys(keyboard->devnode());
+    EvdevReader pad(touchpad->devnode());
+    auto peer = lock(true);
+    ASSERT_FALSE(readerSeesKey(*keyboard, keys, KEY_B));
+    const auto killed = Clock::now();
+    ::kill(peer->pid(), SIGKILL);
+    EXPECT_TRUE(eventuallySeesKey(*keyboard, keys, KEY_B, kNeverTrapped));
+    std::printf("[ figure   ] keyboard back %.1f ms after SIGKILL of Pulcro\n", msSince(killed));
+    EXPECT_TRUE(eventuallySeesKey(*touchpad, pad, BTN_RIGHT, kNeverTrapped));
+}
+
+TEST_F(GuardVm, pulcroStoppedGivesInputBackInTimeAndContinuedTakesItAgain) {
+    EvdevReader keys(keyboard->devnode());
+    auto peer = lock(true);
+    ASSERT_FALSE(readerSeesKey(*keyboard, keys, KEY_C));
+    const auto stopped = Clock::now();
+    ::kill(peer->pid(), SIGSTOP);
+    EXPECT_TRUE(eventuallySeesKey(*keyboard, keys, KEY_C, kNeverTrapped));
+    std::printf("[ figure   ] keyboard back %.1f ms after SIGSTOP of Pulcro\n", msSince(stopped));
+    ::kill(peer->pid(), SIGCONT);
+    EXPECT_TRUE(peer->waitFor<HeartbeatTimeout>(5s)) << "no timeout report after SIGCONT";
+    const auto deadline = Clock::now() + 5s;
+    bool held = false;
+    while (!held && Clock::now() < deadline)
+        held = !readerSeesKey(*keyboard, keys, KEY_C);
+    EXPECT_TRUE(held) << "the keyboard was not taken again";
+}
+
+TEST_F(GuardVm, aKeyboardPluggedInDuringTheLockIsTakenQuickly) {
+    auto peer = lock(true);
+    const std::size_t announced = [&] {
+        std::size_t n = 0;
+        for (const Record& r : peer->records())
+            n += std::holds_alternative<DeviceAdded>(r.message);
+        return n;
+    }();
+    const auto plugged = Clock::now();
+    UinputTestDevice late(Kind::Keyboard, "Test late keyboard");
+    ASSERT_TRUE(late.ok());
+    std::size_t seen = 0;
+    EXPECT_TRUE(peer->waitFor(
+        [&](const Record& r) {
+            seen += std::holds_alternative<DeviceAdded>(r.message);
+            return seen > announced;
+        },
+        5s));
+    const double ms = msSince(plugged);
+    std::printf("[ figure   ] keyboard plugged in mid-lock held after %.1f ms\n", ms);
+    EXPECT_LE(ms, 200.0);
+    EvdevReader reader(late.devnode());
+    EXPECT_FALSE(readerSeesKey(late, reader, KEY_D));
+}
+
+TEST_F(GuardVm, aKeyHeldAtLockTimeIsNotLeftStuck) {
+    EvdevReader desktop(keyboard->devnode());
+    keyboard->emit(EV_KEY, KEY_LEFTSHIFT, 1);
+    ASSERT_TRUE(desktop.waitFor(EV_KEY, KEY_LEFTSHIFT, 1, 1s));
+    auto peer = lock(true);
+    ASSERT_FALSE(peer->records().empty());
+    // The keyboard waits: its release still reaches the desktop.
+    keyboard->emit(EV_KEY, KEY_LEFTSHIFT, 0);
+    EXPECT_TRUE(desktop.waitFor(EV_KEY, KEY_LEFTSHIFT, 0, 1s)) << "shift left stuck down";
+    const auto deadline = Clock::now() + 5s;
+    bool held = false;
+    while (!held && Clock::now() < deadline)
+        held = !readerSeesKey(*keyboard, desktop, KEY_E);
+    EXPECT_TRUE(held) << "the keyboard was never taken after the key went up";
+}
+
+struct EndingCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes; // sent after hello and configure; empty: a signal
+    int signal;
+    int exitStatus;
+};
+
+std::vector<std::uint8_t> recordBytes(std::uint32_t seq, const Message& m, int corruptAt = -1,
+                                      std::uint8_t value = 0) {
+    RecordBytes b = encode(seq, m);
+    if (corruptAt >= 0)
+        b[static_cast<std::size_t>(corruptAt)] = value;
+    return {b.begin(), b.end()};
+}
+
+void PrintTo(const EndingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GuardVmEndings : public GuardVm, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(GuardVmEndings, endTheGuardWithEverythingGivenBack) {
+    EvdevReader keys(keyboard->devnode());
+    EvdevReader pad(touchpad->devnode());
+    auto guard = lock(true, GuardPeer::Mode::Direct);
+    ASSERT_FALSE(readerSeesKey(*keyboard, keys, KEY_F));
+    if (GetParam().signal)
+        ::kill(guard->pid(), GetParam().signal);
+    else
+        guard->sendRaw(GetParam().bytes);
+    EXPECT_EQ(guard->waitExit(kNeverTrapped), GetParam().exitStatus);
+    EXPECT_TRUE(readerSeesKey(*keyboard, keys, KEY_F));
+    EXPECT_TRUE(readerSeesKey(*touchpad, pad, BTN_RIGHT));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GuardVmEndings,
+    ::testing::Values(EndingCase{"garbage", std::vector<std::uint8_t>(32, 0x5a), 0, 2},
+                      EndingCase{"otherVersion", recordBytes(3, Heartbeat{}, 2, 9), 0, 2},
+                      EndingCase{"oversized", recordBytes(3, Heartbeat{}, 4, 0xff), 0, 2},
+                      EndingCase{"outOfOrder", recordBytes(7, Heartbeat{}), 0, 2},
+                      EndingCase{"verdictForNoEvent", recordBytes(3, Verdict{999, true}), 0, 2},
+                      EndingCase{"release", recordBytes(3, Release{}), 0, 0},
+                      EndingCase{"sigterm", {}, SIGTERM, 0}, EndingCase{"sigint", {}, SIGINT, 0},
+                      EndingCase{"sighup", {}, SIGHUP, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--peer") == 0)
+        return runPeer(argv[2], std::strcmp(argv[3], "1") == 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
