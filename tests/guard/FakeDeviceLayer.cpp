@@ -75,8 +75,12 @@ class FakeResend : public ResendDevice {
 public:
     explicit FakeResend(FakeDeviceLayer& layer) : layer_(layer) {}
     bool emitLeftButton(bool down) override {
-        std::lock_guard lock(layer_.mutex_);
-        layer_.resent_.push_back(down);
+        {
+            std::lock_guard lock(layer_.mutex_);
+            layer_.resent_.push_back(down);
+        }
+        if (layer_.onResend)
+            layer_.onResend(down);
         return true;
     }
 

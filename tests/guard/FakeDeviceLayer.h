@@ -9,6 +9,7 @@
 #include <linux/input.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,8 @@ public:
     void advanceUs(std::int64_t us);
     void setRealClock(bool real) { realClock_ = real; }
     bool resendAvailable = true;
+    // Called (on the guard's thread) for each re-sent click, after it is recorded.
+    std::function<void(bool down)> onResend;
 
     // Observing.
     bool grabbed(const std::string& key);
