@@ -42,6 +42,10 @@ MenuBarItem::MenuBarItem(KeyboardBlocker& blocker, SettingsStore& settings, Them
     : QObject(parent), blocker_(blocker), settings_(settings), palette_(palette),
       appearance_(appearance), updater_(updater), engine_(engine), menu_(std::make_unique<QMenu>()),
       tray_(std::make_unique<QSystemTrayIcon>()) {
+    // The way back to a main window that was closed into the tray.
+    openWindow_ = menu_->addAction(tr("Abrir Pulcro"));
+    connect(openWindow_, &QAction::triggered, this, &MenuBarItem::openWindowRequested);
+    menu_->addSeparator();
     about_ = menu_->addAction(tr("Acerca de Pulcro"));
     connect(about_, &QAction::triggered, this, &MenuBarItem::showAbout);
     // Where a Linux user looks for it: right after the about entry of the item's own menu.

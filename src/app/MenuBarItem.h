@@ -24,9 +24,9 @@ class SystemAppearance;
 class ThemePalette;
 
 // The menu-bar item of a Linux desktop: a tray icon titled "Pulcro" whose image follows the lock
-// state, a click that opens the panel next to it, and a context menu with "Acerca de Pulcro",
-// "Buscar actualizaciones…" and "Salir de Pulcro". Without a tray the item stays hidden and the
-// main window offers everything. Main thread only.
+// state, a click that opens the panel next to it, and a context menu with "Abrir Pulcro" (the
+// main window), "Acerca de Pulcro", "Buscar actualizaciones…" and "Salir de Pulcro". Without a tray
+// the item stays hidden and the main window offers everything. Main thread only.
 class MenuBarItem : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +43,7 @@ public:
     QString symbolName() const;
     QSystemTrayIcon& trayIcon() { return *tray_; }
     QMenu& contextMenu() { return *menu_; }
+    QAction& openWindowAction() { return *openWindow_; }
     QAction& aboutAction() { return *about_; }
     QAction& checkForUpdatesAction() { return *checkForUpdates_; }
     QAction& quitAction() { return *quit_; }
@@ -65,6 +66,8 @@ public:
 
 signals:
     void iconChanged();
+    // "Abrir Pulcro" was chosen: the shell shows the main window.
+    void openWindowRequested();
 
 private:
     void updateIcon();
@@ -78,6 +81,7 @@ private:
     QQmlEngine& engine_;
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> tray_;
+    QAction* openWindow_ = nullptr;
     QAction* about_ = nullptr;
     QAction* checkForUpdates_ = nullptr;
     QAction* quit_ = nullptr;

@@ -9,8 +9,12 @@
 #include "ui/components/QmlEngineSetup.h"
 #include "ui/main/ContentViewModel.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSystemTrayIcon>
 #include <QUrl>
 
 namespace pulcro {
@@ -31,6 +35,14 @@ PulcroApp::PulcroApp(std::unique_ptr<Platform> platform, std::unique_ptr<Setting
         if (key == QLatin1String(settings::onboardingComplete))
             emit onboardingCompleteChanged();
     });
+    // However Pulcro is asked to end (quit row, shortcut, last window, a signal handled by the
+    // main loop), the keyboard is given back before anything else goes.
+    if (QCoreApplication::instance()) {
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+            if (blocker_ && blocker_->isLocked())
+                blocker_->unlock();
+        });
+    }
 }
 
 PulcroApp::~PulcroApp() {
@@ -95,7 +107,49 @@ bool PulcroApp::showWindows() {
         return false;
     menuBarItem_ = std::make_unique<MenuBarItem>(blocker(), *settings_, *palette_, *appearance_,
                                                  updater(), *qml_);
+    connect(menuBarItem_.get(), &MenuBarItem::openWindowRequested, this,
+            &PulcroApp::activateMainWindow);
     menuBarItem_->show();
+    // Closing is decided per close (the tray may come and go); the hidden panel or an about box
+    // never ends the program on its own.
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        gui->setQuitOnLastWindowClosed(false);
+    mainWindow()->installEventFilter(this);
+    return true;
+}
+
+bool PulcroApp::closesToTray() const {
+    return menuBarItem_ && menuBarItem_->trayIcon().isVisible() &&
+           QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+bool PulcroApp::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && watched == mainWindow()) {
+        if (closesToTray())
+            return false; // the window hides; Pulcro stays in the tray
+        // Queued: the window finishes its close first; the quit then ends the lock.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PulcroApp::activateMainWindow() {
+    QQuickWindow* window = mainWindow();
+    if (!window)
+        return;
+    window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->requestActivate();
+}
+
+bool PulcroApp::runAction(const QString& name) {
+    if (name != QLatin1String("lock"))
+        return false;
+    activateMainWindow();
+    if (!blocker().isLocked())
+        blocker().lock();
     return true;
 }
 

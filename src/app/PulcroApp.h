@@ -59,6 +59,18 @@ public:
     // False when the main window could not be loaded.
     bool showWindows();
 
+    // While the tray item is shown, closing the main window hides it and Pulcro goes on in the
+    // tray; without a tray there would be no way back, so closing quits.
+    bool closesToTray() const;
+    // Shows the main window (again), raised and given the focus.
+    void activateMainWindow();
+    // An action of the launcher entry or of the desktop ("lock"): shows the main window and
+    // starts a cleaning lock unless one is on. False for a name Pulcro does not know.
+    bool runAction(const QString& name);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void onboardingCompleteChanged();
 

@@ -1,8 +1,11 @@
+#include "ApplicationInterface.h"
 #include "PulcroApp.h"
+#include "SingleInstance.h"
 #include "platform/linux/LinuxPlatform.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDBusConnection>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QtQml/qqmlextensionplugin.h>
@@ -68,10 +71,32 @@ int main(int argc, char** argv) {
     CommandLine commandLine;
     commandLine.parser.process(app);
 
+    const bool lockNow = commandLine.parser.isSet(commandLine.lock);
+
+    // A Pulcro already running in this session takes the request; this start then ends without
+    // ever creating an engine or a window.
+    pulcro::SingleInstance instance(QDBusConnection::sessionBus(), QStringLiteral(PULCRO_APP_ID));
+    if (instance.claim() == pulcro::SingleInstance::Role::secondary) {
+        const QVariantMap data = pulcro::SingleInstance::platformDataFromEnvironment();
+        const bool answered = lockNow ? instance.forwardAction(QStringLiteral("lock"), data)
+                                      : instance.forwardActivate(data);
+        if (!answered) {
+            std::fprintf(stderr, "Pulcro is already running but does not answer.\n");
+            return 1;
+        }
+        return 0;
+    }
+
     pulcro::PulcroApp pulcroApp;
     if (!pulcroApp.showWindows())
         return 1;
-    if (commandLine.parser.isSet(commandLine.lock))
-        pulcroApp.blocker().lock();
+    if (pulcro::ApplicationInterface* desktop = instance.interface()) {
+        QObject::connect(desktop, &pulcro::ApplicationInterface::activateRequested, &pulcroApp,
+                         &pulcro::PulcroApp::activateMainWindow);
+        QObject::connect(desktop, &pulcro::ApplicationInterface::actionRequested, &pulcroApp,
+                         [&pulcroApp](const QString& name) { pulcroApp.runAction(name); });
+    }
+    if (lockNow)
+        pulcroApp.runAction(QStringLiteral("lock"));
     return QApplication::exec();
 }

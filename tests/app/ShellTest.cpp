@@ -155,14 +155,17 @@ TEST_F(ShellTest, symbolIconsAreDrawnFromTheTable) {
               MenuBarItem::symbolIcon("keyboard.badge.xmark", Qt::white).pixmap(22).toImage());
 }
 
-TEST_F(ShellTest, contextMenuHasAboutThenCheckForUpdatesThenQuit) {
+TEST_F(ShellTest, contextMenuOpensTheWindowThenHasAboutThenCheckForUpdatesThenQuit) {
     start(true);
     MenuBarItem& item = *app->menuBarItem();
     QStringList texts;
     for (QAction* a : item.contextMenu().actions())
         texts << (a->isSeparator() ? QStringLiteral("--") : a->text());
-    EXPECT_EQ(texts, (QStringList{"Acerca de Pulcro", "Buscar actualizaciones…", "--",
-                                  "Salir de Pulcro"}));
+    EXPECT_EQ(texts, (QStringList{"Abrir Pulcro", "--", "Acerca de Pulcro",
+                                  "Buscar actualizaciones…", "--", "Salir de Pulcro"}));
+    app->mainWindow()->hide();
+    item.openWindowAction().trigger();
+    EXPECT_TRUE(app->mainWindow()->isVisible());
     EXPECT_EQ(item.quitAction().shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     // No update framework on this platform: present, disabled, and doing nothing.
     EXPECT_FALSE(app->updater().hasController());
