@@ -1,5 +1,6 @@
 #include "PulcroProcess.h"
 
+#include "MainLoopWait.h"
 #include "model/SettingsKeys.h"
 #include "model/SettingsStore.h"
 
@@ -63,19 +64,27 @@ pid_t spawnQuiet(const std::string& path, std::vector<std::string> argv,
 
 } // namespace
 
-PulcroProcess::PulcroProcess(const std::string& binary, const QString& configHome) {
+PulcroProcess::PulcroProcess(const std::string& binary, const QString& configHome)
+    : PulcroProcess(binary, configHome, {}, {}) {}
+
+PulcroProcess::PulcroProcess(const std::string& binary, const QString& configHome,
+                             const std::vector<std::string>& arguments,
+                             const std::vector<std::pair<std::string, std::string>>& environment) {
     if (!home_.isValid())
         return;
     const std::string home = home_.path().toStdString();
     if (configHome.isEmpty())
         writeIntroductionSeen(home_.filePath(QStringLiteral("config")));
     const std::string config = configHome.isEmpty() ? home + "/config" : configHome.toStdString();
-    auto env = environmentWith({{"XDG_CONFIG_HOME", config},
-                                {"XDG_RUNTIME_DIR", home},
-                                {"QT_QPA_PLATFORM", "xcb"},
-                                {"XDG_SESSION_TYPE", "x11"},
-                                {"WAYLAND_DISPLAY", ""}});
-    pid_ = spawnQuiet(binary, {binary}, std::move(env), false);
+    std::vector<std::pair<std::string, std::string>> set = {{"XDG_CONFIG_HOME", config},
+                                                            {"XDG_RUNTIME_DIR", home},
+                                                            {"QT_QPA_PLATFORM", "xcb"},
+                                                            {"XDG_SESSION_TYPE", "x11"},
+                                                            {"WAYLAND_DISPLAY", ""}};
+    set.insert(set.end(), environment.begin(), environment.end());
+    std::vector<std::string> argv = {binary};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    pid_ = spawnQuiet(binary, std::move(argv), environmentWith(set), false);
 }
 
 void PulcroProcess::writeIntroductionSeen(const QString& configHome) {
@@ -108,9 +117,16 @@ bool PulcroProcess::running() {
     int status = 0;
     if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
+        exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return false;
     }
     return true;
+}
+
+int PulcroProcess::waitForExit(int timeoutMs) {
+    if (!waitUntil([this] { return !running(); }, timeoutMs))
+        return -1;
+    return exitStatus_;
 }
 
 int runTool(const std::vector<std::string>& argv) {

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -16,6 +17,10 @@ namespace pulcro::testing {
 class PulcroProcess {
 public:
     explicit PulcroProcess(const std::string& binary, const QString& configHome = QString());
+    // With command-line arguments and environment variables set (an empty value removes one).
+    PulcroProcess(const std::string& binary, const QString& configHome,
+                  const std::vector<std::string>& arguments,
+                  const std::vector<std::pair<std::string, std::string>>& environment);
     ~PulcroProcess();
     // Writes the settings of a user who has been through the introduction into a folder.
     static void writeIntroductionSeen(const QString& configHome);
@@ -29,10 +34,14 @@ public:
     // Sends the signal and leaves the process be (SIGSTOP, SIGCONT).
     void signal(int signal);
     bool running();
+    // Waits for the process to end by itself; its exit status, or -1 when it did not end in time
+    // or was ended by a signal.
+    int waitForExit(int timeoutMs);
 
 private:
     QTemporaryDir home_;
     pid_t pid_ = -1;
+    int exitStatus_ = -1;
 };
 
 // Runs a tool (xdotool) to completion; its exit status, or -1 when it could not run.

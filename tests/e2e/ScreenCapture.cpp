@@ -15,14 +15,19 @@ ScreenCapture::ScreenCapture(xcb_connection_t* connection) : c_(connection) {
 }
 
 xcb_window_t ScreenCapture::windowOfProcess(pid_t pid) const {
+    const auto windows = windowsOfProcess(pid);
+    return windows.empty() ? 0 : windows.front();
+}
+
+std::vector<xcb_window_t> ScreenCapture::windowsOfProcess(pid_t pid) const {
+    std::vector<xcb_window_t> found;
     if (pidAtom_ == XCB_NONE)
-        return 0;
+        return found;
     auto* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr);
     if (!tree)
-        return 0;
-    xcb_window_t found = 0;
+        return found;
     const xcb_window_t* children = xcb_query_tree_children(tree);
-    for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
         const xcb_window_t w = children[i];
         auto* attrs =
             xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr);
@@ -36,12 +41,49 @@ xcb_window_t ScreenCapture::windowOfProcess(pid_t pid) const {
             std::uint32_t value = 0;
             std::memcpy(&value, xcb_get_property_value(prop), 4);
             if (value == static_cast<std::uint32_t>(pid))
-                found = w;
+                found.push_back(w);
         }
         std::free(prop);
     }
     std::free(tree);
     return found;
+}
+
+bool ScreenCapture::isAbove(xcb_window_t a, xcb_window_t b) const {
+    auto* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr);
+    if (!tree)
+        return false;
+    // The root's children come bottom to top.
+    int ia = -1, ib = -1;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        if (children[i] == a)
+            ia = i;
+        if (children[i] == b)
+            ib = i;
+    }
+    std::free(tree);
+    return ia >= 0 && ib >= 0 && ia > ib;
+}
+
+void ScreenCapture::requestClose(xcb_window_t window) const {
+    const auto atom = [this](const char* name) {
+        auto* r = xcb_intern_atom_reply(
+            c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t a = r ? r->atom : XCB_NONE;
+        std::free(r);
+        return a;
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(c_);
 }
 
 QRect ScreenCapture::rectOf(xcb_window_t window) const {
