@@ -6,6 +6,7 @@
 #include "DirectoryBundle.h"
 #include "Fallbacks.h"
 #include "HidAppleFnKeyMode.h"
+#include "InputBackendChoice.h"
 #include "LogindInhibitors.h"
 #include "ProgramLayout.h"
 #include "QtMainQueue.h"
@@ -14,6 +15,11 @@
 #include "SystemClock.h"
 #include "UdevPointingDevices.h"
 #include "audio/SdlAudioService.h"
+#include "evdev/EvdevInputTapService.h"
+#include "evdev/GuardLocator.h"
+#include "evdev/GuardTrust.h"
+#include "evdev/InputDeviceAccess.h"
+#include "evdev/PolkitAuthority.h"
 #include "x11/X11GrabWatchdog.h"
 #include "x11/X11InputTapService.h"
 #include "x11/X11ScreenSaverEvents.h"
@@ -60,15 +66,31 @@ LinuxPlatform::LinuxPlatform(const QString& resourceDir, const QString& programD
         orFallback<PointingDevices, fallback::NoPointingDevices>(UdevPointingDevices::create());
 
     // Input interception and trust.
-    if (xcb_connection_t* x11 = X11Session::connection()) {
+    xcb_connection_t* x11 = X11Session::connection();
+    const bool direct = InputDeviceAccess::direct();
+    const ProgramLayout layout(programDir);
+    if (chooseInputBackend(x11 != nullptr, direct) == InputBackend::x11Grab) {
         const QString watchdog =
-            ProgramLayout(programDir)
-                .helperProgram(QString::fromLatin1(X11GrabWatchdog::kProgramName));
+            layout.helperProgram(QString::fromLatin1(X11GrabWatchdog::kProgramName));
         inputTap_ = std::make_unique<X11InputTapService>(x11, *pointing_, watchdog.toStdString());
         trust_ = std::make_unique<X11Trust>();
     } else {
-        inputTap_ = std::make_unique<fallback::NoInputTap>();
-        trust_ = std::make_unique<fallback::NotTrusted>();
+        std::optional<QString> guard;
+        const QString helper =
+            layout.helperProgram(QString::fromLatin1(GuardLocator::kProgramName));
+        if (!helper.isEmpty())
+            guard = helper;
+        const std::optional<QString> pkexec = GuardLocator::pkexec();
+        std::optional<GuardLaunch> launch;
+        if (guard && (direct || pkexec))
+            launch = GuardLocator::launch(*guard, direct, pkexec.value_or(QString()));
+        inputTap_ = std::make_unique<EvdevInputTapService>(launch);
+        polkit_ = std::make_unique<PolkitAuthority>();
+        const GuardTrust::Facts facts{guard, direct, guard && GuardLocator::isInstalled(*guard),
+                                      pkexec.has_value()};
+        // Asked to prompt while the guard cannot run, the platform shows how to grant it.
+        trust_ = std::make_unique<GuardTrust>(
+            facts, *polkit_, [this] { workspace_->openSettings(SettingsLocation::accessibility); });
     }
 
     // Hardware state.

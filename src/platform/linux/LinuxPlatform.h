@@ -9,6 +9,8 @@
 
 namespace pulcro {
 
+class PolkitAuthority;
+
 // The real platform: each service is the first Linux backend that fits the running session, or
 // the fallback answer for a missing service. Create after the Qt application object.
 class LinuxPlatform final : public Platform {
@@ -48,6 +50,7 @@ private:
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<MainQueue> mainQueue_;
     std::unique_ptr<Timers> timers_;
+    std::unique_ptr<PolkitAuthority> polkit_;
     std::unique_ptr<InputTapService> inputTap_;
     std::unique_ptr<AccessibilityTrust> trust_;
     std::unique_ptr<FnKeyMode> fnKeyMode_;

@@ -5,6 +5,7 @@
 #include "engine/KeyboardBlocker.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/ProgramLayout.h"
+#include "platform/linux/evdev/InputDeviceAccess.h"
 #include "platform/linux/keys/LinuxKeyTable.h"
 #include "platform/linux/x11/X11InputTap.h"
 #include "platform/linux/x11/X11InputTapService.h"
@@ -601,20 +602,20 @@ TEST_F(X11Tap, aWatchdogTimeoutReachesTheFilterAsTapReleased) {
     EXPECT_TRUE(keyboardIsHeld());
 }
 
-TEST_F(X11Tap, onlyARealX11SessionIsTrusted) {
-    EXPECT_TRUE(LinuxPlatform().trust().isTrusted(false));
-    // Under XWayland a grab would hold the X clients only.
+TEST_F(X11Tap, theGrabServesARealX11SessionOnly) {
+    if (InputDeviceAccess::direct())
+        GTEST_SKIP() << "this user may open the input devices: the input guard serves X11 too";
+    LinuxPlatform x11;
+    EXPECT_TRUE(x11.trust().isTrusted(false));
+    // X cannot carry fn.
+    EXPECT_EQ(x11.inputTap().undeliverableKeys(), (KeyCodeSet{63}));
+    // Under XWayland a grab would hold the X clients only: the input guard's backend takes over,
+    // which delivers every key, fn included.
     ::setenv("WAYLAND_DISPLAY", "wayland-0", 1);
     EXPECT_EQ(X11Session::connection(), nullptr);
     LinuxPlatform xwayland;
-    EXPECT_FALSE(xwayland.trust().isTrusted(true));
-    EXPECT_EQ(xwayland.inputTap().createTap(kKeyboardEventMask, &Recorder::callback, &rec),
-              nullptr);
-    settings = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
-    KeyboardBlocker e(xwayland, *settings);
-    e.lock();
-    EXPECT_FALSE(e.isLocked());
-    EXPECT_EQ(e.statusDetail(), QStringLiteral("Permiso de Accesibilidad requerido."));
+    EXPECT_TRUE(xwayland.inputTap().undeliverableKeys().empty());
+    EXPECT_TRUE(xwayland.inputTap().seesBuiltInPointerOnly());
     ::unsetenv("WAYLAND_DISPLAY");
 }
 

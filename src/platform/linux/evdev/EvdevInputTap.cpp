@@ -1,0 +1,242 @@
+#include "EvdevInputTap.h"
+
+#include <QDeadlineTimer>
+
+#include <cstdio>
+
+namespace pulcro {
+
+namespace {
+
+// pkexec's own exit codes: the dialog was dismissed; not authorised (or no agent to ask).
+constexpr int kPkexecDismissed = 126;
+constexpr int kPkexecNotAuthorised = 127;
+
+void report(const QString& line) {
+    std::fprintf(stderr, "Pulcro: %s\n", line.toLocal8Bit().constData());
+}
+
+} // namespace
+
+std::unique_ptr<EvdevInputTap> EvdevInputTap::create(const GuardLaunch& launch, std::uint64_t mask,
+                                                     InputFilterCallback callback, void* userData,
+                                                     const Timing& timing, QString* refusal) {
+    auto refuse = [&](const QString& why) {
+        report(QStringLiteral("the lock was refused: ") + why);
+        if (refusal)
+            *refusal = why;
+        return nullptr;
+    };
+    if (!callback)
+        return refuse(QStringLiteral("no filter"));
+    QString error;
+    auto process = GuardProcess::start(launch.program, launch.arguments, &error);
+    if (!process)
+        return refuse(error);
+    std::unique_ptr<EvdevInputTap> tap(
+        new EvdevInputTap(std::move(process), mask, callback, userData, timing));
+
+    // Both records go at once: the guard reads them when pkexec has started it. A program that
+    // has already ended is told apart below by its exit status.
+    if (tap->sendMessage(guard::Hello{guard::Role::Engine}))
+        tap->sendMessage(guard::Configure{maskHasPointerTypes(mask)});
+
+    const auto limit = launch.throughPkexec ? timing.pkexecStart : timing.directStart;
+    const QDeadlineTimer deadline(limit);
+    while (!tap->listEnded_ && !tap->ended_) {
+        const auto left = deadline.remainingTimeAsDuration();
+        if (left <= std::chrono::nanoseconds::zero())
+            break;
+        const auto wait = std::min<std::chrono::milliseconds>(
+            timing.heartbeat, std::chrono::ceil<std::chrono::milliseconds>(left));
+        if (tap->process_->waitReadable(static_cast<int>(wait.count())))
+            tap->readAvailable();
+        else
+            tap->sendHeartbeat();
+    }
+    if (tap->listEnded_ && !tap->ended_)
+        return tap;
+
+    if (!tap->ended_)
+        return refuse(QStringLiteral("the input guard did not hold the input within %1 s")
+                          .arg(limit.count() / 1000.0));
+    if (tap->error_)
+        return refuse(QStringLiteral("the input guard stopped: %1")
+                          .arg(QString::fromLatin1(guard::describe(*tap->error_))));
+    const std::optional<int> code = tap->process_->waitExit(1000);
+    if (launch.throughPkexec && code == kPkexecDismissed)
+        return refuse(QStringLiteral("the password dialog was dismissed"));
+    if (launch.throughPkexec && code == kPkexecNotAuthorised)
+        return refuse(QStringLiteral("not authorised to start the input guard (polkit said no, "
+                                     "or no authentication agent could ask)"));
+    if (tap->outOfStep_)
+        return refuse(tap->failure_);
+    return refuse(
+        code ? QStringLiteral("the input guard ended before it held the input (exit %1)").arg(*code)
+             : QStringLiteral("the input guard ended before it held the input"));
+}
+
+EvdevInputTap::EvdevInputTap(std::unique_ptr<GuardProcess> process, std::uint64_t mask,
+                             InputFilterCallback callback, void* userData, const Timing& timing)
+    : process_(std::move(process)), mask_(mask), callback_(callback), userData_(userData) {
+    heartbeat_.setInterval(timing.heartbeat);
+    heartbeat_.setTimerType(Qt::PreciseTimer);
+    connect(&heartbeat_, &QTimer::timeout, this, [this] { sendHeartbeat(); });
+}
+
+EvdevInputTap::~EvdevInputTap() {
+    heartbeat_.stop();
+    notifier_.reset();
+    if (process_ && !ended_)
+        sendMessage(guard::Release{});
+    // The process object closes the socket: whatever the guard makes of the release, end of
+    // file makes it give everything back.
+    process_.reset();
+}
+
+void EvdevInputTap::attach() {
+    if (attached_ || ended_)
+        return;
+    attached_ = true;
+    if (!everAttached_) {
+        everAttached_ = true;
+        const std::vector<guard::Record> waiting = std::move(pending_);
+        pending_.clear();
+        for (const guard::Record& r : waiting) {
+            handle(r);
+            if (ended_)
+                return;
+        }
+    }
+    if (!notifier_) {
+        notifier_ = std::make_unique<QSocketNotifier>(process_->socket(), QSocketNotifier::Read);
+        connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { onReadable(); });
+    }
+    if (!heartbeat_.isActive())
+        heartbeat_.start();
+    // Records that came while detached are read now (events among them are dropped).
+    onReadable();
+}
+
+void EvdevInputTap::detach() {
+    // The guard keeps holding the input; it only stops being asked. Heartbeats go on, or it
+    // would give the input back while the tap still exists.
+    attached_ = false;
+}
+
+void EvdevInputTap::setEnabled(bool enabled) {
+    // The guard takes the devices back by itself once heartbeats resume; enabling only lets
+    // events reach the filter again.
+    enabled_ = enabled;
+}
+
+bool EvdevInputTap::sendMessage(const guard::Message& message) {
+    if (!process_ || ended_)
+        return false;
+    if (!process_->send(guard::encode(nextSeq_, message))) {
+        end(QStringLiteral("the input guard stopped reading"));
+        return false;
+    }
+    ++nextSeq_;
+    return true;
+}
+
+void EvdevInputTap::sendHeartbeat() {
+    sendMessage(guard::Heartbeat{});
+}
+
+void EvdevInputTap::onReadable() {
+    if (!readAvailable() && notifier_)
+        notifier_->setEnabled(false);
+}
+
+bool EvdevInputTap::readAvailable() {
+    if (ended_ || !process_)
+        return false;
+    std::vector<guard::RecordBytes> records;
+    const auto result = process_->read(records);
+    for (const auto& bytes : records) {
+        const guard::DecodeResult decoded = guard::decode(bytes);
+        if (!decoded.record) {
+            outOfStep_ = true;
+            end(QStringLiteral("the input guard sent a bad record: %1")
+                    .arg(QString::fromLatin1(guard::describe(decoded.error))));
+            return false;
+        }
+        if (!order_.accept(*decoded.record)) {
+            outOfStep_ = true;
+            end(QStringLiteral("the input guard sent a record out of order"));
+            return false;
+        }
+        // Between holding the input and the first attach (a few instructions in the engine),
+        // events wait for the filter rather than being dropped unasked.
+        if (listEnded_ && !everAttached_) {
+            if (pending_.size() < kMaxPending)
+                pending_.push_back(*decoded.record);
+            continue;
+        }
+        handle(*decoded.record);
+        if (ended_)
+            return false;
+    }
+    if (result == GuardProcess::ReadResult::ended) {
+        end(QStringLiteral("the input guard ended"));
+        return false;
+    }
+    return true;
+}
+
+void EvdevInputTap::handle(const guard::Record& record) {
+    std::visit(guard::detail::Overload{
+                   [&](const guard::Event& e) {
+                       if (!attached_ || !enabled_)
+                           return;
+                       const std::optional<InputEvent> input = translator_.translate(e);
+                       if (!input || !((mask_ >> input->type) & 1u))
+                           return;
+                       const bool pass = callback_(*input, userData_) == FilterResult::pass;
+                       sendMessage(guard::Verdict{record.seq, pass});
+                   },
+                   [&](const guard::HeartbeatTimeout&) {
+                       // The guard gave the input back while we were silent and has taken it
+                       // again: the filter hears it the way a slow tap is told it was disabled.
+                       if (attached_) {
+                           InputEvent e;
+                           e.type = event_type::tapReleasedAfterStall;
+                           callback_(e, userData_);
+                       }
+                   },
+                   [&](const guard::DeviceAdded&) { ++heldDevices_; },
+                   [&](const guard::DeviceRemoved&) {
+                       if (heldDevices_ > 0)
+                           --heldDevices_;
+                   },
+                   [&](const guard::DeviceListEnd&) { listEnded_ = true; },
+                   [&](const guard::Error& e) {
+                       error_ = e.code;
+                       end(QStringLiteral("the input guard stopped: %1")
+                               .arg(QString::fromLatin1(guard::describe(e.code))));
+                   },
+                   [&](const guard::Released&) { end(QStringLiteral("the input guard let go")); },
+                   [](const auto&) {},
+               },
+               record.message);
+}
+
+void EvdevInputTap::end(const QString& why) {
+    if (ended_)
+        return;
+    ended_ = true;
+    failure_ = why;
+    heartbeat_.stop();
+    if (notifier_)
+        notifier_->setEnabled(false);
+    heldDevices_ = 0;
+    // While locked this is worth a line: the input is free again although Pulcro shows a lock.
+    if (listEnded_)
+        report(why + QStringLiteral("; the keyboard is free again"));
+    if (process_)
+        process_->closeSocket();
+}
+
+} // namespace pulcro

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "EvdevEventTranslator.h"
+#include "GuardLocator.h"
+#include "GuardProcess.h"
+#include "guard/GuardProtocol.h"
+#include "platform/InputTap.h"
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace pulcro {
+
+// A lock held by the input guard: the guard grabs the keyboards (and the built-in pointing
+// devices when the mask has pointer types), reports each of their events, and re-sends the left
+// clicks the filter passes. Heartbeats go from the main loop, so a Pulcro that hangs or stops gets
+// its input back from the guard within its timeout; a Pulcro that dies closes the socket, and the
+// guard gives everything back at once. Main thread only.
+class EvdevInputTap final : public QObject, public InputTap {
+public:
+    struct Timing {
+        // How long the guard may take to hold the input: pkexec waits for the password dialog.
+        std::chrono::milliseconds directStart{10000};
+        std::chrono::milliseconds pkexecStart{120000};
+        // Well inside the guard's timeout, so a busy main loop is not taken for a hung one.
+        std::chrono::milliseconds heartbeat{250};
+    };
+
+    // Starts the guard and waits until it holds the input. nullptr, with the reason in refusal,
+    // when it could not: not started, the password dialog dismissed, not authorised, no devices,
+    // no answer in time.
+    static std::unique_ptr<EvdevInputTap> create(const GuardLaunch& launch, std::uint64_t mask,
+                                                 InputFilterCallback callback, void* userData,
+                                                 const Timing& timing, QString* refusal);
+    // Tells the guard to give everything back and leaves it to exit.
+    ~EvdevInputTap() override;
+
+    void attach() override;
+    void detach() override;
+    void setEnabled(bool enabled) override;
+
+    // The guard is running and speaking in step with us.
+    bool isConnected() const { return process_ != nullptr && !ended_; }
+    // Devices the guard holds now.
+    int heldDevices() const { return heldDevices_; }
+    pid_t guardPid() const { return process_ ? process_->pid() : -1; }
+
+private:
+    EvdevInputTap(std::unique_ptr<GuardProcess> process, std::uint64_t mask,
+                  InputFilterCallback callback, void* userData, const Timing& timing);
+    bool sendMessage(const guard::Message& message);
+    // Reads and handles what the guard sent; false once it has ended or fallen out of step.
+    bool readAvailable();
+    void handle(const guard::Record& record);
+    void onReadable();
+    void sendHeartbeat();
+    // The guard is gone or speaks out of step: stop talking to it. Closing the socket makes a
+    // guard that is still running give everything back.
+    void end(const QString& why);
+
+    std::unique_ptr<GuardProcess> process_;
+    const std::uint64_t mask_;
+    const InputFilterCallback callback_;
+    void* const userData_;
+    EvdevEventTranslator translator_;
+    guard::StreamOrder order_{guard::Role::Guard};
+    std::uint32_t nextSeq_ = 1;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    QTimer heartbeat_;
+    static constexpr std::size_t kMaxPending = 4096;
+    std::vector<guard::Record> pending_;
+    bool everAttached_ = false;
+    bool attached_ = false;
+    bool enabled_ = true;
+    bool listEnded_ = false;
+    bool ended_ = false;
+    bool outOfStep_ = false;
+    int heldDevices_ = 0;
+    QString failure_;
+    std::optional<guard::ErrorCode> error_;
+};
+
+} // namespace pulcro

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "EvdevInputTap.h"
+#include "GuardLocator.h"
+#include "platform/InputTap.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace pulcro {
+
+// Taps held by the input guard, on any session: Wayland, the console, or X11 when the guard
+// needs no password. The guard sees every key, the fn key included, and the built-in pointing
+// devices alone; external mice are never taken.
+class EvdevInputTapService final : public InputTapService {
+public:
+    // No launch: the guard is not installed, and every tap is refused.
+    explicit EvdevInputTapService(std::optional<GuardLaunch> launch,
+                                  EvdevInputTap::Timing timing = {});
+
+    std::unique_ptr<InputTap> createTap(std::uint64_t mask, InputFilterCallback callback,
+                                        void* userData) override;
+    KeyCodeSet undeliverableKeys() const override { return {}; }
+    bool seesBuiltInPointerOnly() const override { return true; }
+
+    // Why the last tap was refused; empty after a tap was made.
+    const QString& lastRefusal() const { return lastRefusal_; }
+
+private:
+    const std::optional<GuardLaunch> launch_;
+    const EvdevInputTap::Timing timing_;
+    QString lastRefusal_;
+};
+
+} // namespace pulcro

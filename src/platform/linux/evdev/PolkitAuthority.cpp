@@ -1,0 +1,121 @@
+#include "PolkitAuthority.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusVariant>
+#include <QVariantMap>
+
+namespace pulcro {
+
+namespace {
+
+// polkit's subject: a kind and its details, (sa{sv}) on the bus.
+struct PolkitSubject {
+    QString kind;
+    QVariantMap details;
+};
+
+// polkit's answer, (bba{ss}).
+struct PolkitResult {
+    bool authorized = false;
+    bool challenge = false;
+    QMap<QString, QString> details;
+};
+
+} // namespace
+} // namespace pulcro
+
+Q_DECLARE_METATYPE(pulcro::PolkitSubject)
+Q_DECLARE_METATYPE(pulcro::PolkitResult)
+
+namespace pulcro {
+
+namespace {
+
+QDBusArgument& operator<<(QDBusArgument& a, const PolkitSubject& s) {
+    a.beginStructure();
+    a << s.kind << s.details;
+    a.endStructure();
+    return a;
+}
+const QDBusArgument& operator>>(const QDBusArgument& a, PolkitSubject& s) {
+    a.beginStructure();
+    a >> s.kind >> s.details;
+    a.endStructure();
+    return a;
+}
+QDBusArgument& operator<<(QDBusArgument& a, const PolkitResult& r) {
+    a.beginStructure();
+    a << r.authorized << r.challenge << r.details;
+    a.endStructure();
+    return a;
+}
+const QDBusArgument& operator>>(const QDBusArgument& a, PolkitResult& r) {
+    a.beginStructure();
+    a >> r.authorized >> r.challenge >> r.details;
+    a.endStructure();
+    return a;
+}
+
+void registerTypes() {
+    static const bool once = [] {
+        qDBusRegisterMetaType<PolkitSubject>();
+        qDBusRegisterMetaType<PolkitResult>();
+        qDBusRegisterMetaType<QMap<QString, QString>>();
+        return true;
+    }();
+    (void)once;
+}
+
+QDBusConnection connect(const QString& address) {
+    if (address.isEmpty())
+        return QDBusConnection::systemBus();
+    return QDBusConnection::connectToBus(address, QStringLiteral("pulcro-polkit-") + address);
+}
+
+// polkit answers in milliseconds; a busy or absent one must not hold the main loop for long.
+constexpr int kCallTimeoutMs = 3000;
+
+} // namespace
+
+PolkitAuthority::PolkitAuthority(const QString& busAddress) : bus_(connect(busAddress)) {
+    registerTypes();
+}
+
+PolkitAuthority::Answer PolkitAuthority::check(const QString& actionId) const {
+    if (!bus_.isConnected())
+        return Answer::unavailable;
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.PolicyKit1"),
+                                       QStringLiteral("/org/freedesktop/PolicyKit1/Authority"),
+                                       QStringLiteral("org.freedesktop.PolicyKit1.Authority"),
+                                       QStringLiteral("CheckAuthorization"));
+    // The subject is this process, named by its own connection to the bus: polkit reads who and
+    // where we are from that connection, not from anything we claim.
+    PolkitSubject subject{QStringLiteral("system-bus-name"),
+                          {{QStringLiteral("name"), QVariant::fromValue(bus_.baseService())}}};
+    const quint32 noInteraction = 0;
+    call << QVariant::fromValue(subject) << actionId
+         << QVariant::fromValue(QMap<QString, QString>()) << noInteraction << QString();
+    const QDBusMessage reply = bus_.call(call, QDBus::Block, kCallTimeoutMs);
+    // polkit's own errors (an action it does not know, a subject it cannot find) are refusals;
+    // anything else means no polkit answered.
+    if (reply.type() == QDBusMessage::ErrorMessage &&
+        reply.errorName().startsWith(QLatin1String("org.freedesktop.PolicyKit1.Error.")))
+        return Answer::no;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1)
+        return Answer::unavailable;
+    const QVariant v = reply.arguments().first();
+    if (!v.canConvert<QDBusArgument>())
+        return Answer::unavailable;
+    PolkitResult result;
+    v.value<QDBusArgument>() >> result;
+    if (result.authorized)
+        return Answer::yes;
+    if (result.challenge)
+        return Answer::challenge;
+    return Answer::no;
+}
+
+} // namespace pulcro

@@ -1,0 +1,220 @@
+#include "MainLoopWait.h"
+#include "platform/linux/evdev/EvdevInputTapService.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <linux/input-event-codes.h>
+
+#include <vector>
+
+namespace pulcro::testing {
+namespace {
+
+struct Seen {
+    std::uint32_t type;
+    std::int64_t keyCode;
+    std::int64_t data1;
+    bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& s, std::ostream* os) {
+    *os << "{type " << s.type << ", key " << s.keyCode << ", data1 0x" << std::hex << s.data1
+        << std::dec << "}";
+}
+
+// Stands in for the engine's filter: records what it is given and passes left clicks only.
+struct Recorder {
+    std::vector<Seen> events;
+    static FilterResult callback(const InputEvent& e, void* self) {
+        static_cast<Recorder*>(self)->events.push_back({e.type, e.keyCode, e.data1});
+        const bool left = e.type == event_type::leftMouseDown || e.type == event_type::leftMouseUp;
+        return left ? FilterResult::pass : FilterResult::drop;
+    }
+};
+
+class EvdevTap : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    GuardLaunch launch(const QString& scenario, bool throughPkexec = false) const {
+        return {QStringLiteral(STAND_IN_GUARD), {scenario, reportPath()}, throughPkexec};
+    }
+    QString reportPath() const { return dir.filePath(QStringLiteral("report")); }
+    QStringList report() const {
+        QFile f(reportPath());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    bool reported(const QString& line) const { return report().contains(line); }
+    int countReported(const QString& line) const { return report().count(line); }
+
+    std::unique_ptr<InputTap> create(const GuardLaunch& l,
+                                     std::uint64_t mask = kKeyboardAndPointerEventMask) {
+        service = std::make_unique<EvdevInputTapService>(l, timing);
+        return service->createTap(mask, &Recorder::callback, &rec);
+    }
+
+    QTemporaryDir dir;
+    Recorder rec;
+    EvdevInputTap::Timing timing{std::chrono::milliseconds(10000), std::chrono::milliseconds(10000),
+                                 std::chrono::milliseconds(50)};
+    std::unique_ptr<EvdevInputTapService> service;
+};
+
+constexpr std::int64_t auxDown(int type) {
+    return (type << 16) | (0x0A << 8);
+}
+
+TEST_F(EvdevTap, theGuardsEventsReachTheFilterInItsNumberingAndItsVerdictsGoBack) {
+    auto tap = create(launch("hold"));
+    ASSERT_NE(tap, nullptr) << service->lastRefusal().toStdString();
+    tap->attach();
+    tap->setEnabled(true);
+    ASSERT_TRUE(waitUntil([&] { return rec.events.size() >= 10; }));
+    const std::vector<Seen> expected = {
+        {event_type::keyDown, 0, 0},
+        {event_type::keyUp, 0, 0},
+        {event_type::flagsChanged, 63, 0}, // fn arrives here
+        {event_type::keyDown, kTouchIdKeyCode, 0},
+        {event_type::systemDefined, 0, auxDown(0)}, // volume up
+        // (the caps lock LED means nothing to the filter)
+        {event_type::leftMouseDown, 0, 0},
+        {event_type::leftMouseDragged, 0, 0},
+        {event_type::leftMouseUp, 0, 0},
+        {event_type::rightMouseDown, 0, 0},
+        {event_type::scrollWheel, 0, 0},
+    };
+    EXPECT_EQ(rec.events, expected);
+
+    // Every event the filter saw is answered; the LED is not asked about and counts as dropped.
+    ASSERT_TRUE(waitUntil([&] { return report().filter("verdict").size() >= 10; }));
+    QStringList events = report().filter("event ");
+    ASSERT_EQ(events.size(), 11);
+    auto seqOf = [&](int i) { return events[i].section(' ', 1, 1); };
+    QStringList verdicts = report().filter("verdict");
+    const QStringList expectedVerdicts = {
+        "verdict " + seqOf(0) + " drop", "verdict " + seqOf(1) + " drop",
+        "verdict " + seqOf(2) + " drop", "verdict " + seqOf(3) + " drop",
+        "verdict " + seqOf(4) + " drop", "verdict " + seqOf(6) + " pass",
+        "verdict " + seqOf(7) + " drop", "verdict " + seqOf(8) + " pass",
+        "verdict " + seqOf(9) + " drop", "verdict " + seqOf(10) + " drop",
+    };
+    EXPECT_EQ(verdicts, expectedVerdicts);
+}
+
+TEST_F(EvdevTap, theMaskDecidesWhetherPointingDevicesAreTaken) {
+    {
+        auto tap = create(launch("hold"), kKeyboardEventMask);
+        ASSERT_NE(tap, nullptr);
+        EXPECT_EQ(static_cast<EvdevInputTap*>(tap.get())->heldDevices(), 1);
+    }
+    {
+        auto tap = create(launch("hold"), kKeyboardAndPointerEventMask);
+        ASSERT_NE(tap, nullptr);
+        EXPECT_EQ(static_cast<EvdevInputTap*>(tap.get())->heldDevices(), 2);
+    }
+    EXPECT_EQ(report().filter("configure"),
+              (QStringList{"configure pointer=0", "configure pointer=1"}));
+}
+
+TEST_F(EvdevTap, pointerEventsOutsideTheMaskNeverReachTheFilter) {
+    auto tap = create(launch("hold"), kKeyboardEventMask);
+    ASSERT_NE(tap, nullptr);
+    tap->attach();
+    ASSERT_TRUE(waitUntil([&] { return reported("script sent") && rec.events.size() >= 5; }));
+    ASSERT_TRUE(waitUntil([&] { return report().filter("verdict").size() >= 5; }));
+    for (const Seen& s : rec.events)
+        EXPECT_FALSE(s.type >= 1 && s.type <= 7) << s.type;
+}
+
+TEST_F(EvdevTap, heartbeatsFlowFromTheMainLoopWhileTheTapExists) {
+    auto tap = create(launch("idle"));
+    ASSERT_NE(tap, nullptr);
+    tap->attach();
+    EXPECT_TRUE(waitUntil([&] { return countReported("heartbeat") >= 3; }));
+    // Detached but not yet destroyed, the guard still holds the input: heartbeats go on.
+    tap->detach();
+    const int before = countReported("heartbeat");
+    EXPECT_TRUE(waitUntil([&] { return countReported("heartbeat") >= before + 2; }));
+}
+
+TEST_F(EvdevTap, aHeartbeatTimeoutReachesTheFilterAsTapDisabled) {
+    auto tap = create(launch("timeout"));
+    ASSERT_NE(tap, nullptr);
+    tap->attach();
+    ASSERT_TRUE(waitUntil([&] { return !rec.events.empty(); }));
+    EXPECT_EQ(rec.events.front(), (Seen{event_type::tapReleasedAfterStall, 0, 0}));
+    // The guard took the devices again by itself; re-enabling keeps talking to it.
+    tap->setEnabled(true);
+    EXPECT_TRUE(static_cast<EvdevInputTap*>(tap.get())->isConnected());
+}
+
+TEST_F(EvdevTap, destroyingTheTapReleasesAndClosesTheGuardsInput) {
+    auto tap = create(launch("hold"));
+    ASSERT_NE(tap, nullptr);
+    tap->attach();
+    tap.reset();
+    EXPECT_TRUE(waitUntil([&] { return reported("eof"); }));
+    EXPECT_TRUE(reported("release"));
+}
+
+TEST_F(EvdevTap, aBrokenRecordEndsTheConversation) {
+    auto tap = create(launch("garbage"));
+    ASSERT_NE(tap, nullptr);
+    tap->attach();
+    auto* evdev = static_cast<EvdevInputTap*>(tap.get());
+    ASSERT_TRUE(waitUntil([&] { return !evdev->isConnected(); }));
+    // The guard reads end of file, which makes a real one give everything back.
+    EXPECT_TRUE(waitUntil([&] { return reported("eof"); }));
+}
+
+TEST_F(EvdevTap, refusalsAreATapNotMadeWithTheirReason) {
+    timing.directStart = std::chrono::milliseconds(300);
+    struct Row {
+        const char* name;
+        GuardLaunch launch;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"dialog dismissed", launch("exit:126", true), "the password dialog was dismissed"},
+        {"not authorised", launch("exit:127", true), "not authorised"},
+        {"guard ended", launch("exit:3"), "ended before it held the input (exit 3)"},
+        {"no devices", launch("error"), "no input device could be opened"},
+        {"no answer", launch("silent"), "did not hold the input within 0.3 s"},
+        {"not there",
+         {dir.filePath(QStringLiteral("no-such-guard")), {}, false},
+         "could not be started"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto tap = create(r.launch);
+        EXPECT_EQ(tap, nullptr);
+        EXPECT_TRUE(service->lastRefusal().contains(QString::fromLatin1(r.reason)))
+            << service->lastRefusal().toStdString();
+    }
+    EvdevInputTapService notInstalled(std::nullopt);
+    EXPECT_EQ(notInstalled.createTap(kKeyboardEventMask, &Recorder::callback, &rec), nullptr);
+    EXPECT_TRUE(notInstalled.lastRefusal().contains("not installed"));
+}
+
+// The real guard, where the machine has no input devices at all (the VM tests give it some).
+TEST_F(EvdevTap, theRealGuardWithNoDevicesToHoldRefusesTheLock) {
+    if (QFileInfo::exists(QStringLiteral("/dev/input")))
+        GTEST_SKIP() << "this machine has input devices: the real guard is tested in the VM";
+    auto tap = create({QStringLiteral(INPUT_GUARD), {}, false});
+    EXPECT_EQ(tap, nullptr);
+    EXPECT_FALSE(service->lastRefusal().isEmpty());
+}
+
+TEST(EvdevTapService, deliversEveryKeyAndSeesTheBuiltInPadAlone) {
+    EvdevInputTapService service(std::nullopt);
+    EXPECT_TRUE(service.undeliverableKeys().empty());
+    EXPECT_TRUE(service.seesBuiltInPointerOnly());
+}
+
+} // namespace
+} // namespace pulcro::testing

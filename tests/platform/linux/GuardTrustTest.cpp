@@ -1,0 +1,126 @@
+#include "platform/linux/evdev/GuardTrust.h"
+#include "PrivateBus.h"
+#include "StandInPolkit.h"
+#include "platform/linux/evdev/GuardLocator.h"
+#include "platform/linux/evdev/PolkitAuthority.h"
+
+#include <gtest/gtest.h>
+
+namespace pulcro::testing {
+namespace {
+
+using Answer = StandInPolkit::Answer;
+
+class Trust : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (bus.address().isEmpty())
+            GTEST_SKIP() << "dbus-daemon is not available to run a private bus";
+    }
+
+    GuardTrust trust(GuardTrust::Facts facts) {
+        return GuardTrust(std::move(facts), *authority, [this] { ++guidanceShown; });
+    }
+    static GuardTrust::Facts installedGuard() {
+        return {QString::fromLatin1(GuardLocator::kPolkitExecPath), false, true, true};
+    }
+
+    PrivateBus bus;
+    std::unique_ptr<PolkitAuthority> authority = std::make_unique<PolkitAuthority>(bus.address());
+    int guidanceShown = 0;
+};
+
+TEST_F(Trust, theInstalledGuardIsTrustedWhenPolkitAllowsItNowOrAfterThePassword) {
+    StandInPolkit polkit(bus.address());
+    ASSERT_TRUE(polkit.isReady());
+    struct Row {
+        const char* name;
+        Answer answer;
+        bool trusted;
+    };
+    const Row rows[] = {
+        {"yes", Answer::yes, true},
+        {"challenge: the password dialog will ask", Answer::challenge, true},
+        {"no", Answer::no, false},
+        {"an error of polkit's own (action not installed)", Answer::polkitError, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        polkit.setAnswer(r.answer);
+        GuardTrust t = trust(installedGuard());
+        EXPECT_EQ(t.isTrusted(false), r.trusted);
+        const StandInPolkit::Question q = polkit.lastQuestion();
+        EXPECT_EQ(q.actionId, QString::fromLatin1(GuardLocator::kPolkitAction));
+        EXPECT_EQ(q.flags, 0u) << "never allow interaction when only asking";
+        // The subject is this process as the bus knows it, not a pid it could lie about.
+        EXPECT_EQ(q.subjectKind, QStringLiteral("system-bus-name"));
+        EXPECT_TRUE(q.subjectName.startsWith(':')) << q.subjectName.toStdString();
+    }
+    EXPECT_EQ(guidanceShown, 0);
+}
+
+TEST_F(Trust, withoutPolkitThePasswordRouteIsClosed) {
+    // Nobody owns polkit's name on this bus.
+    EXPECT_FALSE(trust(installedGuard()).isTrusted(false));
+    PolkitAuthority nowhere(QStringLiteral("unix:path=/nonexistent/bus"));
+    EXPECT_EQ(nowhere.check(QString::fromLatin1(GuardLocator::kPolkitAction)),
+              PolkitAuthority::Answer::unavailable);
+}
+
+TEST_F(Trust, whatPolkitIsAskedDependsOnWhereTheGuardIs) {
+    StandInPolkit polkit(bus.address());
+    ASSERT_TRUE(polkit.isReady());
+    polkit.setAnswer(Answer::yes);
+    struct Row {
+        const char* name;
+        QString guard; // empty: none found
+        bool direct;
+        bool installed;
+        bool pkexec;
+        bool trusted;
+        int questions;
+        const char* action;
+    };
+    const QString built = QStringLiteral("/build/src/guard/pulcro-guard");
+    const QString installed = QString::fromLatin1(GuardLocator::kPolkitExecPath);
+    const Row rows[] = {
+        {"devices open to this user: no question", built, true, false, false, true, 0, ""},
+        {"no guard at all", QString(), true, false, true, false, 0, ""},
+        {"no pkexec", installed, false, true, false, false, 0, ""},
+        {"a guard in a build tree runs under pkexec's own action", built, false, false, true, true,
+         1, GuardTrust::kPkexecGenericAction},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        GuardTrust::Facts facts;
+        if (!r.guard.isEmpty())
+            facts.guard = r.guard;
+        facts.directAccess = r.direct;
+        facts.installed = r.installed;
+        facts.pkexec = r.pkexec;
+        const int before = polkit.calls();
+        EXPECT_EQ(trust(facts).isTrusted(false), r.trusted);
+        EXPECT_EQ(polkit.calls() - before, r.questions);
+        if (r.questions > 0) {
+            EXPECT_EQ(polkit.lastQuestion().actionId, QString::fromLatin1(r.action));
+        }
+    }
+}
+
+TEST_F(Trust, promptingWhileTheGuardCannotRunShowsTheGuidance) {
+    StandInPolkit polkit(bus.address());
+    ASSERT_TRUE(polkit.isReady());
+    polkit.setAnswer(Answer::no);
+    GuardTrust t = trust(installedGuard());
+    EXPECT_FALSE(t.isTrusted(false));
+    EXPECT_EQ(guidanceShown, 0);
+    EXPECT_FALSE(t.isTrusted(true));
+    EXPECT_EQ(guidanceShown, 1);
+    // Granted by an administrator while Pulcro runs: seen at the next question, no guidance.
+    polkit.setAnswer(Answer::challenge);
+    EXPECT_TRUE(t.isTrusted(true));
+    EXPECT_EQ(guidanceShown, 1);
+}
+
+} // namespace
+} // namespace pulcro::testing

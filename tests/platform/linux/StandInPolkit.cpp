@@ -1,0 +1,89 @@
+#include "StandInPolkit.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QMutexLocker>
+#include <QVariantMap>
+
+namespace pulcro::testing {
+
+namespace {
+const QString kPath = QStringLiteral("/org/freedesktop/PolicyKit1/Authority");
+}
+
+StandInPolkit::StandInPolkit(const QString& busAddress)
+    : bus_(QDBusConnection::connectToBus(busAddress, QStringLiteral("standin-polkit"))) {
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    if (!bus_.isConnected())
+        return;
+    thread_.start();
+    moveToThread(&thread_);
+    ready_ = bus_.registerVirtualObject(kPath, this) &&
+             bus_.registerService(QStringLiteral("org.freedesktop.PolicyKit1"));
+}
+
+StandInPolkit::~StandInPolkit() {
+    bus_.unregisterObject(kPath);
+    QDBusConnection::disconnectFromBus(QStringLiteral("standin-polkit"));
+    thread_.quit();
+    thread_.wait();
+}
+
+void StandInPolkit::setAnswer(Answer a) {
+    QMutexLocker lock(&mutex_);
+    answer_ = a;
+}
+
+int StandInPolkit::calls() const {
+    QMutexLocker lock(&mutex_);
+    return calls_;
+}
+
+StandInPolkit::Question StandInPolkit::lastQuestion() const {
+    QMutexLocker lock(&mutex_);
+    return last_;
+}
+
+QString StandInPolkit::introspect(const QString&) const {
+    return QString();
+}
+
+bool StandInPolkit::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
+    const QVariantList args = message.arguments();
+    if (message.member() != QLatin1String("CheckAuthorization") || args.size() != 5) {
+        connection.send(message.createErrorReply(
+            QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), QStringLiteral("no")));
+        return true;
+    }
+    Question q;
+    const QDBusArgument subject = args[0].value<QDBusArgument>();
+    QVariantMap details;
+    subject.beginStructure();
+    subject >> q.subjectKind >> details;
+    subject.endStructure();
+    q.subjectName = details.value(QStringLiteral("name")).toString();
+    q.actionId = args[1].toString();
+    q.flags = args[3].toUInt();
+    Answer answer;
+    {
+        QMutexLocker lock(&mutex_);
+        ++calls_;
+        last_ = q;
+        answer = answer_;
+    }
+    if (answer == Answer::polkitError) {
+        connection.send(
+            message.createErrorReply(QStringLiteral("org.freedesktop.PolicyKit1.Error.Failed"),
+                                     QStringLiteral("Action is not registered")));
+        return true;
+    }
+    QDBusArgument result;
+    result.beginStructure();
+    result << (answer == Answer::yes) << (answer == Answer::challenge) << QMap<QString, QString>();
+    result.endStructure();
+    connection.send(message.createReply(QVariant::fromValue(result)));
+    return true;
+}
+
+} // namespace pulcro::testing
