@@ -89,6 +89,8 @@ TEST_F(InstalledPulcro, laysOutTheDesktopFilesUnderThePrefix) {
 }
 
 TEST_F(InstalledPulcro, theInstalledProgramKnowsNoPathOfTheBuildMachine) {
+    if (PULCRO_SANITIZED)
+        GTEST_SKIP() << "the sanitizers compile the source path of every checked line in";
     QFile binary(prefix + QStringLiteral("/bin/pulcro"));
     ASSERT_TRUE(binary.open(QIODevice::ReadOnly));
     const QByteArray bytes = binary.readAll();

@@ -29,11 +29,13 @@ StandInLogind::StandInLogind(const QString& busAddress)
     if (!bus_.isConnected())
         return;
     responder_ = new Responder(*this);
+    // Registering gives the responder a child; it must be made on the responder's own thread,
+    // so the responder moves (with that child) only once registered.
+    ready_ = bus_.registerVirtualObject(QStringLiteral("/org/freedesktop/login1"), responder_,
+                                        QDBusConnection::SubPath);
     responder_->moveToThread(&thread_);
     thread_.start();
-    ready_ = bus_.registerVirtualObject(QStringLiteral("/org/freedesktop/login1"), responder_,
-                                        QDBusConnection::SubPath) &&
-             bus_.registerService(QStringLiteral("org.freedesktop.login1")) &&
+    ready_ = ready_ && bus_.registerService(QStringLiteral("org.freedesktop.login1")) &&
              bus_.registerService(QStringLiteral("org.freedesktop.ScreenSaver")) &&
              bus_.registerService(QStringLiteral("org.gnome.ScreenSaver")) &&
              bus_.registerService(QStringLiteral("org.gnome.Mutter.DisplayConfig"));
