@@ -64,6 +64,10 @@ int main(int argc, char** argv) {
     // memory. Qt's own QT_QUICK_BACKEND still picks another one.
     if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // Qt 6.4's Wayland input context crashes laying out the first text on a compositor with no
+    // seat (a kiosk or headless one). Pulcro has no text to type into, so it needs no input method.
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("QT_IM_MODULE"))
+        qputenv("QT_IM_MODULE", "none");
     QApplication app(argc, argv);
     describeApplication();
     // Names the launcher entry, so the desktop groups our windows under it (Wayland app id).
