@@ -17,10 +17,12 @@ StandInPolkit::StandInPolkit(const QString& busAddress)
     qDBusRegisterMetaType<QMap<QString, QString>>();
     if (!bus_.isConnected())
         return;
-    thread_.start();
+    // Registering gives this object a child, which must be made on its own thread: move it (with
+    // that child) only once registered.
+    ready_ = bus_.registerVirtualObject(kPath, this);
     moveToThread(&thread_);
-    ready_ = bus_.registerVirtualObject(kPath, this) &&
-             bus_.registerService(QStringLiteral("org.freedesktop.PolicyKit1"));
+    thread_.start();
+    ready_ = ready_ && bus_.registerService(QStringLiteral("org.freedesktop.PolicyKit1"));
 }
 
 StandInPolkit::~StandInPolkit() {
