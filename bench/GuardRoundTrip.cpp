@@ -2,8 +2,7 @@
 // guard re-sends it, through the real guard loop and real pipes to a stand-in engine that passes
 // every click; 1000 events a second, devices faked. Beside it, the same three pipe hops between the
 // same threads with nothing done at each (the floor any design with a separate process pays).
-// Then the real guard program at rest: resident memory and threads (configured without pointer
-// blocking, so that it also runs where there is no uinput).
+// Then the real guard program at rest: resident memory and threads.
 #include "FakeDeviceLayer.h"
 #include "guard/FdOutput.h"
 #include "guard/Guard.h"
@@ -242,10 +241,10 @@ std::vector<std::int64_t> guardWork() {
 }
 
 // The real program: started, configured, then its resident memory and threads.
-void guardAtRest() {
+bool guardAtRest(bool blockPointers) {
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
-        return;
+        return false;
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(in[0], 0);
@@ -255,29 +254,37 @@ void guardAtRest() {
     }
     ::close(in[0]);
     ::close(out[1]);
-    for (const Message& m : {Message{Hello{Role::Engine}}, Message{Configure{false}}}) {
+    for (const Message& m : {Message{Hello{Role::Engine}}, Message{Configure{blockPointers}}}) {
         const RecordBytes b = encode(m.index() == 0 ? 1 : 2, m);
         writeAll(in[1], b.data(), b.size());
     }
     RecordBytes b;
-    bool listed = false;
-    while (!listed && readRecord(out[0], b)) {
+    bool listed = false, failed = false;
+    std::uint32_t devices = 0;
+    while (!listed && !failed && readRecord(out[0], b)) {
         const DecodeResult r = decode(b);
-        listed = r.record && (std::holds_alternative<DeviceListEnd>(r.record->message) ||
-                              std::holds_alternative<Error>(r.record->message));
-        if (r.record && std::holds_alternative<Error>(r.record->message))
-            std::printf("guard at rest: ended with \"%s\"\n",
-                        describe(std::get<Error>(r.record->message).code));
+        if (!r.record)
+            break;
+        if (const auto* end = std::get_if<DeviceListEnd>(&r.record->message)) {
+            listed = true;
+            devices = end->grabbed + end->waiting;
+        }
+        failed = std::holds_alternative<Error>(r.record->message);
     }
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS", 0) == 0 || line.rfind("Threads", 0) == 0 ||
-            line.rfind("VmHWM", 0) == 0)
-            std::printf("guard at rest: %s\n", line.c_str());
+    if (listed) {
+        std::printf("guard at rest (%s, %u devices held):",
+                    blockPointers ? "keyboards and pad" : "keyboards", devices);
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmRSS", 0) == 0 || line.rfind("Threads", 0) == 0)
+                std::printf("  %s", line.c_str());
+        std::printf("\n");
+    }
     ::close(in[1]);
     ::waitpid(pid, nullptr, 0);
     ::close(out[0]);
+    return listed;
 }
 
 } // namespace
@@ -305,6 +312,8 @@ int main() {
                 work.p99, work.max);
     std::printf("goal p99 <= 200 us through the loop: %s\n",
                 guard.p99 <= 200.0 ? "met" : "not met");
-    guardAtRest();
+    // Pointer blocking needs uinput; where there is none, the keyboards alone.
+    if (!guardAtRest(true))
+        guardAtRest(false);
     return 0;
 }
