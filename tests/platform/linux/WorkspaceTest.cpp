@@ -1,5 +1,6 @@
 #include "platform/linux/DesktopWorkspace.h"
 #include "platform/linux/DirectoryBundle.h"
+#include "platform/linux/evdev/GuardLocator.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -73,8 +74,14 @@ TEST(DesktopWorkspace, accessibilityOpensTheShippedHelpPage) {
     QFile f(*page);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
+    // What the password dialog is for, the polkit rule that grants it for good (naming the
+    // guard's own action), and the input group with its risk.
     EXPECT_TRUE(text.contains("X11"));
-    EXPECT_TRUE(text.contains("No hace falta conceder nada"));
+    EXPECT_TRUE(text.contains("El diálogo de contraseña"));
+    EXPECT_TRUE(text.contains(QStringLiteral("action.id == \"%1\"")
+                                  .arg(QString::fromLatin1(GuardLocator::kPolkitAction))));
+    EXPECT_TRUE(text.contains("<code>input</code>"));
+    EXPECT_TRUE(text.contains("Riesgo:"));
     // Without a GUI application nothing is opened, and nothing fails.
     workspace.openSettings(SettingsLocation::accessibility);
     workspace.activateApplication();
