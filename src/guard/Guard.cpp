@@ -118,6 +118,10 @@ void Guard::addDevice(const DeviceCandidate& candidate) {
 void Guard::removeDevice(std::map<std::uint32_t, Device>::iterator it) {
     const std::uint32_t id = it->first;
     const bool announced = it->second.announced;
+    // A pad unplugged between a passed press and its release would leave the button down.
+    if (it->second.kind == DeviceKind::BuiltInPointer && resend_ && resendButtonDown_ &&
+        resend_->emitLeftButton(false))
+        resendButtonDown_ = false;
     devices_.erase(it); // closing the node ends its grab
     if (announced)
         send(DeviceRemoved{id});

@@ -217,6 +217,17 @@ TEST_F(GuardTest, unansweredEventsCountAsDroppedAndTheResentButtonNeverSticks) {
     EXPECT_EQ(layer.resentClicks(), (std::vector<bool>{true, false}));
 }
 
+TEST_F(GuardTest, padUnpluggedWithTheResentButtonDownLetsItGoUp) {
+    start();
+    const std::uint32_t pad = out.all<DeviceAdded>()[1].id;
+    layer.queue("pad", EV_KEY, BTN_LEFT, 1);
+    guard->onDeviceReadable(pad);
+    engine(Verdict{lastEventSeq(), true});
+    layer.unplug("pad");
+    guard->onHotplug();
+    EXPECT_EQ(layer.resentClicks(), (std::vector<bool>{true, false}));
+}
+
 struct BadVerdict {
     const char* name;
     int offsetFromLastEvent; // the verdict names lastEventSeq + this

@@ -49,6 +49,22 @@ std::string nodeNamed(const std::string& name) {
     return found;
 }
 
+// One udev property of a node, as udevadm reports it; empty when absent.
+std::string udevProperty(const std::string& node, const std::string& name) {
+    const std::string command = "udevadm info --query=property --name=" + node;
+    FILE* p = ::popen(command.c_str(), "r");
+    std::string value;
+    char line[512];
+    while (p && std::fgets(line, sizeof line, p)) {
+        std::string l(line);
+        if (l.rfind(name + "=", 0) == 0)
+            value = l.substr(name.size() + 1, l.find_last_not_of("\n") - name.size());
+    }
+    if (p)
+        ::pclose(p);
+    return value;
+}
+
 using Kind = UinputTestDevice::Kind;
 
 class GuardVm : public ::testing::Test {
@@ -198,6 +214,10 @@ TEST_F(GuardVm, aPassedLeftClickOfThePadReachesReadersOfTheResendDevice) {
     ASSERT_FALSE(resendNode.empty()) << "no re-send device";
     EvdevReader desktop(resendNode);
     ASSERT_TRUE(desktop.ok());
+    // libinput and Xorg take a device as a pointer from udev's tag.
+    settleUdev();
+    EXPECT_EQ(udevProperty(resendNode, "ID_INPUT_MOUSE"), "1");
+    EXPECT_EQ(udevProperty(resendNode, "ID_INPUT_KEYBOARD"), "");
     for (const std::int32_t value : {1, 0}) {
         touchpad->emit(EV_KEY, BTN_LEFT, value);
         std::uint32_t seq = 0;
