@@ -391,6 +391,7 @@ void KeyboardBlocker::setKeySoundEnabled(bool enabled) {
     if (enabled == keySoundEnabled_)
         return;
     keySoundEnabled_ = enabled;
+    keySoundPlayer_.setClicksExpected(isLocked_ && keySoundEnabled_);
     emit keySoundEnabledChanged();
 }
 
@@ -428,6 +429,8 @@ void KeyboardBlocker::setIsLocked(bool locked) {
     if (locked == isLocked_)
         return;
     isLocked_ = locked;
+    // The sound output is open only while a click can come, or a sound is still playing.
+    keySoundPlayer_.setClicksExpected(isLocked_ && keySoundEnabled_);
     emit isLockedChanged();
 }
 

@@ -16,7 +16,8 @@ public:
     virtual void stop() = 0;
     // Back to the first frame.
     virtual void rewind() = 0;
-    // Starts playback and returns at once; no file access, no allocation.
+    // Starts playback and returns at once; no file access, and no allocation while the output
+    // is open.
     virtual void play() = 0;
 };
 
@@ -25,6 +26,10 @@ public:
     virtual ~AudioService() = default;
     // A player of the file at path, or nullptr when it cannot be opened as audio.
     virtual std::unique_ptr<AudioPlayer> createPlayer(const std::string& path) = 0;
+    // Keeps the output open while held (a lock with click sounds on), so that the first sound
+    // starts within one audio period. Once released, the output closes when the last sound has
+    // finished; a sound played while it is not held opens it for that sound alone.
+    virtual void holdOutput(bool held) = 0;
 };
 
 } // namespace pulcro

@@ -26,6 +26,13 @@ void KeySoundPlayer::configure(KeySound sound, double volume) {
     completionPlayer_->setVolume(volume_);
 }
 
+void KeySoundPlayer::setClicksExpected(bool expected) {
+    if (expected == clicksExpected_)
+        return;
+    clicksExpected_ = expected;
+    audio_.holdOutput(expected);
+}
+
 void KeySoundPlayer::playClick() {
     if (players_.empty())
         return;

@@ -22,6 +22,10 @@ public:
     void configure(KeySound sound, double volume);
     void playClick();
     void playCompletion();
+    // Clicks may come now (a lock with click sounds on): the output is kept open for them.
+    // Passed on to the audio service only when it changes.
+    void setClicksExpected(bool expected);
+    bool clicksExpected() const { return clicksExpected_; }
 
     const std::vector<std::unique_ptr<AudioPlayer>>& players() const { return players_; }
     std::size_t currentIndex() const { return currentIndex_; }
@@ -41,6 +45,7 @@ private:
     std::optional<KeySound> currentSound_;
     float volume_ = 0.35f;
     std::unique_ptr<AudioPlayer> completionPlayer_;
+    bool clicksExpected_ = false;
 };
 
 } // namespace pulcro

@@ -92,6 +92,30 @@ TEST_F(Lock, optionSettersPersistAndReconfigureTheSoundPlayer) {
     EXPECT_EQ(platform.livePlayers("/snd/keyboard-click.mp3"), 0);
 }
 
+// The sound output is held open exactly while a click can come: locked with click sounds on.
+TEST_F(Lock, theSoundOutputIsHeldOnlyWhileLockedWithClickSoundsOn) {
+    installSounds();
+    auto& e = make();
+    EXPECT_FALSE(platform.audioOutputHeld); // at rest
+    e.setKeySoundEnabled(true);
+    EXPECT_FALSE(platform.audioOutputHeld); // on, but unlocked
+    e.lock();
+    ASSERT_TRUE(e.isLocked());
+    EXPECT_TRUE(platform.audioOutputHeld);
+    e.setKeySoundEnabled(false);
+    EXPECT_FALSE(platform.audioOutputHeld); // switched off during the lock
+    e.setKeySoundEnabled(true);
+    EXPECT_TRUE(platform.audioOutputHeld); // and on again
+    e.unlock();
+    EXPECT_FALSE(platform.audioOutputHeld);
+
+    // A lock that fails to start holds nothing.
+    platform.tapAvailable = false;
+    e.lock();
+    EXPECT_FALSE(e.isLocked());
+    EXPECT_FALSE(platform.audioOutputHeld);
+}
+
 TEST_F(Lock, equalAssignmentsAreSilentAndReinsertingACleanedKeyNotifies) {
     auto& e = make();
     int trackpad = 0, block = 0, cleaned = 0;

@@ -62,8 +62,11 @@ protected:
         return *engine;
     }
     AudioMixer& mixer() { return audio->mixer(); }
-    // Lets the callback run a few buffers, so that anything asked of it has had its chance.
+    // Lets the callback run a few buffers, so that anything asked of it has had its chance (a
+    // closed output runs none, and nothing can sound there).
     void settle() {
+        if (!mixer().isOpen())
+            return;
         const std::uint64_t target = mixer().framesRendered() + 6 * mixer().bufferFrames();
         ASSERT_TRUE(waitUntil([&] { return mixer().framesRendered() >= target; }));
     }

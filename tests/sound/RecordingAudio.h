@@ -61,6 +61,9 @@ public:
     std::map<std::string, int> created; // players ever created, by path
     int attempts = 0;
 
+    bool outputHeld = false;
+    void holdOutput(bool held) override { outputHeld = held; }
+
     std::unique_ptr<AudioPlayer> createPlayer(const std::string& path) override {
         ++attempts;
         if (unplayable.count(path) || (failAttempt && failAttempt(attempts)))

@@ -64,6 +64,7 @@ public:
 class SilentAudio final : public AudioService {
 public:
     std::unique_ptr<AudioPlayer> createPlayer(const std::string&) override { return nullptr; }
+    void holdOutput(bool) override {}
 };
 
 class NoUpdateFramework final : public UpdateFramework {

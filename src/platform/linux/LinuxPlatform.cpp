@@ -111,7 +111,7 @@ LinuxPlatform::LinuxPlatform(const QString& resourceDir, const QString& programD
     workspace_ = std::make_unique<DesktopWorkspace>(*bundle_);
 
     // Sound.
-    audio_ = std::make_unique<SdlAudioService>();
+    audio_ = std::make_unique<SdlAudioService>(timers_.get());
 
     // Updates: distributions update the program.
     updateFramework_ = std::make_unique<fallback::NoUpdateFramework>();

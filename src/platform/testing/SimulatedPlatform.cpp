@@ -216,6 +216,7 @@ struct SimulatedPlatform::Services final : InputTapService,
             return nullptr;
         return std::make_unique<Player>(p, path);
     }
+    void holdOutput(bool held) override { p.audioOutputHeld = held; }
 
     std::optional<std::string> resourcePath(const std::string& name, const std::string& ext,
                                             const std::string& sub) const override {

@@ -33,6 +33,7 @@ public:
     std::map<std::string, std::string> resources; // "Sounds/name.ext" or "name.ext" -> path
     std::map<std::string, QVariant> infoEntries;
     std::set<std::string> unplayableFiles; // createPlayer fails for these paths
+    bool audioOutputHeld = false;          // the last holdOutput
     double now = 1000.0;                   // absolute time
     std::chrono::steady_clock::time_point monotonic{};
     bool backgroundInline = false; // run background work at once instead of queueing it

@@ -38,57 +38,118 @@ std::shared_ptr<AudioMixer> AudioMixer::shared() {
     auto mixer = current.lock();
     if (!mixer) {
         mixer.reset(new AudioMixer());
+        mixer->self_ = mixer;
         current = mixer;
     }
     return mixer;
 }
 
-AudioMixer::AudioMixer() {
+AudioMixer::AudioMixer() : limiter_(clipRate) {
     // Nothing is printed, whatever the drivers run into.
     silenceAlsa();
     SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Pulcro");
     voices_.reserve(32);
+}
 
-    // SDL's own choice (or SDL_AUDIODRIVER), then the dummy driver, which always opens.
+AudioMixer::~AudioMixer() {
+    close();
+}
+
+void AudioMixer::setScheduler(Scheduler scheduler) {
+    scheduler_ = std::move(scheduler);
+}
+
+void AudioMixer::hold(bool held) {
+    held_ = held;
+    if (held)
+        open();
+    else if (device_)
+        scheduleIdleCheck();
+}
+
+void AudioMixer::willPlay() {
+    open();
+    quietChecks_ = 0;
+    if (!held_)
+        scheduleIdleCheck();
+}
+
+void AudioMixer::open() {
+    if (device_)
+        return;
+    // SDL's own choice (or SDL_AUDIODRIVER), then the dummy driver, which always opens. The
+    // driver is loaded for the device's life only: a loaded sound-server driver keeps its own
+    // connection and thread.
     for (const char* driver : {static_cast<const char*>(nullptr), "dummy"}) {
         driverLoaded_ = SDL_AudioInit(driver) == 0;
         if (driverLoaded_ && openDevice())
             return;
-        SDL_AudioQuit();
+        if (driverLoaded_)
+            SDL_AudioQuit();
         driverLoaded_ = false;
     }
 }
 
-AudioMixer::~AudioMixer() {
-    if (device_)
-        SDL_CloseAudioDevice(device_);
-    if (driverLoaded_)
-        SDL_AudioQuit();
-}
-
 bool AudioMixer::openDevice() {
     SDL_AudioSpec wanted{};
-    wanted.freq = preferredSampleRate;
+    wanted.freq = clipRate;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = DecodedClip::channels;
     wanted.samples = preferredBufferFrames;
     wanted.callback = &AudioMixer::callback;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
-    // The rate may follow the device (clips are decoded at it); format, channels and buffer
-    // size stay ours, SDL converting if it must.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    // Rate, format and channels stay the clips' (SDL converts if the device differs); the
+    // buffer may follow the device.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (!device_)
         return false;
-    sampleRate_ = obtained.freq;
     bufferFrames_ = obtained.samples;
-    limiter_ = PeakLimiter(sampleRate_);
+    limiter_ = PeakLimiter(clipRate);
     if (const char* name = SDL_GetCurrentAudioDriver())
         driver_ = name;
     SDL_PauseAudioDevice(device_, 0);
     return true;
+}
+
+void AudioMixer::close() {
+    if (device_)
+        SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    if (driverLoaded_)
+        SDL_AudioQuit();
+    driverLoaded_ = false;
+    quietChecks_ = 0;
+}
+
+void AudioMixer::scheduleIdleCheck() {
+    if (checkScheduled_ || !scheduler_)
+        return;
+    checkScheduled_ = true;
+    std::weak_ptr<AudioMixer> weak = self_;
+    scheduler_(closeDelaySeconds / 2, [weak] {
+        if (auto mixer = weak.lock())
+            mixer->idleCheck();
+    });
+}
+
+void AudioMixer::idleCheck() {
+    checkScheduled_ = false;
+    if (held_ || !device_)
+        return;
+    quietChecks_ = anyVoicePlaying() ? 0 : quietChecks_ + 1;
+    if (quietChecks_ >= 2) {
+        close();
+        return;
+    }
+    scheduleIdleCheck();
+}
+
+bool AudioMixer::anyVoicePlaying() const {
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [](const MixerVoice* v) { return v->isPlaying(); });
 }
 
 void AudioMixer::add(MixerVoice& voice) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,25 +14,46 @@ namespace pulcro {
 
 class MixerVoice;
 
-// The process's one audio output: an SDL2 device opened once, whose callback adds up every live
-// voice and passes the sum through a peak limiter. When no device opens (no sound card, no
-// sound server) it runs on SDL's dummy driver and stays silent; it never fails.
+// The process's one audio output: an SDL2 device whose callback adds up every live voice and
+// passes the sum through a peak limiter. The device is open only while a sound can play: while
+// held (a lock with click sounds on) and while a voice plays; an open device keeps the sound
+// server's stream and SDL's thread busy even in silence, so it is closed, not paused, once
+// released and quiet. When no device opens (no sound card, no sound server) it runs on SDL's
+// dummy driver and stays silent; it never fails.
 class AudioMixer {
 public:
-    static constexpr int preferredSampleRate = 48000;
+    // Clips are decoded at this rate whatever the device runs at (SDL converts), so that they
+    // can be made while the device is closed.
+    static constexpr int clipRate = 48000;
     static constexpr int preferredBufferFrames = 256;
+    // How long a released output stays open after the last voice has finished: what the device
+    // still holds in its buffers is heard whole.
+    static constexpr double closeDelaySeconds = 0.25;
 
-    // The open mixer, opened on first use and closed when the last holder lets go. Main thread.
+    // The process's mixer, made on first use and gone when the last holder lets go. Main thread.
     static std::shared_ptr<AudioMixer> shared();
 
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
-    int sampleRate() const { return sampleRate_; }
-    // Frames per callback.
+    // Runs work on the main loop after a delay; the mixer closes a released device through it.
+    // Without one, a device once opened stays open until the mixer goes.
+    using Scheduler = std::function<void(double delaySeconds, std::function<void()> work)>;
+    void setScheduler(Scheduler scheduler);
+
+    // Main thread. Opens the device if it is closed and keeps it open while held.
+    void hold(bool held);
+    // Main thread, from a voice's play(): opens the device if it is closed; when not held,
+    // closes it again once every voice has finished.
+    void willPlay();
+    bool isOpen() const { return device_ != 0; }
+
+    int sampleRate() const { return clipRate; }
+    // Frames per callback of the open device (the preferred size while closed).
     int bufferFrames() const { return bufferFrames_; }
-    // The SDL driver in use ("pulseaudio", "alsa", "dummy", ...); empty without any device.
+    // The SDL driver of the open device ("pulseaudio", "alsa", "dummy", ...); the last one used
+    // while closed, empty before the first open.
     const std::string& driver() const { return driver_; }
 
     // Adds or removes a voice. Main thread, at player creation and destruction only: it holds
@@ -43,19 +65,31 @@ public:
     using OutputTap = void (*)(const float* samples, std::size_t frames, void* context);
     void setOutputTap(OutputTap tap, void* context);
 
-    // Playbacks the callback has begun, and frames it has produced, since the mixer opened.
+    // Playbacks the callback has begun, and frames it has produced, since the mixer was made.
     std::uint64_t playbacksStarted() const { return started_.load(std::memory_order_acquire); }
     std::uint64_t framesRendered() const { return rendered_.load(std::memory_order_acquire); }
 
 private:
     AudioMixer();
+    void open();
     bool openDevice();
+    void close();
+    // Closes a released device once no voice has played for closeDelaySeconds.
+    void scheduleIdleCheck();
+    void idleCheck();
+    bool anyVoicePlaying() const;
     static void callback(void* self, std::uint8_t* stream, int length);
     void render(float* out, std::size_t frames);
 
+    std::weak_ptr<AudioMixer> self_;
+    Scheduler scheduler_;
+    bool held_ = false;
+    bool checkScheduled_ = false;
+    // Idle checks in a row that found every voice finished.
+    int quietChecks_ = 0;
+
     std::uint32_t device_ = 0;
     bool driverLoaded_ = false;
-    int sampleRate_ = preferredSampleRate;
     int bufferFrames_ = preferredBufferFrames;
     std::string driver_;
 

@@ -41,6 +41,7 @@ void MixerVoice::rewind() {
 }
 
 void MixerVoice::play() {
+    mixer_->willPlay();
     running_.store(true, std::memory_order_relaxed);
     playSerial_.fetch_add(1, std::memory_order_release);
 }

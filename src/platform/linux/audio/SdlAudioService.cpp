@@ -6,13 +6,23 @@
 
 namespace pulcro {
 
-SdlAudioService::SdlAudioService() = default;
-SdlAudioService::~SdlAudioService() = default;
+SdlAudioService::SdlAudioService(Timers* timers) : mixer_(AudioMixer::shared()) {
+    if (timers) {
+        mixer_->setScheduler([timers](double delay, std::function<void()> work) {
+            timers->singleShot(delay, std::move(work));
+        });
+        schedules_ = true;
+    }
+}
 
-AudioMixer& SdlAudioService::mixer() {
-    if (!mixer_)
-        mixer_ = AudioMixer::shared();
-    return *mixer_;
+SdlAudioService::~SdlAudioService() {
+    // The mixer may outlive this service (another one holds it); these timers do not.
+    if (schedules_)
+        mixer_->setScheduler(nullptr);
+}
+
+void SdlAudioService::holdOutput(bool held) {
+    mixer_->hold(held);
 }
 
 std::shared_ptr<const DecodedClip> SdlAudioService::clip(const std::string& path) {
@@ -28,7 +38,6 @@ std::shared_ptr<const DecodedClip> SdlAudioService::clip(const std::string& path
 }
 
 std::unique_ptr<AudioPlayer> SdlAudioService::createPlayer(const std::string& path) {
-    mixer();
     auto decoded = clip(path);
     if (!decoded)
         return nullptr;

@@ -45,7 +45,8 @@ struct TapCount {
     }
 };
 
-// The mixer on SDL's disk driver, writing what it plays to a file read back after closing.
+// The mixer on SDL's disk driver, writing what it plays to a file read back after closing. The
+// output is held open, as during a lock with click sounds on.
 class DiskMixer : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,6 +54,8 @@ protected:
         file = dir.filePath("out.raw").toStdString();
         useAudioDriver("disk", file);
         service = std::make_unique<SdlAudioService>();
+        service->holdOutput(true);
+        ASSERT_TRUE(service->mixer().isOpen());
         ASSERT_EQ(service->mixer().driver(), "disk");
         bufferFrames = static_cast<std::size_t>(service->mixer().bufferFrames());
         ASSERT_LE(bufferFrames, 256u);
@@ -252,14 +255,122 @@ TEST_F(DiskMixer, playingAllocatesNothing) {
     waitForBuffers(2);
 }
 
+// The output's life on SDL's disk driver, with the main loop's timers simulated: the test moves
+// their clock while the real callback plays in real time.
+class OutputLifetime : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        file = dir.filePath("out.raw").toStdString();
+        useAudioDriver("disk", file);
+        service = std::make_unique<SdlAudioService>(&loop.timers());
+    }
+    AudioMixer& mixer() { return service->mixer(); }
+    // Runs the main loop's timers, a little later each time, until the output has closed.
+    bool waitForClose() {
+        return waitUntil([&] {
+            loop.advance(0.02);
+            loop.runDueSingleShots();
+            return !mixer().isOpen();
+        });
+    }
+    // Lets the main loop's timers run for a while (simulated) and says whether it stayed open.
+    bool staysOpenFor(double seconds) {
+        for (double t = 0; t < seconds && mixer().isOpen(); t += 0.02) {
+            loop.advance(0.02);
+            loop.runDueSingleShots();
+        }
+        return mixer().isOpen();
+    }
+    std::vector<float> written() const {
+        QFile f(QString::fromStdString(file));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        std::vector<float> out(static_cast<std::size_t>(bytes.size()) / sizeof(float));
+        std::memcpy(out.data(), bytes.constData(), out.size() * sizeof(float));
+        return out;
+    }
+
+    SimulatedPlatform loop;
+    QTemporaryDir dir;
+    std::string file;
+    std::unique_ptr<SdlAudioService> service;
+};
+
+TEST_F(OutputLifetime, atRestNothingIsOpenEvenWithEveryPlayerLoaded) {
+    SimulatedPlatform platform;
+    platform.resources["Sounds/keyboard-click.mp3"] = shippedSound("keyboard-click", "mp3");
+    platform.resources["Sounds/level-up.m4a"] = shippedSound("level-up", "m4a");
+    KeySoundPlayer sounds(*service, platform.bundle());
+    sounds.configure(KeySound::keyboardClick, 0.35);
+    ASSERT_EQ(sounds.players().size(), 12u);
+    ASSERT_NE(sounds.completionPlayer(), nullptr);
+    EXPECT_FALSE(mixer().isOpen());
+    EXPECT_FALSE(staysOpenFor(1.0));
+    EXPECT_EQ(mixer().framesRendered(), 0u);
+}
+
+TEST_F(OutputLifetime, heldItStaysOpenInSilenceAndReleasedItCloses) {
+    service->holdOutput(true);
+    ASSERT_TRUE(mixer().isOpen());
+    EXPECT_EQ(mixer().driver(), "disk");
+    EXPECT_TRUE(staysOpenFor(5.0));
+    service->holdOutput(false);
+    ASSERT_TRUE(waitForClose());
+    // Held again (the next lock): it opens again.
+    service->holdOutput(true);
+    EXPECT_TRUE(mixer().isOpen());
+}
+
+// The last key of a cleaning plays the completion sound and the lock may end in the same
+// moment: the output stays open until the sound has been played to its end, then closes.
+TEST_F(OutputLifetime, aReleasedOutputClosesOnlyOnceTheLastSoundHasPlayedWhole) {
+    const auto clip = ClipDecoder::decode(shippedSound("level-up", "m4a"), mixer().sampleRate());
+    ASSERT_TRUE(clip.has_value());
+    auto completion = service->createPlayer(shippedSound("level-up", "m4a"));
+    ASSERT_NE(completion, nullptr);
+    completion->setVolume(1.0f);
+    service->holdOutput(true);
+    completion->play();
+    service->holdOutput(false);
+    bool closedWhilePlaying = false;
+    ASSERT_TRUE(waitUntil([&] {
+        const bool playing = completion->isPlaying();
+        loop.advance(0.02);
+        loop.runDueSingleShots();
+        closedWhilePlaying = closedWhilePlaying || (playing && !mixer().isOpen());
+        return !mixer().isOpen();
+    }));
+    EXPECT_FALSE(closedWhilePlaying);
+    EXPECT_FALSE(completion->isPlaying());
+
+    const std::vector<float> out = written();
+    const auto audible = [](float x) { return std::fabs(x) > ClipDecoder::silenceThreshold; };
+    const auto first = std::find_if(out.begin(), out.end(), audible);
+    const auto last = std::find_if(out.rbegin(), out.rend(), audible);
+    ASSERT_NE(first, out.end()) << "the completion sound never sounded";
+    const std::size_t span = static_cast<std::size_t>(out.rend() - last - (first - out.begin()));
+    EXPECT_GE(span / DecodedClip::channels + 2, clip->frames());
+}
+
+TEST_F(OutputLifetime, aSoundPlayedWhileNotHeldOpensTheOutputForItselfAlone) {
+    auto click = service->createPlayer(shippedSound("keyboard-click", "mp3"));
+    ASSERT_NE(click, nullptr);
+    click->play();
+    EXPECT_TRUE(mixer().isOpen());
+    ASSERT_TRUE(waitForClose());
+    EXPECT_EQ(mixer().playbacksStarted(), 1u);
+    EXPECT_FALSE(click->isPlaying());
+}
+
 TEST(AudioMixerFallback, withNoUsableDriverItRunsSilentOnTheDummyOne) {
     useAudioDriver("no-such-driver");
     SdlAudioService service;
-    EXPECT_EQ(service.mixer().driver(), "dummy");
     EXPECT_GT(service.mixer().sampleRate(), 0);
     auto click = service.createPlayer(shippedSound("keyboard-click", "mp3"));
     ASSERT_NE(click, nullptr);
     click->play();
+    EXPECT_EQ(service.mixer().driver(), "dummy");
     ASSERT_TRUE(waitUntil([&] { return service.mixer().playbacksStarted() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return !click->isPlaying(); }));
 }
@@ -271,11 +382,11 @@ TEST(AudioMixerFallback, theDefaultOutputOpensWithoutPrintingAnything) {
     std::string driver;
     const std::string printed = capturedStderr([&] {
         SdlAudioService service;
-        driver = service.mixer().driver();
         auto click = service.createPlayer(shippedSound("keyboard-click", "mp3"));
         ASSERT_NE(click, nullptr);
         click->setVolume(0.0f);
         click->play();
+        driver = service.mixer().driver();
         EXPECT_TRUE(waitUntil([&] { return !click->isPlaying(); }));
     });
     EXPECT_FALSE(driver.empty());
