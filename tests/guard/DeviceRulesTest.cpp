@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace pulcro::guard;
 using namespace pulcro::guard::testing;
 
@@ -16,6 +18,10 @@ struct RuleCase {
     std::optional<DeviceKind> withPointerBlocking;
     std::optional<DeviceKind> withoutPointerBlocking;
 };
+
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DeviceRulesTable : public ::testing::TestWithParam<RuleCase> {};
 

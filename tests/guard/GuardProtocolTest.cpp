@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <linux/input-event-codes.h>
 
 using namespace pulcro::guard;
@@ -35,7 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Message{Event{5, DeviceKind::BuiltInPointer, EV_REL, REL_X, -2147483647 - 1}},
                       Message{Verdict{0xffffffff, true}}, Message{Verdict{9, false}},
                       Message{Heartbeat{}}, Message{HeartbeatTimeout{2500}}, Message{Release{}},
-                      Message{Released{}}, Message{Error{ErrorCode::OutOfOrder}}));
+                      Message{Released{}}, Message{Error{ErrorCode::OutOfOrder}}),
+    [](const auto& info) {
+        return "type" + std::to_string(static_cast<int>(typeOf(info.param))) + "_" +
+               std::to_string(info.index);
+    });
 
 TEST(GuardProtocol, headerIsLittleEndianWithFixedFields) {
     const RecordBytes b = encode(0x01020304, Event{1, DeviceKind::Keyboard, EV_KEY, 30, 1});
@@ -56,6 +62,10 @@ struct Corruption {
     std::uint8_t value;
     DecodeError expected;
 };
+
+void PrintTo(const Corruption& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GuardProtocolMalformed : public ::testing::TestWithParam<Corruption> {};
 
@@ -109,6 +119,10 @@ struct OrderCase {
     Role from;
     std::vector<Record> records; // the last one must be refused, all before it accepted
 };
+
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GuardProtocolOutOfOrder : public ::testing::TestWithParam<OrderCase> {};
 

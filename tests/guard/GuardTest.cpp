@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <csignal>
 
 using namespace pulcro::guard;
@@ -170,6 +172,10 @@ struct VerdictCase {
     std::vector<bool> resent;
 };
 
+void PrintTo(const VerdictCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class GuardVerdicts : public GuardTest, public ::testing::WithParamInterface<VerdictCase> {};
 
 TEST_P(GuardVerdicts, onlyPassedLeftClicksOfThePadAreResent) {
@@ -234,6 +240,10 @@ struct BadVerdict {
     bool answerLastFirst;
 };
 
+void PrintTo(const BadVerdict& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class GuardBadVerdicts : public GuardTest, public ::testing::WithParamInterface<BadVerdict> {};
 
 TEST_P(GuardBadVerdicts, endTheGuardWithEverythingGivenBack) {
@@ -262,6 +272,10 @@ struct BadInput {
     Guard::Exit exit;
     std::optional<ErrorCode> error;
 };
+
+void PrintTo(const BadInput& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::vector<std::uint8_t> bytesOf(std::uint32_t seq, const Message& m) {
     const RecordBytes b = encode(seq, m);
