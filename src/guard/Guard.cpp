@@ -129,7 +129,12 @@ void Guard::removeDevice(std::map<std::uint32_t, Device>::iterator it) {
 
 bool Guard::tryGrab(std::uint32_t id, Device& device) {
     // Taking a device while a key is down would leave the desktop with a press and no release.
-    if (device.input->anyKeyDown() || !device.input->grab())
+    if (device.input->anyKeyDown())
+        return false;
+    // Read before the grab: an event stamped later may have reached only the guard, so it must
+    // be handed on rather than skipped.
+    const std::int64_t grabbingAt = layer_.nowUs();
+    if (!device.input->grab())
         return false;
     // A key that went down between the look and the grab: give it back and look again later.
     if (device.input->anyKeyDown()) {
@@ -137,7 +142,7 @@ bool Guard::tryGrab(std::uint32_t id, Device& device) {
         return false;
     }
     device.state = State::Grabbed;
-    device.grabbedAtUs = layer_.nowUs();
+    device.grabbedAtUs = grabbingAt;
     if (!device.announced) {
         device.announced = true;
         send(DeviceAdded{id, device.kind, device.candidate.bus, device.candidate.vendor,
