@@ -1,7 +1,9 @@
 // Cost of the event filter per event, beside a callback that only returns the event. Both are
 // called through a function pointer, as the input tap calls them.
+#include "engine/EngineProbe.h"
 #include "engine/EventFilter.h"
 #include "engine/KeyboardBlocker.h"
+#include "model/SettingsStore.h"
 #include "platform/testing/SimulatedPlatform.h"
 
 #include <QTemporaryDir>
@@ -32,7 +34,7 @@ void run(benchmark::State& state, InputFilterCallback callback, const InputEvent
     InputFilterCallback volatile cb = callback;
     for (auto _ : state) {
         for (int i = 0; i < kBatch; ++i)
-            benchmark::DoNotOptimize(cb(event, &engine.blocker));
+            benchmark::DoNotOptimize(cb(event, EngineProbe(engine.blocker).filterUserData()));
         state.PauseTiming();
         engine.platform.drainMainQueue();
         state.ResumeTiming();
@@ -76,7 +78,7 @@ void BM_Deferred_KeyPress(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < kBatch; ++i)
-            keyboardEventFilter(kKeyDown, &engine.blocker);
+            keyboardEventFilter(kKeyDown, EngineProbe(engine.blocker).filterUserData());
         state.ResumeTiming();
         engine.platform.drainMainQueue();
     }

@@ -5,6 +5,7 @@
 // Usage: bench_locked_idle [seconds]   (default 60)
 #include "HardwareBenchSupport.h"
 #include "engine/KeyboardBlocker.h"
+#include "model/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -6,6 +6,7 @@
 #include "XvfbServer.h"
 
 #include "engine/KeyboardBlocker.h"
+#include "model/SettingsStore.h"
 #include "platform/linux/LinuxPlatform.h"
 
 #include <QAbstractNativeEventFilter>

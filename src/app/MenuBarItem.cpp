@@ -4,9 +4,11 @@
 #include "appearance/ThemePalette.h"
 #include "engine/KeyboardBlocker.h"
 #include "model/SettingsStore.h"
+#include "platform/Bundle.h"
 #include "platform/SystemAppearance.h"
 #include "ui/components/SymbolGlyphs.h"
 #include "ui/components/SymbolTable.h"
+#include "ui/menu/MenuBarPanelModel.h"
 #include "ui/menu/MenuShortcuts.h"
 
 #include <QAction>
@@ -37,11 +39,12 @@ constexpr int kPanelGap = 4;
 } // namespace
 
 MenuBarItem::MenuBarItem(KeyboardBlocker& blocker, SettingsStore& settings, ThemePalette& palette,
-                         SystemAppearance& appearance, AppUpdater& updater, QQmlEngine& engine,
-                         QObject* parent)
+                         SystemAppearance& appearance, AppUpdater& updater, Workspace& workspace,
+                         const Bundle& bundle, QQmlEngine& engine, QObject* parent)
     : QObject(parent), blocker_(blocker), settings_(settings), palette_(palette),
-      appearance_(appearance), updater_(updater), engine_(engine), menu_(std::make_unique<QMenu>()),
-      tray_(std::make_unique<QSystemTrayIcon>()) {
+      appearance_(appearance), updater_(updater), bundle_(bundle), engine_(engine),
+      panelModel_(std::make_unique<MenuBarPanelModel>(blocker, settings, palette, workspace)),
+      menu_(std::make_unique<QMenu>()), tray_(std::make_unique<QSystemTrayIcon>()) {
     // The way back to a main window that was closed into the tray.
     openWindow_ = menu_->addAction(tr("Abrir Pulcro"));
     connect(openWindow_, &QAction::triggered, this, &MenuBarItem::openWindowRequested);
@@ -148,6 +151,7 @@ QQuickWindow* MenuBarItem::panel() {
         {QStringLiteral("blocker"), QVariant::fromValue<QObject*>(&blocker_)},
         {QStringLiteral("settings"), QVariant::fromValue<QObject*>(&settings_)},
         {QStringLiteral("theme"), QVariant::fromValue<QObject*>(&palette_)},
+        {QStringLiteral("panel"), QVariant::fromValue<QObject*>(panelModel_.get())},
         {QStringLiteral("updater"), QVariant::fromValue<QObject*>(&updater_)}};
     QObject* object = component.createWithInitialProperties(properties);
     auto* window = qobject_cast<QQuickWindow*>(object);
@@ -209,7 +213,7 @@ QRect MenuBarItem::panelGeometry(const QRect& iconGeometry, const QPoint& anchor
 }
 
 void MenuBarItem::showAbout() {
-    const QVariant entry = blocker_.platform().bundle().infoEntry(info_entry::version);
+    const QVariant entry = bundle_.infoEntry(info_entry::version);
     const QString version =
         entry.metaType().id() == QMetaType::QString ? entry.toString() : QString();
     QMessageBox::about(nullptr, tr("Acerca de Pulcro"),

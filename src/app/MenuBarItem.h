@@ -18,10 +18,13 @@ class QSystemTrayIcon;
 namespace pulcro {
 
 class AppUpdater;
+class Bundle;
 class KeyboardBlocker;
+class MenuBarPanelModel;
 class SettingsStore;
 class SystemAppearance;
 class ThemePalette;
+class Workspace;
 
 // The menu-bar item of a Linux desktop: a tray icon titled "Pulcro" whose image follows the lock
 // state, a click that opens the panel next to it, and a context menu with "Abrir Pulcro" (the
@@ -30,9 +33,11 @@ class ThemePalette;
 class MenuBarItem : public QObject {
     Q_OBJECT
 public:
+    // The workspace takes the panel's rating request; the bundle gives the version shown in
+    // "Acerca de Pulcro".
     MenuBarItem(KeyboardBlocker& blocker, SettingsStore& settings, ThemePalette& palette,
-                SystemAppearance& appearance, AppUpdater& updater, QQmlEngine& engine,
-                QObject* parent = nullptr);
+                SystemAppearance& appearance, AppUpdater& updater, Workspace& workspace,
+                const Bundle& bundle, QQmlEngine& engine, QObject* parent = nullptr);
     ~MenuBarItem() override;
 
     // Builds the (hidden) panel and shows the tray icon when the desktop has a tray. False
@@ -78,7 +83,9 @@ private:
     ThemePalette& palette_;
     SystemAppearance& appearance_;
     AppUpdater& updater_;
+    const Bundle& bundle_;
     QQmlEngine& engine_;
+    std::unique_ptr<MenuBarPanelModel> panelModel_;
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> tray_;
     QAction* openWindow_ = nullptr;

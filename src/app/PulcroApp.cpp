@@ -8,6 +8,7 @@
 #include "platform/linux/PortalSystemAppearance.h"
 #include "ui/components/QmlEngineSetup.h"
 #include "ui/main/ContentViewModel.h"
+#include "ui/onboarding/OnboardingViewModel.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -49,6 +50,7 @@ PulcroApp::~PulcroApp() {
     // Windows go first so no view reads the engine while it ends its lock.
     menuBarItem_.reset();
     qml_.reset();
+    delete introduction_;
     contentViewModel_.reset();
     blocker_.reset();
 }
@@ -66,10 +68,24 @@ ContentViewModel& PulcroApp::contentViewModel() {
         auto consult = [store, platform](const QDateTime& now) {
             return ReviewPromptPolicy(*store, platform->bundle()).recordCompletedCleaning(now);
         };
-        contentViewModel_ =
-            std::make_unique<ContentViewModel>(blocker(), *settings_, *palette_, consult);
+        contentViewModel_ = std::make_unique<ContentViewModel>(
+            blocker(), *settings_, *palette_,
+            ContentViewModel::Services{platform_->workspace(), platform_->timers(),
+                                       platform_->clock()},
+            consult);
     }
     return *contentViewModel_;
+}
+
+OnboardingViewModel* PulcroApp::newIntroduction() {
+    if (introduction_)
+        introduction_->deleteLater();
+    introduction_ = new OnboardingViewModel(
+        blocker(),
+        OnboardingViewModel::Services{platform_->trust(), platform_->clock(), platform_->timers(),
+                                      platform_->bundle()},
+        settings_.get(), this);
+    return introduction_;
 }
 
 AppUpdater& PulcroApp::updater() {
@@ -105,8 +121,9 @@ bool PulcroApp::showWindows() {
     qml_->load(QUrl(QStringLiteral("qrc:/Pulcro/Main.qml")));
     if (!mainWindow())
         return false;
-    menuBarItem_ = std::make_unique<MenuBarItem>(blocker(), *settings_, *palette_, *appearance_,
-                                                 updater(), *qml_);
+    menuBarItem_ =
+        std::make_unique<MenuBarItem>(blocker(), *settings_, *palette_, *appearance_, updater(),
+                                      platform_->workspace(), platform_->bundle(), *qml_);
     connect(menuBarItem_.get(), &MenuBarItem::openWindowRequested, this,
             &PulcroApp::activateMainWindow);
     menuBarItem_->show();

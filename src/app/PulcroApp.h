@@ -3,10 +3,10 @@
 #include "appearance/ThemePalette.h"
 #include "engine/KeyboardBlocker.h"
 #include "model/SettingsStore.h"
-#include "platform/Platform.h"
 #include "platform/SystemAppearance.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
@@ -18,6 +18,8 @@ namespace pulcro {
 class AppUpdater;
 class ContentViewModel;
 class MenuBarItem;
+class OnboardingViewModel;
+class Platform;
 
 // The program: one platform, one settings store, one engine for the whole process, the theme
 // every window draws with, and the main window.
@@ -44,6 +46,9 @@ public:
     SystemAppearance& appearance() { return *appearance_; }
     ThemePalette& palette() { return *palette_; }
     ContentViewModel& contentViewModel();
+    // The model of a new showing of the introduction; the previous one goes once the view that
+    // showed it is gone.
+    Q_INVOKABLE pulcro::OnboardingViewModel* newIntroduction();
     // Created on first use with the program's bundle, exactly once for the life of the process.
     AppUpdater& updater();
     SettingsStore* settingsStore() { return settings_.get(); }
@@ -81,6 +86,7 @@ private:
     std::unique_ptr<ThemePalette> palette_;
     std::unique_ptr<KeyboardBlocker> blocker_;
     std::unique_ptr<ContentViewModel> contentViewModel_;
+    QPointer<OnboardingViewModel> introduction_;
     std::unique_ptr<AppUpdater> updater_;
     std::unique_ptr<QQmlApplicationEngine> qml_;
     std::unique_ptr<MenuBarItem> menuBarItem_;

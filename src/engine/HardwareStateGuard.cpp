@@ -4,42 +4,42 @@
 
 namespace pulcro {
 
-HardwareStateGuard::HardwareStateGuard(Platform& platform)
-    : platform_(platform), state_(std::make_shared<SharedState>()) {}
+HardwareStateGuard::HardwareStateGuard(Services services)
+    : services_(services), state_(std::make_shared<SharedState>()) {}
 
 HardwareStateGuard::~HardwareStateGuard() {
     endLock();
 }
 
 bool HardwareStateGuard::readFnState() {
-    return platform_.fnKeyMode().readFunctionKeysFirst();
+    return services_.fnKeyMode.readFunctionKeysFirst();
 }
 
 void HardwareStateGuard::writeFnState(bool functionKeysFirst) {
-    platform_.fnKeyMode().writeFunctionKeysFirst(functionKeysFirst);
+    services_.fnKeyMode.writeFunctionKeysFirst(functionKeysFirst);
 }
 
 std::optional<bool> HardwareStateGuard::readCapsLock() {
-    return platform_.capsLock().read();
+    return services_.capsLock.read();
 }
 
 void HardwareStateGuard::writeCapsLock(bool on) {
     const auto current = readCapsLock();
     if (current && *current == on)
         return;
-    platform_.capsLock().set(on);
+    services_.capsLock.set(on);
 }
 
 double HardwareStateGuard::readBrightness() {
-    return platform_.displayBrightness().read().value_or(fallbackLevel);
+    return services_.displayBrightness.read().value_or(fallbackLevel);
 }
 
 double HardwareStateGuard::readBacklight() {
-    return platform_.keyboardBacklight().read().value_or(fallbackLevel);
+    return services_.keyboardBacklight.read().value_or(fallbackLevel);
 }
 
 void HardwareStateGuard::writeBacklight(double level) {
-    platform_.keyboardBacklight().write(level);
+    services_.keyboardBacklight.write(level);
 }
 
 void HardwareStateGuard::beginLock(double savedBrightness, double savedBacklight) {
@@ -63,8 +63,8 @@ void HardwareStateGuard::tick() {
     // Reading two levels is cheap, so it happens here; only a level that moved wakes the worker
     // (a write may block on the system bus). A locked, untouched keyboard then costs one wake-up
     // per tick.
-    LightLevel* brightness = &platform_.displayBrightness();
-    LightLevel* backlight = &platform_.keyboardBacklight();
+    LightLevel* brightness = &services_.displayBrightness;
+    LightLevel* backlight = &services_.keyboardBacklight;
     const auto moved = [](LightLevel& level, double saved) {
         return std::fabs(level.read().value_or(fallbackLevel) - saved) > restoreTolerance;
     };
@@ -75,7 +75,7 @@ void HardwareStateGuard::tick() {
     if (state_->queued.exchange(true))
         return;
     auto state = state_;
-    platform_.timers().runInBackground(
+    services_.timers.runInBackground(
         [state, brightness, backlight] { restore(*state, *brightness, *backlight); });
 }
 

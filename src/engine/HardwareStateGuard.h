@@ -1,6 +1,9 @@
 #pragma once
 
-#include "platform/Platform.h"
+#include "platform/CapsLock.h"
+#include "platform/FnKeyMode.h"
+#include "platform/LightLevel.h"
+#include "platform/Timers.h"
 
 #include <atomic>
 #include <cstdint>
@@ -19,7 +22,16 @@ public:
     static constexpr double restoreTolerance = 0.02;
     static constexpr double fallbackLevel = 0.5;
 
-    explicit HardwareStateGuard(Platform& platform);
+    // The hardware it keeps, and the timers that run its restore work in the background.
+    struct Services {
+        FnKeyMode& fnKeyMode;
+        CapsLock& capsLock;
+        LightLevel& displayBrightness;
+        LightLevel& keyboardBacklight;
+        Timers& timers;
+    };
+
+    explicit HardwareStateGuard(Services services);
     // Waits for restore work in progress, so none touches the platform after the guard is gone.
     ~HardwareStateGuard();
     HardwareStateGuard(const HardwareStateGuard&) = delete;
@@ -59,7 +71,7 @@ public:
     static void restore(SharedState& state, LightLevel& brightness, LightLevel& backlight);
 
 private:
-    Platform& platform_;
+    Services services_;
     std::shared_ptr<SharedState> state_;
     std::uint64_t generation_ = 0;
 };

@@ -1,36 +1,39 @@
 #pragma once
 
-#include "DeferredSteps.h"
-#include "HardwareStateGuard.h"
 #include "model/ANSIKeyboardLayout.h"
 #include "model/KeyCodeSet.h"
-#include "model/SettingsStore.h"
-#include "platform/Platform.h"
-#include "sound/KeySoundPlayer.h"
+#include "sound/KeySound.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariant>
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace pulcro {
 
+class CleaningProgress;
+class HardwareStateGuard;
+class KeySoundPlayer;
+class LockOptions;
+class LockSession;
+class Permission;
+class Platform;
+class SettingsStore;
 class SystemWatchers;
+class TopRowDetection;
 
-// The engine: the cleaning lock, the event filter, the cleaned-key set and progress, the unlock
-// gesture, the hardware state guard, the top-row detection, the system watchers and the
-// accessibility permission. One per process; main thread only. Every observed field notifies
-// on change; assigning an equal value is silent; inserting into a key-code set always notifies.
+// The engine, the one object the views bind to. It is composed of a few parts, each in its own
+// file: the permission, the lock options, the lock session (tap, hardware guard, Escape gesture),
+// the cleaning progress and the top-row detection, with the system watchers that end a lock.
+// One per process; main thread only. Every observed field notifies on change; assigning an equal
+// value is silent; inserting into a key-code set always notifies.
 class KeyboardBlocker : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isLocked READ isLocked NOTIFY isLockedChanged)
     Q_PROPERTY(bool hasPermission READ hasPermission NOTIFY hasPermissionChanged)
     Q_PROPERTY(QString statusDetail READ statusDetail NOTIFY statusDetailChanged)
-    Q_PROPERTY(QString layoutDisplayName READ layoutDisplayName CONSTANT)
     Q_PROPERTY(QList<int> cleanedKeys READ cleanedKeyList WRITE setCleanedKeyList NOTIFY
                    cleanedKeysChanged)
     Q_PROPERTY(bool trackpadTouched READ trackpadTouched WRITE setTrackpadTouched NOTIFY
@@ -44,29 +47,11 @@ class KeyboardBlocker : public QObject {
     Q_PROPERTY(double keySoundVolume READ keySoundVolume WRITE setKeySoundVolume NOTIFY
                    keySoundVolumeChanged)
     Q_PROPERTY(bool hasExternalMouse READ hasExternalMouse NOTIFY hasExternalMouseChanged)
-    Q_PROPERTY(bool hasEventTap READ hasEventTap NOTIFY eventTapChanged)
-    Q_PROPERTY(bool hasRunLoopSource READ hasRunLoopSource NOTIFY runLoopSourceChanged)
-    Q_PROPERTY(int workspaceNotificationTokenCount READ workspaceNotificationTokenCount NOTIFY
-                   workspaceNotificationTokensChanged)
-    Q_PROPERTY(int distributedNotificationTokenCount READ distributedNotificationTokenCount NOTIFY
-                   distributedNotificationTokensChanged)
-    Q_PROPERTY(bool savedFnState READ savedFnState NOTIFY savedFnStateChanged)
-    Q_PROPERTY(QVariant savedCapsLock READ savedCapsLockVariant NOTIFY savedCapsLockChanged)
-    Q_PROPERTY(double savedBrightness READ savedBrightness NOTIFY savedBrightnessChanged)
-    Q_PROPERTY(double savedBacklight READ savedBacklight NOTIFY savedBacklightChanged)
-    Q_PROPERTY(bool hasHardwareRestoreTimer READ hasHardwareRestoreTimer NOTIFY
-                   hardwareRestoreTimerChanged)
     Q_PROPERTY(QList<int> undetectableKeys READ undetectableKeyList NOTIFY undetectableKeysChanged)
     Q_PROPERTY(QList<int> undeliverableKeys READ undeliverableKeyList CONSTANT)
     Q_PROPERTY(bool isDetecting READ isDetecting NOTIFY isDetectingChanged)
     Q_PROPERTY(
         QList<int> detectionDetected READ detectionDetectedList NOTIFY detectionDetectedChanged)
-    Q_PROPERTY(
-        bool detectionFnStateSaved READ detectionFnStateSaved NOTIFY detectionFnStateSavedChanged)
-    Q_PROPERTY(qint64 escapeCount READ escapeCount NOTIFY escapeCountChanged)
-    Q_PROPERTY(double lastEscapeTime READ lastEscapeTime NOTIFY lastEscapeTimeChanged)
-    // Derived on every read.
-    Q_PROPERTY(QList<int> requiredKeys READ requiredKeyList NOTIFY requiredKeysChanged)
     Q_PROPERTY(int requiredKeyCount READ requiredKeyCount NOTIFY requiredKeysChanged)
     Q_PROPERTY(int cleanedRequiredCount READ cleanedRequiredCount NOTIFY progressChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
@@ -80,7 +65,6 @@ public:
     Q_INVOKABLE void lock();
     // Ends the lock; without a lock nothing happens, not even to statusDetail.
     void unlock(const std::optional<QString>& message = std::nullopt);
-    Q_INVOKABLE void unlockFromView() { unlock(); }
     // Asks the system for the trust state (optionally prompting) and records it.
     Q_INVOKABLE bool refreshPermission(bool prompt);
     Q_INVOKABLE void openAccessibilitySettings();
@@ -88,66 +72,49 @@ public:
     Q_INVOKABLE void startDetection();
     Q_INVOKABLE void stopDetection();
     bool hasExternalPointingDevice();
+    // Nothing cleaned, trackpad untouched.
+    Q_INVOKABLE void resetProgress();
 
     // --- state -----------------------------------------------------------------------------------
-    bool isLocked() const { return isLocked_; }
-    bool hasPermission() const { return hasPermission_; }
-    QString statusDetail() const { return statusDetail_; }
+    bool isLocked() const;
+    bool hasPermission() const;
+    QString statusDetail() const;
     const KeyboardLayout& layout() const { return layout_; }
-    // The services this engine runs on; views that need a clock or timers use the same ones.
-    Platform& platform() const { return platform_; }
-    QString layoutDisplayName() const { return QString::fromStdString(layout_.displayName()); }
-    const KeyCodeSet& cleanedKeys() const { return cleanedKeys_; }
+    const KeyCodeSet& cleanedKeys() const;
     void setCleanedKeys(const KeyCodeSet& keys);
-    bool trackpadTouched() const { return trackpadTouched_; }
+    bool trackpadTouched() const;
     void setTrackpadTouched(bool touched);
-    bool blockTrackpad() const { return blockTrackpad_; }
+    bool blockTrackpad() const;
     void setBlockTrackpad(bool block);
-    bool keySoundEnabled() const { return keySoundEnabled_; }
+    bool keySoundEnabled() const;
     void setKeySoundEnabled(bool enabled);
-    KeySound selectedKeySound() const { return selectedKeySound_; }
+    KeySound selectedKeySound() const;
     void setSelectedKeySound(KeySound sound);
-    double keySoundVolume() const { return keySoundVolume_; }
+    double keySoundVolume() const;
     void setKeySoundVolume(double volume);
-    bool hasExternalMouse() const { return hasExternalMouse_; }
-    bool hasEventTap() const { return eventTap_ != nullptr; }
-    bool hasRunLoopSource() const { return runLoopSource_; }
-    int workspaceNotificationTokenCount() const;
-    int distributedNotificationTokenCount() const;
-    KeySoundPlayer& keySoundPlayer() { return keySoundPlayer_; }
-    bool savedFnState() const { return savedFnState_; }
-    std::optional<bool> savedCapsLock() const { return savedCapsLock_; }
-    double savedBrightness() const { return savedBrightness_; }
-    double savedBacklight() const { return savedBacklight_; }
-    bool hasHardwareRestoreTimer() const { return hardwareRestoreTimer_ != nullptr; }
-    const KeyCodeSet& undetectableKeys() const { return undetectableKeys_; }
+    bool hasExternalMouse() const;
+    const KeyCodeSet& undetectableKeys() const;
     // Layout keys the input backend can never deliver; never required, drawn as hardware-only.
-    const KeyCodeSet& undeliverableKeys() const { return undeliverableKeys_; }
-    bool isDetecting() const { return isDetecting_; }
-    const KeyCodeSet& detectionDetected() const { return detectionDetected_; }
-    bool detectionFnStateSaved() const { return detectionFnStateSaved_; }
-    qint64 escapeCount() const { return escapeCount_; }
-    double lastEscapeTime() const { return lastEscapeTime_; }
+    const KeyCodeSet& undeliverableKeys() const;
+    bool isDetecting() const;
+    const KeyCodeSet& detectionDetected() const;
 
     // The layout's keys minus the hardware-only (and undeliverable) keys.
-    // Kept current whenever the hardware-only keys change, so every read sees the derived set.
     const KeyCodeSet& requiredKeys() const;
     int requiredKeyCount() const { return static_cast<int>(requiredKeys().size()); }
     int cleanedRequiredCount() const;
     // Cleaned required keys over required keys; 0 when nothing is required.
     double progress() const;
     bool isCleaningComplete() const;
+    // A hardware-only or undeliverable key of the layout.
+    bool isHardwareOnly(int keyCode) const;
 
-    // QML helpers.
-    Q_INVOKABLE bool isCleaned(int keyCode) const;
-    Q_INVOKABLE bool isHardwareOnly(int keyCode) const;
-    Q_INVOKABLE bool isDetected(int keyCode) const;
-    Q_INVOKABLE void resetProgress();
+    // The QML forms of the sets and the sound choice.
     QList<int> cleanedKeyList() const;
     void setCleanedKeyList(const QList<int>& keys);
-    QString selectedKeySoundRaw() const { return QString::fromLatin1(rawValue(selectedKeySound_)); }
+    QString selectedKeySoundRaw() const;
+    // An unknown raw value changes nothing.
     void setSelectedKeySoundRaw(const QString& raw);
-    QVariant savedCapsLockVariant() const;
     QList<int> undetectableKeyList() const;
     QList<int> undeliverableKeyList() const;
     QList<int> detectionDetectedList() const;
@@ -155,8 +122,6 @@ public:
 
     // Runs the deferred steps queued by the event filter (the main loop calls this).
     void runDeferredSteps();
-    // One tick of the 40 ms restore timer (main thread).
-    void restoreTick();
 
 signals:
     void isLockedChanged();
@@ -169,88 +134,27 @@ signals:
     void selectedKeySoundChanged();
     void keySoundVolumeChanged();
     void hasExternalMouseChanged();
-    void eventTapChanged();
-    void runLoopSourceChanged();
-    void workspaceNotificationTokensChanged();
-    void distributedNotificationTokensChanged();
-    void savedFnStateChanged();
-    void savedCapsLockChanged();
-    void savedBrightnessChanged();
-    void savedBacklightChanged();
-    void hardwareRestoreTimerChanged();
     void undetectableKeysChanged();
     void isDetectingChanged();
     void detectionDetectedChanged();
-    void detectionFnStateSavedChanged();
-    void escapeCountChanged();
-    void lastEscapeTimeChanged();
     void requiredKeysChanged();
     void progressChanged();
 
 private:
-    friend FilterResult keyboardEventFilter(const InputEvent& event, void* userData);
-    friend class SystemWatchers;
+    // Reads the parts for tests and benchmarks; nothing else does.
+    friend class EngineProbe;
 
-    void setStatusDetail(const QString& text);
-    void setIsLocked(bool locked);
-    void setHasPermission(bool value);
-    void setHasExternalMouse(bool value);
-    void setSavedFnState(bool value);
-    void setSavedCapsLock(std::optional<bool> value);
-    void setSavedBrightness(double value);
-    void setSavedBacklight(double value);
-    void setUndetectableKeys(const KeyCodeSet& keys);
-    void setIsDetecting(bool value);
-    void setDetectionFnStateSaved(bool value);
-    void setEscapeCount(qint64 value);
-    void setLastEscapeTime(double value);
-    void startRestoreTimer();
-    void stopRestoreTimer();
-
-    // Deferred steps.
-    void markCleaned(KeyCode code);
-    void keyPressStep(KeyCode code);
-    void mediaStep(KeyCode code);
-    void detectionStep(KeyCode code);
-    void queue(DeferredSteps::Kind kind, KeyCode code = 0);
+    void keyPress(KeyCode code);
 
     Platform& platform_;
-    SettingsStore& settings_;
-
-    bool isLocked_ = false;
-    bool hasPermission_ = false;
-    QString statusDetail_;
     const ANSIKeyboardLayout layout_;
-    const KeyCodeSet allKeyCodes_;
-    const KeyCodeSet topRowKeyCodes_;
-    KeyCodeSet cleanedKeys_;
-    bool trackpadTouched_ = false;
-    bool blockTrackpad_ = true;
-    bool keySoundEnabled_ = false;
-    KeySound selectedKeySound_ = KeySound::keyboardClick;
-    double keySoundVolume_ = 0.35;
-    bool hasExternalMouse_ = false;
-    // The running tap sees the built-in pad alone (read at lock, constant while locked).
-    bool builtInPointerOnly_ = false;
-    std::unique_ptr<InputTap> eventTap_;
-    bool runLoopSource_ = false;
-    KeySoundPlayer keySoundPlayer_;
-    bool savedFnState_ = false;
-    std::optional<bool> savedCapsLock_;
-    double savedBrightness_ = HardwareStateGuard::fallbackLevel;
-    double savedBacklight_ = HardwareStateGuard::fallbackLevel;
-    std::unique_ptr<RepeatingTimer> hardwareRestoreTimer_;
-    KeyCodeSet undetectableKeys_;
-    KeyCodeSet undeliverableKeys_;
-    KeyCodeSet requiredKeys_;
-    bool isDetecting_ = false;
-    KeyCodeSet detectionDetected_;
-    bool detectionFnStateSaved_ = false;
-    qint64 escapeCount_ = 0;
-    double lastEscapeTime_ = 0.0;
-
-    HardwareStateGuard guard_;
-    DeferredSteps deferred_;
+    std::unique_ptr<KeySoundPlayer> keySoundPlayer_;
+    std::unique_ptr<HardwareStateGuard> guard_;
+    std::unique_ptr<Permission> permission_;
+    std::unique_ptr<LockOptions> options_;
+    std::unique_ptr<CleaningProgress> progress_;
+    std::unique_ptr<TopRowDetection> detection_;
+    std::unique_ptr<LockSession> session_;
     std::unique_ptr<SystemWatchers> watchers_;
 };
 

@@ -1,17 +1,17 @@
 #include "SystemWatchers.h"
 
-#include "KeyboardBlocker.h"
+#include "LockSession.h"
 
 namespace pulcro {
 
 namespace {
 QString localized(const char* text) {
-    return KeyboardBlocker::tr(text);
+    return LockSession::tr(text);
 }
 } // namespace
 
-SystemWatchers::SystemWatchers(SessionEvents& events, KeyboardBlocker& engine)
-    : events_(events), engine_(&engine) {}
+SystemWatchers::SystemWatchers(SessionEvents& events, LockSession& session, QObject* parent)
+    : QObject(parent), events_(events), session_(&session) {}
 
 SystemWatchers::~SystemWatchers() {
     remove();
@@ -22,50 +22,46 @@ void SystemWatchers::install() {
         SessionEvent event;
         const char* message;
     };
-    const Watch workspace[] = {
+    const Watch watches[] = {
         {SessionEvent::willSleep, "Bloqueo desactivado antes de reposo."},
         {SessionEvent::screensDidSleep, "Bloqueo desactivado por reposo de pantalla."},
         {SessionEvent::sessionDidResignActive, "Bloqueo desactivado por cambio de sesión."},
         {SessionEvent::willPowerOff, "Bloqueo desactivado antes de apagar o cerrar sesión."},
     };
     std::vector<WatchToken> tokens;
-    for (const Watch& w : workspace) {
+    for (const Watch& w : watches) {
         // These four are localized once, now.
         const QString message = localized(w.message);
-        QPointer<KeyboardBlocker> engine = engine_;
-        tokens.push_back(events_.watch(w.event, [engine, message] {
-            if (engine)
-                engine->unlock(message);
+        QPointer<LockSession> session = session_;
+        tokens.push_back(events_.watch(w.event, [session, message] {
+            if (session)
+                session->unlock(message);
         }));
     }
-    workspaceTokens_ = std::move(tokens);
-    if (engine_)
-        emit engine_->workspaceNotificationTokensChanged();
+    sessionTokens_ = std::move(tokens);
+    emit sessionTokensChanged();
 
-    QPointer<KeyboardBlocker> engine = engine_;
-    distributedTokens_.push_back(events_.watch(SessionEvent::screenLocked, [engine] {
+    QPointer<LockSession> session = session_;
+    screenLockTokens_.push_back(events_.watch(SessionEvent::screenLocked, [session] {
         // Localized at each arrival.
-        if (engine)
-            engine->unlock(localized("Bloqueo desactivado por pantalla bloqueada."));
+        if (session)
+            session->unlock(localized("Bloqueo desactivado por pantalla bloqueada."));
     }));
-    if (engine_)
-        emit engine_->distributedNotificationTokensChanged();
+    emit screenLockTokensChanged();
 }
 
 void SystemWatchers::remove() {
-    if (!workspaceTokens_.empty()) {
-        for (WatchToken t : workspaceTokens_)
+    if (!sessionTokens_.empty()) {
+        for (WatchToken t : sessionTokens_)
             events_.unwatch(t);
-        workspaceTokens_.clear();
-        if (engine_)
-            emit engine_->workspaceNotificationTokensChanged();
+        sessionTokens_.clear();
+        emit sessionTokensChanged();
     }
-    if (!distributedTokens_.empty()) {
-        for (WatchToken t : distributedTokens_)
+    if (!screenLockTokens_.empty()) {
+        for (WatchToken t : screenLockTokens_)
             events_.unwatch(t);
-        distributedTokens_.clear();
-        if (engine_)
-            emit engine_->distributedNotificationTokensChanged();
+        screenLockTokens_.clear();
+        emit screenLockTokensChanged();
     }
 }
 

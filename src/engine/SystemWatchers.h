@@ -2,33 +2,40 @@
 
 #include "platform/SessionEvents.h"
 
+#include <QObject>
 #include <QPointer>
-#include <QString>
 
 #include <vector>
 
 namespace pulcro {
 
-class KeyboardBlocker;
+class LockSession;
 
 // The system events that end a lock: sleep, displays sleeping, a user switch, power off and the
-// screen lock. Installed for the engine's whole life.
-class SystemWatchers {
+// screen lock, each with the message the user then reads. Installed for the engine's whole life.
+class SystemWatchers : public QObject {
+    Q_OBJECT
 public:
-    SystemWatchers(SessionEvents& events, KeyboardBlocker& engine);
-    ~SystemWatchers();
+    SystemWatchers(SessionEvents& events, LockSession& session, QObject* parent = nullptr);
+    ~SystemWatchers() override;
 
     void install();
     void remove();
 
-    const std::vector<WatchToken>& workspaceTokens() const { return workspaceTokens_; }
-    const std::vector<WatchToken>& distributedTokens() const { return distributedTokens_; }
+    // The watches of sleep, displays sleeping, a user switch and power off.
+    const std::vector<WatchToken>& sessionTokens() const { return sessionTokens_; }
+    // The watch of the screen lock.
+    const std::vector<WatchToken>& screenLockTokens() const { return screenLockTokens_; }
+
+signals:
+    void sessionTokensChanged();
+    void screenLockTokensChanged();
 
 private:
     SessionEvents& events_;
-    QPointer<KeyboardBlocker> engine_;
-    std::vector<WatchToken> workspaceTokens_;
-    std::vector<WatchToken> distributedTokens_;
+    QPointer<LockSession> session_;
+    std::vector<WatchToken> sessionTokens_;
+    std::vector<WatchToken> screenLockTokens_;
 };
 
 } // namespace pulcro

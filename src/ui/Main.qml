@@ -36,20 +36,20 @@ Window {
         opacity: wanted ? 1 : 0
         visible: opacity > 0
         active: wanted || opacity > 0
-        Behavior on opacity {
+        Behavior on opacity  {
             NumberAnimation {
                 duration: 500
                 easing.type: Easing.OutQuad
             }
         }
         sourceComponent: OnboardingView {
-            blocker: window.blocker
+            model: window.shell.newIntroduction()
             settings: window.shell.settingsStore
             theme: window.viewModel.palette
             onboardingComplete: window.shell.onboardingComplete
             onOnboardingCompleteChanged: {
                 if (onboardingComplete !== window.shell.onboardingComplete)
-                    window.shell.onboardingComplete = onboardingComplete
+                    window.shell.onboardingComplete = onboardingComplete;
             }
         }
     }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/EngineProbe.h"
 #include "engine/KeyboardBlocker.h"
 #include "model/SettingsKeys.h"
+#include "model/SettingsStore.h"
 #include "platform/testing/SimulatedPlatform.h"
 
 #include <QTemporaryDir>

@@ -138,7 +138,7 @@ TEST_F(Filter, passesEverythingWhenUnlockedOrWithoutEngine) {
     auto& e = make();
     for (std::uint32_t type : {1u, 5u, 10u, 11u, 12u, 14u, 22u}) {
         InputEvent ev{type, 0, 0, true};
-        EXPECT_EQ(keyboardEventFilter(ev, &e), P);
+        EXPECT_EQ(keyboardEventFilter(ev, EngineProbe(e).filterUserData()), P);
         EXPECT_EQ(keyboardEventFilter(ev, nullptr), P);
     }
     platform.drainMainQueue();
@@ -247,8 +247,8 @@ TEST_F(Filter, escapeGesture) {
         }
         p.drainMainQueue();
         EXPECT_EQ(e.isLocked(), !row.unlocked);
-        EXPECT_EQ(e.escapeCount(), row.countAfter);
-        EXPECT_DOUBLE_EQ(e.lastEscapeTime(), p.now);
+        EXPECT_EQ(EngineProbe(e).escapeCount(), row.countAfter);
+        EXPECT_DOUBLE_EQ(EngineProbe(e).lastEscapeTime(), p.now);
         EXPECT_TRUE(e.cleanedKeys().contains(53));
     }
 }
@@ -260,10 +260,10 @@ TEST_F(Filter, firstEscapeOfALockAlwaysCountsAsOne) {
     press(53);
     e.unlock();
     e.lock();
-    EXPECT_EQ(e.escapeCount(), 0);
+    EXPECT_EQ(EngineProbe(e).escapeCount(), 0);
     platform.now = 100.5;
     press(53);
-    EXPECT_EQ(e.escapeCount(), 1);
+    EXPECT_EQ(EngineProbe(e).escapeCount(), 1);
     EXPECT_TRUE(e.isLocked());
 }
 
@@ -369,7 +369,7 @@ TEST_F(Filter, filterAllocatesNothing) {
     const long before = gAllocations.load();
     for (int i = 0; i < 500; ++i) {
         for (const auto& ev : events)
-            keyboardEventFilter(ev, &e);
+            keyboardEventFilter(ev, EngineProbe(e).filterUserData());
     }
     EXPECT_EQ(gAllocations.load() - before, 0);
     platform.drainMainQueue();

@@ -31,7 +31,7 @@ TEST_F(HardwareGuard, capsLockIsPutBackAtUnlockOnlyWhenItChanged) {
         p.capsState = row.atLock;
         KeyboardBlocker e(p, *settings);
         e.lock();
-        EXPECT_EQ(e.savedCapsLock(), row.atLock);
+        EXPECT_EQ(EngineProbe(e).savedCapsLock(), row.atLock);
         p.capsState = row.duringLock;
         p.clearCalls();
         e.unlock();
@@ -41,7 +41,7 @@ TEST_F(HardwareGuard, capsLockIsPutBackAtUnlockOnlyWhenItChanged) {
                 caps.push_back(c);
         EXPECT_EQ(caps, row.atUnlock);
         EXPECT_EQ(p.capsState, row.after);
-        EXPECT_EQ(e.savedCapsLock(), std::nullopt);
+        EXPECT_EQ(EngineProbe(e).savedCapsLock(), std::nullopt);
     }
 }
 
@@ -83,8 +83,8 @@ TEST_F(HardwareGuard, oneTickPutsBackLevelsThatMovedBeyondTheTolerance) {
         p.backlight = row.backlightAtLock;
         KeyboardBlocker e(p, *settings);
         e.lock();
-        EXPECT_DOUBLE_EQ(e.savedBrightness(), row.brightnessAtLock.value_or(0.5));
-        EXPECT_DOUBLE_EQ(e.savedBacklight(), row.backlightAtLock.value_or(0.5));
+        EXPECT_DOUBLE_EQ(EngineProbe(e).savedBrightness(), row.brightnessAtLock.value_or(0.5));
+        EXPECT_DOUBLE_EQ(EngineProbe(e).savedBacklight(), row.backlightAtLock.value_or(0.5));
         p.brightness = row.brightnessNow;
         p.backlight = row.backlightNow;
         p.clearCalls();
@@ -171,7 +171,7 @@ TEST_F(HardwareGuard, failedTapLeavesATimerWhoseTicksDoNothing) {
     platform.fireRepeatingTimers();
     platform.runBackgroundWork();
     EXPECT_TRUE(platform.calls().empty());
-    EXPECT_TRUE(e.hasHardwareRestoreTimer());
+    EXPECT_TRUE(EngineProbe(e).hasHardwareRestoreTimer());
 }
 
 TEST_F(HardwareGuard, savedLevelsStayAfterUnlockUntilTheNextLock) {
@@ -179,11 +179,11 @@ TEST_F(HardwareGuard, savedLevelsStayAfterUnlockUntilTheNextLock) {
     platform.backlight = 0.45;
     auto& e = makeLocked();
     e.unlock();
-    EXPECT_DOUBLE_EQ(e.savedBrightness(), 0.7);
-    EXPECT_DOUBLE_EQ(e.savedBacklight(), 0.45);
+    EXPECT_DOUBLE_EQ(EngineProbe(e).savedBrightness(), 0.7);
+    EXPECT_DOUBLE_EQ(EngineProbe(e).savedBacklight(), 0.45);
     platform.brightness = 0.2;
     e.lock();
-    EXPECT_DOUBLE_EQ(e.savedBrightness(), 0.2);
+    EXPECT_DOUBLE_EQ(EngineProbe(e).savedBrightness(), 0.2);
 }
 
 // A light level for the thread test: reads what the main thread set, and checks each write

@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include <QMetaProperty>
+
 namespace pulcro::testing {
 namespace {
 
@@ -21,10 +23,10 @@ TEST_F(Lock, creationTakesDefaultsAndInstallsWatchers) {
     EXPECT_DOUBLE_EQ(e.keySoundVolume(), 0.35);
     EXPECT_EQ(e.requiredKeys().size(), 64u);
     EXPECT_EQ(e.undetectableKeys(), e.layout().topRowKeyCodes());
-    EXPECT_EQ(e.workspaceNotificationTokenCount(), 4);
-    EXPECT_EQ(e.distributedNotificationTokenCount(), 1);
-    EXPECT_FALSE(e.hasHardwareRestoreTimer());
-    EXPECT_FALSE(e.hasEventTap());
+    EXPECT_EQ(EngineProbe(e).sessionWatchCount(), 4);
+    EXPECT_EQ(EngineProbe(e).screenLockWatchCount(), 1);
+    EXPECT_FALSE(EngineProbe(e).hasHardwareRestoreTimer());
+    EXPECT_FALSE(EngineProbe(e).hasEventTap());
     // Configured at once: the pool and the completion player exist before the first press.
     EXPECT_EQ(platform.livePlayers("/snd/keyboard-click.mp3"), 12);
     EXPECT_EQ(platform.livePlayers("/snd/level-up.m4a"), 1);
@@ -86,8 +88,8 @@ TEST_F(Lock, optionSettersPersistAndReconfigureTheSoundPlayer) {
     EXPECT_EQ(settings->readBool(settings::keySoundEnabled), true);
     EXPECT_EQ(settings->readText(settings::selectedKeySound), "metal_click");
     EXPECT_EQ(settings->readDouble(settings::keySoundVolume), 1.7); // not clamped here
-    EXPECT_EQ(e.keySoundPlayer().currentSound(), KeySound::metalClick);
-    EXPECT_FLOAT_EQ(e.keySoundPlayer().volume(), 1.0f);
+    EXPECT_EQ(EngineProbe(e).keySoundPlayer().currentSound(), KeySound::metalClick);
+    EXPECT_FLOAT_EQ(EngineProbe(e).keySoundPlayer().volume(), 1.0f);
     EXPECT_EQ(platform.livePlayers("/snd/metal-click.mp3"), 12);
     EXPECT_EQ(platform.livePlayers("/snd/keyboard-click.mp3"), 0);
 }
@@ -144,9 +146,9 @@ TEST_F(Lock, lockRunsItsStepsInOrder) {
                      "caps.read", "brightness.read", "backlight.read", "timer.start 0.04",
                      "tap.create 0xe405cfe", "tap.attach", "tap.enable 1"}));
     EXPECT_TRUE(e.isLocked());
-    EXPECT_TRUE(e.hasEventTap());
-    EXPECT_TRUE(e.hasRunLoopSource());
-    EXPECT_TRUE(e.hasHardwareRestoreTimer());
+    EXPECT_TRUE(EngineProbe(e).hasEventTap());
+    EXPECT_TRUE(EngineProbe(e).isTapAttached());
+    EXPECT_TRUE(EngineProbe(e).hasHardwareRestoreTimer());
     EXPECT_EQ(e.statusDetail(), "Teclado y trackpad bloqueados.");
 }
 
@@ -176,7 +178,7 @@ TEST_F(Lock, lockWithoutPermissionChangesOnlyPermissionAndStatus) {
     EXPECT_FALSE(e.hasPermission());
     EXPECT_EQ(notified, 1);
     EXPECT_EQ(e.statusDetail(), "Permiso de Accesibilidad requerido.");
-    EXPECT_FALSE(e.hasHardwareRestoreTimer());
+    EXPECT_FALSE(EngineProbe(e).hasHardwareRestoreTimer());
 }
 
 TEST_F(Lock, failedTapStaysUnlockedAndTheNextLockReplacesTheTimer) {
@@ -184,7 +186,7 @@ TEST_F(Lock, failedTapStaysUnlockedAndTheNextLockReplacesTheTimer) {
     auto& e = make();
     e.lock();
     EXPECT_FALSE(e.isLocked());
-    EXPECT_FALSE(e.hasEventTap());
+    EXPECT_FALSE(EngineProbe(e).hasEventTap());
     EXPECT_EQ(e.statusDetail(), "No se pudo iniciar el bloqueo.");
     EXPECT_EQ(platform.liveRepeatingTimers(), 1);
 
@@ -208,10 +210,10 @@ TEST_F(Lock, unlockRunsItsStepsInOrder) {
     EXPECT_EQ(platform.calls(), (Calls{"tap.detach", "tap.destroy", "timer.stop", "fn.write 0",
                                        "caps.read", "caps.set 1"}));
     EXPECT_FALSE(e.isLocked());
-    EXPECT_FALSE(e.hasEventTap());
-    EXPECT_FALSE(e.hasRunLoopSource());
-    EXPECT_FALSE(e.hasHardwareRestoreTimer());
-    EXPECT_EQ(e.savedCapsLock(), std::nullopt);
+    EXPECT_FALSE(EngineProbe(e).hasEventTap());
+    EXPECT_FALSE(EngineProbe(e).isTapAttached());
+    EXPECT_FALSE(EngineProbe(e).hasHardwareRestoreTimer());
+    EXPECT_EQ(EngineProbe(e).savedCapsLock(), std::nullopt);
     EXPECT_EQ(e.statusDetail(), "Teclado activo.");
     EXPECT_EQ(platform.liveRepeatingTimers(), 0);
 }
@@ -307,6 +309,28 @@ TEST_F(Lock, destructionEndsTheLockAndRemovesTheWatchers) {
     EXPECT_EQ(platform.watcherCount(), 0u);
     const auto c = platform.calls();
     EXPECT_NE(std::find(c.begin(), c.end(), "tap.destroy"), c.end());
+}
+
+TEST_F(Lock, theViewsSeeTheirFieldsAndNoTestProbes) {
+    auto& e = make();
+    const QMetaObject* meta = e.metaObject();
+    std::vector<std::string> names;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+        names.emplace_back(meta->property(i).name());
+    std::sort(names.begin(), names.end());
+    const std::vector<std::string> expected = {
+        "blockTrackpad",     "cleanedKeys",      "cleanedRequiredCount",
+        "detectionDetected", "hasExternalMouse", "hasPermission",
+        "isDetecting",       "isLocked",         "keySoundEnabled",
+        "keySoundVolume",    "progress",         "requiredKeyCount",
+        "selectedKeySound",  "statusDetail",     "trackpadTouched",
+        "undeliverableKeys", "undetectableKeys"};
+    EXPECT_EQ(names, expected);
+    // Every one but the constant set notifies.
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        EXPECT_TRUE(p.hasNotifySignal() || p.isConstant()) << p.name();
+    }
 }
 
 } // namespace

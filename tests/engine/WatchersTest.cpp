@@ -28,8 +28,8 @@ TEST_F(Watchers, installedInOrderAtCreation) {
     EXPECT_EQ(callsMatching({"watch"}),
               (Calls{"watch willSleep", "watch screensDidSleep", "watch sessionDidResignActive",
                      "watch willPowerOff", "watch screenLocked"}));
-    EXPECT_EQ(e.workspaceNotificationTokenCount(), 4);
-    EXPECT_EQ(e.distributedNotificationTokenCount(), 1);
+    EXPECT_EQ(EngineProbe(e).sessionWatchCount(), 4);
+    EXPECT_EQ(EngineProbe(e).screenLockWatchCount(), 1);
 }
 
 TEST_F(Watchers, eachEventEndsALockWithItsMessage) {
@@ -77,12 +77,12 @@ TEST_F(Watchers, destructionRemovesEveryWatcher) {
 TEST_F(Watchers, eventAfterTheEngineIsGoneDoesNothing) {
     auto& e = make();
     // A second set of watchers that outlives the engine it was made for.
-    SystemWatchers extra(platform.sessionEvents(), e);
+    SystemWatchers extra(platform.sessionEvents(), EngineProbe(e).session());
     extra.install();
     engine.reset();
     for (const EventRow& row : kEvents)
         platform.emitSessionEvent(row.event);
-    EXPECT_EQ(extra.workspaceTokens().size(), 4u);
+    EXPECT_EQ(extra.sessionTokens().size(), 4u);
     extra.remove();
     EXPECT_EQ(platform.watcherCount(), 0u);
 }

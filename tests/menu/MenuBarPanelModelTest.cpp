@@ -176,8 +176,7 @@ TEST_F(MenuBarPanelModelTest, sectionOpenStateIsPersistedAndFollowsTheStore) {
     EXPECT_EQ(spy.count(), 2);
 
     // A second panel (a restart) opens the sections the way the user left them.
-    MenuBarPanelModel again;
-    again.setSettings(settings.get());
+    MenuBarPanelModel again(*engine, *settings, *theme, platform.workspace());
     EXPECT_FALSE(again.optionsOpen());
     EXPECT_TRUE(again.appearanceOpen());
 

@@ -34,10 +34,8 @@ protected:
     KeyboardBlocker& make() {
         engine = std::make_unique<KeyboardBlocker>(platform, *settings);
         theme = std::make_unique<ThemePalette>(*settings, appearance);
-        panel = std::make_unique<MenuBarPanelModel>();
-        panel->setBlocker(engine.get());
-        panel->setSettings(settings.get());
-        panel->setTheme(theme.get());
+        panel =
+            std::make_unique<MenuBarPanelModel>(*engine, *settings, *theme, platform.workspace());
         return *engine;
     }
 

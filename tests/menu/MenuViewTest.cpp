@@ -51,6 +51,7 @@ protected:
         view->setInitialProperties({{"blocker", QVariant::fromValue<QObject*>(engine.get())},
                                     {"settings", QVariant::fromValue<QObject*>(settings.get())},
                                     {"theme", QVariant::fromValue<QObject*>(theme.get())},
+                                    {"panel", QVariant::fromValue<QObject*>(panel.get())},
                                     {"updater", QVariant::fromValue<QObject*>(updater.get())}});
         view->setSource(QUrl(QStringLiteral("qrc:/Pulcro/menu/MenuBarContentView.qml")));
         ASSERT_EQ(view->status(), QQuickView::Ready) << errors();

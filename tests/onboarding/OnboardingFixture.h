@@ -31,7 +31,7 @@ public:
 
     OnboardingViewModel& start(bool trusted = true) {
         platform.trusted = trusted;
-        vm = std::make_unique<OnboardingViewModel>(*engine, settings.get());
+        vm = std::make_unique<OnboardingViewModel>(*engine, services(), settings.get());
         return *vm;
     }
     // A fresh introduction walked forward to the given step.
@@ -40,6 +40,10 @@ public:
         while (vm->step() < step)
             vm->advance();
         return *vm;
+    }
+
+    OnboardingViewModel::Services services() {
+        return {platform.trust(), platform.clock(), platform.timers(), platform.bundle()};
     }
 
     void press(KeyCode code) {

@@ -291,7 +291,7 @@ TEST_F(OnboardingFixture, closingFromTheDetectionPageStopsTheDetectionButKeepsTh
 }
 
 TEST_F(OnboardingFixture, withoutASettingsStoreTheIntroductionStillEnds) {
-    vm = std::make_unique<OnboardingViewModel>(*engine, nullptr);
+    vm = std::make_unique<OnboardingViewModel>(*engine, services(), nullptr);
     QSignalSpy completed(vm.get(), &OnboardingViewModel::completed);
     vm->close();
     EXPECT_TRUE(vm->isComplete());

@@ -34,7 +34,7 @@ public:
             import Pulcro
             Window {
                 id: w
-                required property var blocker
+                required property var model
                 required property var settings
                 property alias view: view
                 property alias theme: theme
@@ -44,7 +44,7 @@ public:
                     id: view
                     objectName: "onboarding"
                     anchors.fill: parent
-                    blocker: w.blocker
+                    model: w.model
                     settings: w.settings
                     theme: theme
                 }
@@ -53,7 +53,7 @@ public:
         for (const QQmlError& e : component.errors())
             ADD_FAILURE() << e.toString().toStdString();
         QObject* object = component.createWithInitialProperties(
-            {{"blocker", QVariant::fromValue<QObject*>(engine.get())},
+            {{"model", QVariant::fromValue<QObject*>(&start(trusted))},
              {"settings", QVariant::fromValue<QObject*>(settings.get())}});
         if (!object)
             ADD_FAILURE() << component.errorString().toStdString();

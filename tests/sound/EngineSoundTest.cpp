@@ -77,13 +77,13 @@ protected:
 
 TEST_F(EngineSound, soundOnAKeyDownWhileLockedPlaysOneClick) {
     KeyboardBlocker& e = makeLocked(true);
-    ASSERT_EQ(e.keySoundPlayer().players().size(), 12u);
-    ASSERT_NE(e.keySoundPlayer().completionPlayer(), nullptr);
+    ASSERT_EQ(EngineProbe(e).keySoundPlayer().players().size(), 12u);
+    ASSERT_NE(EngineProbe(e).keySoundPlayer().completionPlayer(), nullptr);
     press(0); // "A"
     ASSERT_TRUE(waitUntil([&] { return mixer().playbacksStarted() >= 1; }));
     settle();
     EXPECT_EQ(mixer().playbacksStarted(), 1u);
-    EXPECT_EQ(e.keySoundPlayer().currentIndex(), 1u);
+    EXPECT_EQ(EngineProbe(e).keySoundPlayer().currentIndex(), 1u);
 }
 
 TEST_F(EngineSound, flagsChangedPlaysNothing) {
@@ -91,7 +91,7 @@ TEST_F(EngineSound, flagsChangedPlaysNothing) {
     inject(event_type::flagsChanged, 56); // shift
     settle();
     EXPECT_EQ(mixer().playbacksStarted(), 0u);
-    EXPECT_EQ(e.keySoundPlayer().currentIndex(), 0u);
+    EXPECT_EQ(EngineProbe(e).keySoundPlayer().currentIndex(), 0u);
 }
 
 TEST_F(EngineSound, completionPlaysOnceEvenWithSoundOff) {
@@ -105,12 +105,12 @@ TEST_F(EngineSound, completionPlaysOnceEvenWithSoundOff) {
 
     press(last);
     ASSERT_TRUE(waitUntil([&] { return mixer().playbacksStarted() >= 1; }));
-    EXPECT_TRUE(e.keySoundPlayer().completionPlayer()->isPlaying());
+    EXPECT_TRUE(EngineProbe(e).keySoundPlayer().completionPlayer()->isPlaying());
     press(last); // already complete
     press(0);
     settle();
     EXPECT_EQ(mixer().playbacksStarted(), 1u);
-    EXPECT_EQ(e.keySoundPlayer().currentIndex(), 0u); // no click was played
+    EXPECT_EQ(EngineProbe(e).keySoundPlayer().currentIndex(), 0u); // no click was played
 }
 
 } // namespace

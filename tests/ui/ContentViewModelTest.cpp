@@ -14,11 +14,13 @@ protected:
         if (!engine)
             make();
         palette = std::make_unique<ThemePalette>(*settings, appearance);
-        vm = std::make_unique<ContentViewModel>(*engine, *settings, *palette,
-                                                [this](const QDateTime& now) {
-                                                    consulted.push_back(now);
-                                                    return answer;
-                                                });
+        vm = std::make_unique<ContentViewModel>(
+            *engine, *settings, *palette,
+            ContentViewModel::Services{platform.workspace(), platform.timers(), platform.clock()},
+            [this](const QDateTime& now) {
+                consulted.push_back(now);
+                return answer;
+            });
         return *vm;
     }
     void TearDown() override {

@@ -3,6 +3,9 @@
 #include "SpeakerGrilleGeometry.h"
 #include "appearance/ColorNotation.h"
 #include "model/SettingsKeys.h"
+#include "platform/Clock.h"
+#include "platform/Timers.h"
+#include "platform/Workspace.h"
 #include "sound/KeySound.h"
 #include "ui/onboarding/EmphasisMarkup.h"
 
@@ -13,10 +16,10 @@
 namespace pulcro {
 
 ContentViewModel::ContentViewModel(KeyboardBlocker& blocker, SettingsStore& settings,
-                                   ThemePalette& palette, ReviewConsultation consultReview,
-                                   QObject* parent)
+                                   ThemePalette& palette, Services services,
+                                   ReviewConsultation consultReview, QObject* parent)
     : QObject(parent), blocker_(blocker), settings_(settings), palette_(palette),
-      consultReview_(std::move(consultReview)),
+      services_(services), consultReview_(std::move(consultReview)),
       keyboard_(new VirtualKeyboardModel(blocker.layout(), this)),
       trackpad_(new VirtualTrackpadModel(this)), wasLocked_(blocker.isLocked()) {
     refresh();
@@ -67,14 +70,13 @@ void ContentViewModel::onLockChanged() {
         return;
     if (!consultReview_ || !consultReview_(now()))
         return;
-    Workspace* workspace = &blocker_.platform().workspace();
-    blocker_.platform().timers().singleShot(kReviewDelaySeconds,
-                                            [workspace] { workspace->requestReview(); });
+    Workspace* workspace = &services_.workspace;
+    services_.timers.singleShot(kReviewDelaySeconds, [workspace] { workspace->requestReview(); });
 }
 
 QDateTime ContentViewModel::now() const {
     static const QDateTime epoch(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-    return epoch.addMSecs(qint64(blocker_.platform().clock().absoluteTime() * 1000.0));
+    return epoch.addMSecs(qint64(services_.clock.absoluteTime() * 1000.0));
 }
 
 QColor ContentViewModel::statusDotColor() const {
@@ -242,7 +244,7 @@ void ContentViewModel::resetProgress() {
 }
 
 void ContentViewModel::requestReview() {
-    blocker_.platform().workspace().requestReview();
+    services_.workspace.requestReview();
 }
 
 } // namespace pulcro

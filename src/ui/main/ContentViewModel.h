@@ -17,6 +17,10 @@
 
 namespace pulcro {
 
+class Clock;
+class Timers;
+class Workspace;
+
 // The main window's texts, conditions and actions, computed from the engine, the palette and the
 // settings store; the QML view (ContentView) only lays them out. Main thread only.
 class ContentViewModel : public QObject {
@@ -77,8 +81,16 @@ public:
     // "C/R".
     static QString countTextFor(int cleanedRequired, int required);
 
+    // What the main window asks of the system: the rating prompt, a delay before it, the time.
+    struct Services {
+        Workspace& workspace;
+        Timers& timers;
+        const Clock& clock;
+    };
+
     ContentViewModel(KeyboardBlocker& blocker, SettingsStore& settings, ThemePalette& palette,
-                     ReviewConsultation consultReview, QObject* parent = nullptr);
+                     Services services, ReviewConsultation consultReview,
+                     QObject* parent = nullptr);
 
     KeyboardBlocker* blocker() const { return &blocker_; }
     ThemePalette* palette() const { return &palette_; }
@@ -148,6 +160,7 @@ private:
     KeyboardBlocker& blocker_;
     SettingsStore& settings_;
     ThemePalette& palette_;
+    Services services_;
     ReviewConsultation consultReview_;
     VirtualKeyboardModel* keyboard_;
     VirtualTrackpadModel* trackpad_;

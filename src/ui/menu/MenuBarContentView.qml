@@ -3,37 +3,38 @@ import QtQuick.Controls
 import Pulcro
 
 // The panel of the menu-bar item: status, lock, permission warning, options, appearance,
-// review, update check and quit, built from the menu rows only. Give it the engine, the
-// settings store, the shared palette and the update checker.
+// review, update check and quit, built from the menu rows only. Give it its model, the engine,
+// the settings store, the shared palette and the update checker.
 Rectangle {
     id: root
     required property var blocker
     required property var settings
     required property var theme
+    required property MenuBarPanelModel panel
     property var updater: null
-
-    readonly property alias panel: panel
 
     // The panel window calls these as it is shown and hidden.
     function shown() {
-        panel.panelShown()
+        root.panel.panelShown();
     }
     function hidden() {
-        panel.panelHidden()
+        root.panel.panelHidden();
     }
 
     implicitWidth: 290
     implicitHeight: column.implicitHeight
     width: 290
-    color: panel.backgroundColor
+    color: root.panel.backgroundColor
 
-    MenuBarPanelModel {
-        id: panel
-        blocker: root.blocker
-        settings: root.settings
-        theme: root.theme
-        hasUpdateController: root.updater ? root.updater.hasController : false
-        canCheckForUpdates: root.updater ? root.updater.canCheckForUpdates : false
+    Binding {
+        target: root.panel
+        property: "hasUpdateController"
+        value: root.updater ? root.updater.hasController : false
+    }
+    Binding {
+        target: root.panel
+        property: "canCheckForUpdates"
+        value: root.updater ? root.updater.canCheckForUpdates : false
     }
 
     Column {
@@ -55,21 +56,21 @@ Rectangle {
             objectName: "menuLockRow"
             width: column.width
             theme: root.theme
-            accent: panel.accentColor
+            accent: root.panel.accentColor
             isLocked: root.blocker.isLocked
-            onClicked: panel.toggleLock()
+            onClicked: root.panel.toggleLock()
         }
 
         MenuDivider {
             width: column.width
             theme: root.theme
-            visible: panel.showsPermissionWarning
+            visible: root.panel.showsPermissionWarning
         }
         MenuActionRow {
             objectName: "menuPermissionRow"
             width: column.width
             theme: root.theme
-            visible: panel.showsPermissionWarning
+            visible: root.panel.showsPermissionWarning
             title: qsTr("Accesibilidad requerida")
             systemImage: "exclamationmark.triangle.fill"
             tint: root.theme.orange
@@ -79,23 +80,23 @@ Rectangle {
         MenuDivider {
             width: column.width
             theme: root.theme
-            visible: panel.showsSections
+            visible: root.panel.showsSections
         }
         MenuSection {
             objectName: "menuOptionsSection"
             width: column.width
             theme: root.theme
-            visible: panel.showsSections
+            visible: root.panel.showsSections
             title: qsTr("OPCIONES")
             systemImage: "slider.horizontal.3"
-            isOpen: panel.optionsOpen
-            onIsOpenEdited: value => panel.optionsOpen = value
+            isOpen: root.panel.optionsOpen
+            onIsOpenEdited: value => root.panel.optionsOpen = value
 
             MenuToggleRow {
                 objectName: "menuTrackpadRow"
                 width: column.width
                 theme: root.theme
-                accent: panel.accentColor
+                accent: root.panel.accentColor
                 title: qsTr("Bloquear trackpad")
                 systemImage: "hand.point.up.left"
                 isOn: root.blocker.blockTrackpad
@@ -105,7 +106,7 @@ Rectangle {
                 objectName: "menuSoundRow"
                 width: column.width
                 theme: root.theme
-                accent: panel.accentColor
+                accent: root.panel.accentColor
                 title: qsTr("Sonido de teclas")
                 systemImage: "speaker.wave.2"
                 isOn: root.blocker.keySoundEnabled
@@ -115,17 +116,17 @@ Rectangle {
                 objectName: "menuSoundTypeRow"
                 width: column.width
                 theme: root.theme
-                visible: panel.showsSoundRows
+                visible: root.panel.showsSoundRows
                 title: qsTr("Tipo de sonido")
                 systemImage: "music.note"
                 MenuPicker {
                     objectName: "soundPicker"
                     theme: root.theme
-                    accent: panel.accentColor
-                    surface: panel.backgroundColor
+                    accent: root.panel.accentColor
+                    surface: root.panel.backgroundColor
                     label: qsTr("Tipo de sonido")
-                    model: panel.soundChoices
-                    currentIndex: panel.soundIndex
+                    model: root.panel.soundChoices
+                    currentIndex: root.panel.soundIndex
                     onPicked: raw => root.blocker.selectedKeySound = raw
                 }
             }
@@ -133,13 +134,13 @@ Rectangle {
                 objectName: "menuVolumeRow"
                 width: column.width
                 theme: root.theme
-                visible: panel.showsSoundRows
+                visible: root.panel.showsSoundRows
                 title: qsTr("Volumen")
                 systemImage: "speaker.wave.1"
                 MenuSlider {
                     objectName: "volumeSlider"
                     theme: root.theme
-                    accent: panel.accentColor
+                    accent: root.panel.accentColor
                     value: root.blocker.keySoundVolume
                     onMoved: root.blocker.keySoundVolume = value
                 }
@@ -149,17 +150,17 @@ Rectangle {
         MenuDivider {
             width: column.width
             theme: root.theme
-            visible: panel.showsSections
+            visible: root.panel.showsSections
         }
         MenuSection {
             objectName: "menuAppearanceSection"
             width: column.width
             theme: root.theme
-            visible: panel.showsSections
+            visible: root.panel.showsSections
             title: qsTr("APARIENCIA")
             systemImage: "paintpalette"
-            isOpen: panel.appearanceOpen
-            onIsOpenEdited: value => panel.appearanceOpen = value
+            isOpen: root.panel.appearanceOpen
+            onIsOpenEdited: value => root.panel.appearanceOpen = value
 
             MenuControlRow {
                 objectName: "menuChassisRow"
@@ -170,11 +171,11 @@ Rectangle {
                 MenuPicker {
                     objectName: "chassisPicker"
                     theme: root.theme
-                    accent: panel.accentColor
-                    surface: panel.backgroundColor
+                    accent: root.panel.accentColor
+                    surface: root.panel.backgroundColor
                     label: qsTr("Color del Mac")
                     model: root.theme.chassisChoices
-                    currentIndex: panel.chassisIndex
+                    currentIndex: root.panel.chassisIndex
                     onPicked: raw => root.theme.chassisColorRaw = raw
                 }
             }
@@ -187,11 +188,11 @@ Rectangle {
                 MenuPicker {
                     objectName: "keyStylePicker"
                     theme: root.theme
-                    accent: panel.accentColor
-                    surface: panel.backgroundColor
+                    accent: root.panel.accentColor
+                    surface: root.panel.backgroundColor
                     label: qsTr("Teclas")
                     model: root.theme.keyboardStyleChoices
-                    currentIndex: panel.keyboardStyleIndex
+                    currentIndex: root.panel.keyboardStyleIndex
                     onPicked: raw => root.theme.keyboardStyleRaw = raw
                 }
             }
@@ -213,14 +214,14 @@ Rectangle {
                 title: qsTr("Evaluar Pulcro")
                 systemImage: "star.fill"
                 tint: root.theme.yellow
-                onClicked: panel.requestReview()
+                onClicked: root.panel.requestReview()
             }
             MenuActionRow {
                 objectName: "menuUpdateRow"
                 width: column.width
                 theme: root.theme
-                visible: panel.showsUpdateRow
-                enabled: panel.canCheckForUpdates
+                visible: root.panel.showsUpdateRow
+                enabled: root.panel.canCheckForUpdates
                 title: qsTr("Buscar actualizaciones…")
                 systemImage: "arrow.down.circle"
                 tint: root.theme.secondaryLabel

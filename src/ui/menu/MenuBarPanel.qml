@@ -9,6 +9,7 @@ Window {
     required property var blocker
     required property var settings
     required property var theme
+    required property var panel
     property var updater: null
 
     readonly property alias content: content
@@ -26,7 +27,7 @@ Window {
     onVisibleChanged: visible ? content.shown() : content.hidden()
     onActiveChanged: {
         if (!active && visible)
-            window.hide()
+            window.hide();
     }
 
     MenuBarContentView {
@@ -36,6 +37,7 @@ Window {
         blocker: window.blocker
         settings: window.settings
         theme: window.theme
+        panel: window.panel
         updater: window.updater
     }
 

@@ -1,6 +1,7 @@
 #include "MenuBarPanelModel.h"
 
 #include "model/SettingsKeys.h"
+#include "platform/Workspace.h"
 #include "sound/KeySound.h"
 
 #include <QGuiApplication>
@@ -28,57 +29,24 @@ QString displayNameAt(const QVariantList& choices, int index) {
 
 } // namespace
 
-MenuBarPanelModel::MenuBarPanelModel(QObject* parent) : QObject(parent) {
+MenuBarPanelModel::MenuBarPanelModel(KeyboardBlocker& blocker, SettingsStore& settings,
+                                     ThemePalette& theme, Workspace& workspace, QObject* parent)
+    : QObject(parent), blocker_(blocker), settings_(settings), theme_(theme),
+      workspace_(workspace) {
     connect(&header_, &MenuStatusHeaderModel::changed, this, &MenuBarPanelModel::changed);
-}
-
-void MenuBarPanelModel::setBlocker(KeyboardBlocker* blocker) {
-    if (blocker_ == blocker)
-        return;
-    if (blocker_)
-        disconnect(blocker_, nullptr, this, nullptr);
-    blocker_ = blocker;
-    header_.setBlocker(blocker);
-    if (blocker_) {
-        for (auto signal :
-             {&KeyboardBlocker::isLockedChanged, &KeyboardBlocker::hasPermissionChanged,
-              &KeyboardBlocker::blockTrackpadChanged, &KeyboardBlocker::keySoundEnabledChanged,
-              &KeyboardBlocker::selectedKeySoundChanged, &KeyboardBlocker::keySoundVolumeChanged})
-            connect(blocker_, signal, this, &MenuBarPanelModel::changed);
-    }
-    emit inputsChanged();
-    emit changed();
-}
-
-void MenuBarPanelModel::setSettings(SettingsStore* settings) {
-    if (settings_ == settings)
-        return;
-    if (settings_)
-        disconnect(settings_, nullptr, this, nullptr);
-    settings_ = settings;
-    if (settings_) {
-        connect(settings_, &SettingsStore::valueChanged, this, [this](const QString& key) {
-            if (key == QLatin1String(settings::menuOptionsOpen) ||
-                key == QLatin1String(settings::menuAppearanceOpen))
-                emit changed();
-        });
-    }
-    emit inputsChanged();
-    emit changed();
-}
-
-void MenuBarPanelModel::setTheme(ThemePalette* theme) {
-    if (theme_ == theme)
-        return;
-    if (theme_)
-        disconnect(theme_, nullptr, this, nullptr);
-    theme_ = theme;
-    if (theme_) {
-        connect(theme_, &ThemePalette::choicesChanged, this, &MenuBarPanelModel::changed);
-        connect(theme_, &ThemePalette::paletteChanged, this, &MenuBarPanelModel::changed);
-    }
-    emit inputsChanged();
-    emit changed();
+    header_.setBlocker(&blocker_);
+    for (auto signal :
+         {&KeyboardBlocker::isLockedChanged, &KeyboardBlocker::hasPermissionChanged,
+          &KeyboardBlocker::blockTrackpadChanged, &KeyboardBlocker::keySoundEnabledChanged,
+          &KeyboardBlocker::selectedKeySoundChanged, &KeyboardBlocker::keySoundVolumeChanged})
+        connect(&blocker_, signal, this, &MenuBarPanelModel::changed);
+    connect(&settings_, &SettingsStore::valueChanged, this, [this](const QString& key) {
+        if (key == QLatin1String(settings::menuOptionsOpen) ||
+            key == QLatin1String(settings::menuAppearanceOpen))
+            emit changed();
+    });
+    connect(&theme_, &ThemePalette::choicesChanged, this, &MenuBarPanelModel::changed);
+    connect(&theme_, &ThemePalette::paletteChanged, this, &MenuBarPanelModel::changed);
 }
 
 void MenuBarPanelModel::setHasUpdateController(bool value) {
@@ -96,32 +64,29 @@ void MenuBarPanelModel::setCanCheckForUpdates(bool value) {
 }
 
 bool MenuBarPanelModel::optionsOpen() const {
-    return settings_ ? settings_->readBool(QLatin1String(settings::menuOptionsOpen)).value_or(true)
-                     : true;
+    return settings_.readBool(QLatin1String(settings::menuOptionsOpen)).value_or(true);
 }
 
 void MenuBarPanelModel::setOptionsOpen(bool open) {
-    if (settings_ && optionsOpen() != open)
-        settings_->writeBool(QLatin1String(settings::menuOptionsOpen), open);
+    if (optionsOpen() != open)
+        settings_.writeBool(QLatin1String(settings::menuOptionsOpen), open);
 }
 
 bool MenuBarPanelModel::appearanceOpen() const {
-    return settings_
-               ? settings_->readBool(QLatin1String(settings::menuAppearanceOpen)).value_or(false)
-               : false;
+    return settings_.readBool(QLatin1String(settings::menuAppearanceOpen)).value_or(false);
 }
 
 void MenuBarPanelModel::setAppearanceOpen(bool open) {
-    if (settings_ && appearanceOpen() != open)
-        settings_->writeBool(QLatin1String(settings::menuAppearanceOpen), open);
+    if (appearanceOpen() != open)
+        settings_.writeBool(QLatin1String(settings::menuAppearanceOpen), open);
 }
 
 bool MenuBarPanelModel::isLocked() const {
-    return blocker_ && blocker_->isLocked();
+    return blocker_.isLocked();
 }
 
 bool MenuBarPanelModel::showsPermissionWarning() const {
-    return blocker_ && !blocker_->hasPermission();
+    return !blocker_.hasPermission();
 }
 
 bool MenuBarPanelModel::showsSections() const {
@@ -129,7 +94,7 @@ bool MenuBarPanelModel::showsSections() const {
 }
 
 bool MenuBarPanelModel::showsSoundRows() const {
-    return blocker_ && blocker_->keySoundEnabled();
+    return blocker_.keySoundEnabled();
 }
 
 QVariantList MenuBarPanelModel::soundChoices() const {
@@ -142,19 +107,19 @@ QVariantList MenuBarPanelModel::soundChoices() const {
 }
 
 int MenuBarPanelModel::soundIndex() const {
-    return blocker_ ? indexOfRaw(soundChoices(), blocker_->selectedKeySoundRaw()) : -1;
+    return indexOfRaw(soundChoices(), blocker_.selectedKeySoundRaw());
 }
 
 int MenuBarPanelModel::chassisIndex() const {
-    return theme_ ? indexOfRaw(theme_->chassisChoices(), theme_->chassisColorRaw()) : -1;
+    return indexOfRaw(theme_.chassisChoices(), theme_.chassisColorRaw());
 }
 
 int MenuBarPanelModel::keyboardStyleIndex() const {
-    return theme_ ? indexOfRaw(theme_->keyboardStyleChoices(), theme_->keyboardStyleRaw()) : -1;
+    return indexOfRaw(theme_.keyboardStyleChoices(), theme_.keyboardStyleRaw());
 }
 
 QColor MenuBarPanelModel::backgroundColor() const {
-    const bool dark = !theme_ || theme_->isDarkAppearance();
+    const bool dark = theme_.isDarkAppearance();
     return dark ? QColor::fromRgbF(0.16f, 0.16f, 0.17f) : QColor::fromRgbF(0.95f, 0.95f, 0.96f);
 }
 
@@ -163,24 +128,21 @@ QColor MenuBarPanelModel::accentColor() const {
 }
 
 void MenuBarPanelModel::requestReview() {
-    if (blocker_)
-        blocker_->platform().workspace().requestReview();
+    workspace_.requestReview();
 }
 
 void MenuBarPanelModel::toggleLock() {
-    if (!blocker_)
-        return;
-    if (blocker_->isLocked())
-        blocker_->unlock();
+    if (blocker_.isLocked())
+        blocker_.unlock();
     else
-        blocker_->lock();
+        blocker_.lock();
 }
 
 void MenuBarPanelModel::panelShown() {
     const int generation = ++shownGeneration_;
     QTimer::singleShot(0, this, [this, generation] {
-        if (generation == shownGeneration_ && blocker_)
-            blocker_->refreshPermission(false);
+        if (generation == shownGeneration_)
+            blocker_.refreshPermission(false);
     });
 }
 
@@ -217,27 +179,24 @@ std::vector<MenuRowEntry> MenuBarPanelModel::rows() const {
         if (optionsOpen()) {
             out.push_back({Kind::toggle, tr("Bloquear trackpad"),
                            QStringLiteral("hand.point.up.left"), true,
-                           onOff(blocker_ && blocker_->blockTrackpad())});
+                           onOff(blocker_.blockTrackpad())});
             out.push_back({Kind::toggle, tr("Sonido de teclas"), QStringLiteral("speaker.wave.2"),
                            true, onOff(showsSoundRows())});
             if (showsSoundRows()) {
                 out.push_back({Kind::control, tr("Tipo de sonido"), QStringLiteral("music.note"),
                                true, displayNameAt(soundChoices(), soundIndex())});
                 out.push_back({Kind::control, tr("Volumen"), QStringLiteral("speaker.wave.1"), true,
-                               QString::number(blocker_->keySoundVolume(), 'f', 2)});
+                               QString::number(blocker_.keySoundVolume(), 'f', 2)});
             }
         }
         divider();
         out.push_back({Kind::section, tr("APARIENCIA"), QStringLiteral("paintpalette"), true,
                        appearanceOpen() ? QStringLiteral("open") : QStringLiteral("closed")});
         if (appearanceOpen()) {
-            out.push_back(
-                {Kind::control, tr("Color del Mac"), QStringLiteral("laptopcomputer"), true,
-                 theme_ ? displayNameAt(theme_->chassisChoices(), chassisIndex()) : QString()});
+            out.push_back({Kind::control, tr("Color del Mac"), QStringLiteral("laptopcomputer"),
+                           true, displayNameAt(theme_.chassisChoices(), chassisIndex())});
             out.push_back({Kind::control, tr("Teclas"), QStringLiteral("keyboard"), true,
-                           theme_
-                               ? displayNameAt(theme_->keyboardStyleChoices(), keyboardStyleIndex())
-                               : QString()});
+                           displayNameAt(theme_.keyboardStyleChoices(), keyboardStyleIndex())});
         }
     }
     divider();

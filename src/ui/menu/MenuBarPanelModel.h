@@ -16,14 +16,16 @@
 
 namespace pulcro {
 
+class Workspace;
+
 // The menu-bar panel's composition: which rows exist for the engine's state, the persisted open
 // state of its two sections, and the selections of its pickers. The panel QML lays the rows out
 // and binds their visibility to the flags here; rows() is the same composition as data.
 class MenuBarPanelModel : public QObject {
     Q_OBJECT
-    Q_PROPERTY(pulcro::KeyboardBlocker* blocker READ blocker WRITE setBlocker NOTIFY inputsChanged)
-    Q_PROPERTY(pulcro::SettingsStore* settings READ settings WRITE setSettings NOTIFY inputsChanged)
-    Q_PROPERTY(pulcro::ThemePalette* theme READ theme WRITE setTheme NOTIFY inputsChanged)
+    Q_PROPERTY(pulcro::KeyboardBlocker* blocker READ blocker CONSTANT)
+    Q_PROPERTY(pulcro::SettingsStore* settings READ settings CONSTANT)
+    Q_PROPERTY(pulcro::ThemePalette* theme READ theme CONSTANT)
     // From the update checker: whether its framework was started, and whether a check can start.
     Q_PROPERTY(bool hasUpdateController READ hasUpdateController WRITE setHasUpdateController NOTIFY
                    changed)
@@ -53,14 +55,13 @@ class MenuBarPanelModel : public QObject {
     Q_PROPERTY(QColor accentColor READ accentColor NOTIFY changed)
 
 public:
-    explicit MenuBarPanelModel(QObject* parent = nullptr);
+    // workspace: where the rating prompt is asked for.
+    MenuBarPanelModel(KeyboardBlocker& blocker, SettingsStore& settings, ThemePalette& theme,
+                      Workspace& workspace, QObject* parent = nullptr);
 
-    KeyboardBlocker* blocker() const { return blocker_; }
-    void setBlocker(KeyboardBlocker* blocker);
-    SettingsStore* settings() const { return settings_; }
-    void setSettings(SettingsStore* settings);
-    ThemePalette* theme() const { return theme_; }
-    void setTheme(ThemePalette* theme);
+    KeyboardBlocker* blocker() const { return &blocker_; }
+    SettingsStore* settings() const { return &settings_; }
+    ThemePalette* theme() const { return &theme_; }
     bool hasUpdateController() const { return hasUpdateController_; }
     void setHasUpdateController(bool value);
     bool canCheckForUpdates() const { return canCheckForUpdates_; }
@@ -98,13 +99,13 @@ public:
     std::vector<MenuRowEntry> rows() const;
 
 signals:
-    void inputsChanged();
     void changed();
 
 private:
-    QPointer<KeyboardBlocker> blocker_;
-    QPointer<SettingsStore> settings_;
-    QPointer<ThemePalette> theme_;
+    KeyboardBlocker& blocker_;
+    SettingsStore& settings_;
+    ThemePalette& theme_;
+    Workspace& workspace_;
     MenuStatusHeaderModel header_;
     bool hasUpdateController_ = false;
     bool canCheckForUpdates_ = false;

@@ -13,6 +13,7 @@ struct OnboardingModelForeign {
     Q_GADGET
     QML_FOREIGN(pulcro::OnboardingViewModel)
     QML_NAMED_ELEMENT(OnboardingModel)
+    QML_UNCREATABLE("The shell gives each introduction its model.")
 };
 
 struct DetectionPageModelForeign {

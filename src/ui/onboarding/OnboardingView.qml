@@ -3,42 +3,45 @@ import QtQuick.Controls
 import Pulcro
 
 // The first-run introduction, laid over the main window while "onboardingComplete" is false.
-// Give it the engine, and the settings store or a two-way onboardingComplete binding (or both);
+// Give it its model, and the settings store or a two-way onboardingComplete binding (or both);
 // `theme` (the shared palette) supplies the light or dark appearance when given.
 Item {
     id: root
-    required property var blocker
+    required property OnboardingModel model
     property var settings: null
     property bool onboardingComplete: false
     property var theme: null
-    readonly property alias model: flow
 
     // Closing fades the introduction out over 0.35 s, finishing over 0.4 s.
-    opacity: flow.isComplete ? 0 : 1
+    opacity: root.model.isComplete ? 0 : 1
     Behavior on opacity  {
         NumberAnimation {
-            duration: flow.completionSeconds * 1000
+            duration: root.model.completionSeconds * 1000
             easing.type: Easing.OutQuad
         }
     }
 
-    OnboardingModel {
-        id: flow
-        blocker: root.blocker
-        settings: root.settings
-        darkAppearance: root.theme ? root.theme.isDarkAppearance : true
-        onCompleted: root.onboardingComplete = true
+    Binding {
+        target: root.model
+        property: "darkAppearance"
+        value: root.theme ? root.theme.isDarkAppearance : true
+    }
+    Connections {
+        target: root.model
+        function onCompleted() {
+            root.onboardingComplete = true;
+        }
     }
 
     // The same view shown again after "Ver introducción" is a new introduction.
-    onOnboardingCompleteChanged: if (!root.onboardingComplete && flow.isComplete)
-        flow.restart()
+    onOnboardingCompleteChanged: if (!root.onboardingComplete && root.model.isComplete)
+        root.model.restart()
     Connections {
         target: root.settings
         ignoreUnknownSignals: true
         function onValueChanged(key) {
-            if (key === "onboardingComplete" && flow.isComplete && !root.settings.boolValue(key, false))
-                flow.restart();
+            if (key === "onboardingComplete" && root.model.isComplete && !root.settings.boolValue(key, false))
+                root.model.restart();
         }
     }
 
@@ -72,7 +75,7 @@ Item {
             fontSize: 19
             color: Qt.rgba(1, 1, 1, 0.2)
             Accessible.name: qsTr("Omitir introducción")
-            onClicked: flow.close()
+            onClicked: root.model.close()
             HoverHandler {
                 id: closeHover
             }
@@ -100,7 +103,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: contentArea.width
                 sourceComponent: modelData
-                readonly property bool current: flow.page === index
+                readonly property bool current: root.model.page === index
                 active: current || opacity > 0
                 visible: opacity > 0
                 opacity: current ? 1 : 0
@@ -116,31 +119,31 @@ Item {
     Component {
         id: welcomePage
         WelcomePage {
-            model: flow
+            model: root.model
         }
     }
     Component {
         id: featuresPage
         FeaturesPage {
-            model: flow
+            model: root.model
         }
     }
     Component {
         id: permissionPage
         PermissionPage {
-            model: flow
+            model: root.model
         }
     }
     Component {
         id: detectionPage
         DetectionPage {
-            model: flow
+            model: root.model
         }
     }
     Component {
         id: donePage
         DonePage {
-            model: flow
+            model: root.model
         }
     }
 
@@ -165,7 +168,7 @@ Item {
                 model: 5
                 Rectangle {
                     required property int index
-                    readonly property bool current: flow.page === index
+                    readonly property bool current: root.model.page === index
                     width: current ? 22 : 6
                     height: 6
                     radius: 3
@@ -193,39 +196,39 @@ Item {
                 id: back
                 objectName: "backButton"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: flow.backVisible
+                visible: root.model.backVisible
                 text: qsTr("Volver")
                 leadingSymbol: "chevron.left"
                 fontSize: 13
                 color: Qt.rgba(1, 1, 1, 0.4)
-                onClicked: flow.goBack()
+                onClicked: root.model.goBack()
             }
             Item {
                 id: forward
                 anchors.verticalCenter: parent.verticalCenter
-                width: flow.forwardProminent ? prominentForward.width : plainForward.width
-                height: flow.forwardProminent ? prominentForward.height : plainForward.height
+                width: root.model.forwardProminent ? prominentForward.width : plainForward.width
+                height: root.model.forwardProminent ? prominentForward.height : plainForward.height
                 OnboardingButton {
                     id: prominentForward
                     objectName: "forwardButton"
-                    visible: flow.forwardProminent
-                    text: flow.forwardLabel
+                    visible: root.model.forwardProminent
+                    text: root.model.forwardLabel
                     // "Empezar a limpiar" is a label with its symbol first; the others lead on.
-                    leadingSymbol: flow.step === 4 ? flow.forwardSymbol : ""
-                    trailingSymbol: flow.step === 4 ? "" : flow.forwardSymbol
-                    symbolSpacing: flow.step === 4 ? 6 : 4
-                    tint: flow.forwardTint
-                    minimumWidth: flow.forwardMinimumWidth
-                    onClicked: flow.forward()
+                    leadingSymbol: root.model.step === 4 ? root.model.forwardSymbol : ""
+                    trailingSymbol: root.model.step === 4 ? "" : root.model.forwardSymbol
+                    symbolSpacing: root.model.step === 4 ? 6 : 4
+                    tint: root.model.forwardTint
+                    minimumWidth: root.model.forwardMinimumWidth
+                    onClicked: root.model.forward()
                 }
                 OnboardingPlainButton {
                     id: plainForward
                     objectName: "plainForwardButton"
-                    visible: !flow.forwardProminent
-                    text: flow.forwardLabel
+                    visible: !root.model.forwardProminent
+                    text: root.model.forwardLabel
                     fontSize: 13
-                    color: flow.forwardTint
-                    onClicked: flow.forward()
+                    color: root.model.forwardTint
+                    onClicked: root.model.forward()
                 }
             }
         }

@@ -6,6 +6,10 @@
 #include "engine/KeyboardBlocker.h"
 #include "model/SettingsKeys.h"
 #include "model/SettingsStore.h"
+#include "platform/AccessibilityTrust.h"
+#include "platform/Bundle.h"
+#include "platform/Clock.h"
+#include "platform/Timers.h"
 
 #include <QUrl>
 
@@ -24,53 +28,17 @@ std::chrono::steady_clock::duration seconds(double s) {
 }
 } // namespace
 
-OnboardingViewModel::OnboardingViewModel(QObject* parent) : QObject(parent) {}
-
-OnboardingViewModel::OnboardingViewModel(KeyboardBlocker& blocker, SettingsStore* settings,
-                                         QObject* parent)
-    : QObject(parent) {
-    setSettings(settings);
-    setBlocker(&blocker);
-}
-
-OnboardingViewModel::~OnboardingViewModel() = default;
-
-// --- wiring ----------------------------------------------------------------------------------
-
-void OnboardingViewModel::setBlocker(KeyboardBlocker* blocker) {
-    if (blocker_ || !blocker)
-        return;
-    blocker_ = blocker;
-    detection_ = std::make_unique<DetectionPageModel>(*blocker);
+OnboardingViewModel::OnboardingViewModel(KeyboardBlocker& blocker, Services services,
+                                         SettingsStore* settings, QObject* parent)
+    : QObject(parent), blocker_(&blocker), services_(services), settings_(settings),
+      detection_(std::make_unique<DetectionPageModel>(blocker)) {
     detection_->setDarkAppearance(dark_);
-    connect(blocker, &KeyboardBlocker::detectionDetectedChanged, this,
+    connect(&blocker, &KeyboardBlocker::detectionDetectedChanged, this,
             &OnboardingViewModel::detectionDetectedChanged);
-    emit blockerChanged();
     begin();
 }
 
-QObject* OnboardingViewModel::blockerObject() const {
-    return blocker_.data();
-}
-
-void OnboardingViewModel::setBlockerObject(QObject* blocker) {
-    setBlocker(qobject_cast<KeyboardBlocker*>(blocker));
-}
-
-void OnboardingViewModel::setSettings(SettingsStore* settings) {
-    if (settings_ == settings)
-        return;
-    settings_ = settings;
-    emit settingsChanged();
-}
-
-QObject* OnboardingViewModel::settingsObject() const {
-    return settings_.data();
-}
-
-void OnboardingViewModel::setSettingsObject(QObject* settings) {
-    setSettings(qobject_cast<SettingsStore*>(settings));
-}
+OnboardingViewModel::~OnboardingViewModel() = default;
 
 void OnboardingViewModel::setDarkAppearance(bool dark) {
     if (dark_ == dark)
@@ -85,37 +53,34 @@ void OnboardingViewModel::setDarkAppearance(bool dark) {
 void OnboardingViewModel::begin() {
     if (!blocker_)
         return;
-    setPermissionGranted(blocker_->platform().trust().isTrusted(false));
+    setPermissionGranted(services_.trust.isTrusted(false));
     ++pollGeneration_;
-    schedulePoll(blocker_->platform().clock().monotonicNow() + seconds(kPollInterval));
+    schedulePoll(services_.clock.monotonicNow() + seconds(kPollInterval));
 }
 
 // --- the trust poll --------------------------------------------------------------------------
 
 void OnboardingViewModel::schedulePoll(std::chrono::steady_clock::time_point due) {
-    Platform& platform = blocker_->platform();
-    const double left =
-        std::chrono::duration<double>(due - platform.clock().monotonicNow()).count();
+    const double left = std::chrono::duration<double>(due - services_.clock.monotonicNow()).count();
     // A wait is never shorter than a millisecond, so an early wake-up cannot turn into a spin.
     const double delay = std::max(left, 0.001);
     const unsigned generation = pollGeneration_;
-    blocker_->platform().timers().singleShot(
-        delay, [self = QPointer<OnboardingViewModel>(this), generation, due] {
-            if (self)
-                self->pollTick(generation, due);
-        });
+    services_.timers.singleShot(delay,
+                                [self = QPointer<OnboardingViewModel>(this), generation, due] {
+                                    if (self)
+                                        self->pollTick(generation, due);
+                                });
 }
 
 void OnboardingViewModel::pollTick(unsigned generation, std::chrono::steady_clock::time_point due) {
     if (generation != pollGeneration_ || isComplete_ || !blocker_)
         return;
-    Platform& platform = blocker_->platform();
-    const auto now = platform.clock().monotonicNow();
+    const auto now = services_.clock.monotonicNow();
     if (now < due) {
         schedulePoll(due);
         return;
     }
-    setPermissionGranted(platform.trust().isTrusted(false));
+    setPermissionGranted(services_.trust.isTrusted(false));
     schedulePoll(now + seconds(kPollInterval));
 }
 
@@ -169,7 +134,7 @@ QString OnboardingViewModel::welcomeImage() const {
 QString OnboardingViewModel::welcomeImageSource() const {
     if (!blocker_)
         return {};
-    const Bundle& bundle = blocker_->platform().bundle();
+    const Bundle& bundle = services_.bundle;
     const std::string name = welcomeImage().toStdString();
     for (const char* extension : {"svg", "png"}) {
         if (const auto path = bundle.resourcePath(name, extension, ""))
@@ -333,11 +298,11 @@ void OnboardingViewModel::openAccessibilitySettings() {
         return;
     blocker_->openAccessibilitySettings();
     // Not cancelled when the page changes: the prompt is still wanted.
-    blocker_->platform().timers().singleShot(kPermissionRefreshDelay,
-                                             [blocker = QPointer<KeyboardBlocker>(blocker_)] {
-                                                 if (blocker)
-                                                     blocker->refreshPermission(true);
-                                             });
+    services_.timers.singleShot(kPermissionRefreshDelay,
+                                [blocker = QPointer<KeyboardBlocker>(blocker_)] {
+                                    if (blocker)
+                                        blocker->refreshPermission(true);
+                                });
 }
 
 void OnboardingViewModel::lockForTest() {
@@ -364,7 +329,7 @@ void OnboardingViewModel::detectionDetectedChanged() {
     if (step_ != 3 || !blocker_ || !detection_ || !detection_->allDetected())
         return;
     const unsigned visit = detectionVisit_;
-    blocker_->platform().timers().singleShot(
+    services_.timers.singleShot(
         kAutoAdvanceDelay, [self = QPointer<OnboardingViewModel>(this), visit] {
             // Only if the page is still the one that saw every key: a click on "Confirmar" in
             // the meantime already moved on.

@@ -17,14 +17,17 @@
 
 namespace pulcro {
 
+class AccessibilityTrust;
+class Bundle;
+class Clock;
+class Timers;
+
 // The state and rules of the first-run introduction: the step shown, the trust state as this
 // introduction last saw it, the detection page's test lock, the navigation buttons, the actions
-// and the once-a-second trust poll. Main thread only. A QML view creates one, gives it the engine
-// (and the settings store, if it has one), binds to it and calls its actions.
+// and the once-a-second trust poll. Main thread only. The shell (or a test) creates one for each
+// showing of the introduction and hands it to the view, which binds to it and calls its actions.
 class OnboardingViewModel : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QObject* blocker READ blockerObject WRITE setBlockerObject NOTIFY blockerChanged)
-    Q_PROPERTY(QObject* settings READ settingsObject WRITE setSettingsObject NOTIFY settingsChanged)
     Q_PROPERTY(bool darkAppearance READ darkAppearance WRITE setDarkAppearance NOTIFY
                    darkAppearanceChanged)
     Q_PROPERTY(int step READ step NOTIFY stepChanged)
@@ -56,7 +59,7 @@ class OnboardingViewModel : public QObject {
     Q_PROPERTY(QColor welcomeShadowColor READ welcomeShadowColor NOTIFY darkAppearanceChanged)
     Q_PROPERTY(QColor doneIconFill READ doneIconFill NOTIFY darkAppearanceChanged)
     Q_PROPERTY(QColor grantPromptColor READ grantPromptColor NOTIFY darkAppearanceChanged)
-    Q_PROPERTY(DetectionPageModel* detection READ detection NOTIFY blockerChanged)
+    Q_PROPERTY(DetectionPageModel* detection READ detection CONSTANT)
 
 public:
     // Seconds between two trust checks, and the delays of the pages' deferred steps.
@@ -64,20 +67,22 @@ public:
     static constexpr double kPermissionRefreshDelay = 0.6;
     static constexpr double kAutoAdvanceDelay = 0.5;
 
-    explicit OnboardingViewModel(QObject* parent = nullptr);
-    // Starts at once: reads the trust state and begins polling.
-    OnboardingViewModel(KeyboardBlocker& blocker, SettingsStore* settings,
+    // What the introduction asks of the system: the trust state, the time and delays for the
+    // poll and the deferred steps, the welcome image.
+    struct Services {
+        AccessibilityTrust& trust;
+        const Clock& clock;
+        Timers& timers;
+        const Bundle& bundle;
+    };
+
+    // Starts at once: reads the trust state and begins polling. Without a settings store the
+    // completion is only announced, not stored.
+    OnboardingViewModel(KeyboardBlocker& blocker, Services services, SettingsStore* settings,
                         QObject* parent = nullptr);
     ~OnboardingViewModel() override;
 
-    // The engine may be given once; giving it starts the introduction.
-    void setBlocker(KeyboardBlocker* blocker);
     KeyboardBlocker* blocker() const { return blocker_; }
-    QObject* blockerObject() const;
-    void setBlockerObject(QObject* blocker);
-    void setSettings(SettingsStore* settings);
-    QObject* settingsObject() const;
-    void setSettingsObject(QObject* settings);
     bool darkAppearance() const { return dark_; }
     void setDarkAppearance(bool dark);
 
@@ -138,8 +143,6 @@ public:
     Q_INVOKABLE void restart();
 
 signals:
-    void blockerChanged();
-    void settingsChanged();
     void darkAppearanceChanged();
     void stepChanged();
     void permissionGrantedChanged();
@@ -161,6 +164,7 @@ private:
     void detectionDetectedChanged();
 
     QPointer<KeyboardBlocker> blocker_;
+    Services services_;
     QPointer<SettingsStore> settings_;
     std::unique_ptr<DetectionPageModel> detection_;
     bool dark_ = true;

@@ -3,6 +3,7 @@
 #include "XClient.h"
 
 #include "engine/KeyboardBlocker.h"
+#include "model/SettingsStore.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/ProgramLayout.h"
 #include "platform/linux/evdev/InputDeviceAccess.h"

@@ -1,0 +1,68 @@
+#include "CleaningProgress.h"
+
+#include "Notifying.h"
+#include "sound/KeySoundPlayer.h"
+
+namespace pulcro {
+
+CleaningProgress::CleaningProgress(const KeyCodeSet& allKeys, const KeyCodeSet& undetectable,
+                                   const KeyCodeSet& undeliverable, KeySoundPlayer& player,
+                                   QObject* parent)
+    : QObject(parent), player_(player), allKeys_(allKeys), undetectableKeys_(undetectable),
+      undeliverableKeys_(undeliverable & allKeys),
+      requiredKeys_(allKeys_ - undetectableKeys_ - undeliverableKeys_) {}
+
+void CleaningProgress::setCleanedKeys(const KeyCodeSet& keys) {
+    if (keys == cleanedKeys_)
+        return;
+    cleanedKeys_ = keys;
+    emit cleanedKeysChanged();
+    emit progressChanged();
+}
+
+void CleaningProgress::markCleaned(KeyCode code) {
+    if (!allKeys_.contains(code))
+        return;
+    const bool wasComplete = isComplete();
+    cleanedKeys_.insert(code);
+    emit cleanedKeysChanged();
+    emit progressChanged();
+    if (!wasComplete && isComplete())
+        player_.playCompletion();
+}
+
+void CleaningProgress::setTrackpadTouched(bool touched) {
+    assignNotifying(trackpadTouched_, touched, this, &CleaningProgress::trackpadTouchedChanged);
+}
+
+void CleaningProgress::reset() {
+    setCleanedKeys({});
+    setTrackpadTouched(false);
+}
+
+void CleaningProgress::setUndetectableKeys(const KeyCodeSet& keys) {
+    if (keys == undetectableKeys_)
+        return;
+    undetectableKeys_ = keys;
+    requiredKeys_ = allKeys_ - undetectableKeys_ - undeliverableKeys_;
+    emit undetectableKeysChanged();
+    emit requiredKeysChanged();
+    emit progressChanged();
+}
+
+int CleaningProgress::cleanedRequiredCount() const {
+    return static_cast<int>(cleanedKeys_.countCommon(requiredKeys_));
+}
+
+double CleaningProgress::progress() const {
+    if (requiredKeys_.empty())
+        return 0.0;
+    return static_cast<double>(cleanedKeys_.countCommon(requiredKeys_)) /
+           static_cast<double>(requiredKeys_.size());
+}
+
+bool CleaningProgress::isComplete() const {
+    return requiredKeys_.size() > 0 && progress() >= 1.0;
+}
+
+} // namespace pulcro

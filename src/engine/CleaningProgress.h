@@ -1,0 +1,61 @@
+#pragma once
+
+#include "model/KeyCodeSet.h"
+
+#include <QObject>
+
+namespace pulcro {
+
+class KeySoundPlayer;
+
+// How far the cleaning has come: the cleaned keys and the trackpad, the keys a cleaning needs
+// (the layout's minus the hardware-only and the undeliverable ones) and the completion, which
+// plays its sound once on the press that completes. Main thread only. Inserting a key always
+// notifies, even a key already cleaned; assigning an equal set is silent.
+class CleaningProgress : public QObject {
+    Q_OBJECT
+public:
+    // undetectable: the hardware-only keys as stored; undeliverable: keys the input backend can
+    // never deliver.
+    CleaningProgress(const KeyCodeSet& allKeys, const KeyCodeSet& undetectable,
+                     const KeyCodeSet& undeliverable, KeySoundPlayer& player,
+                     QObject* parent = nullptr);
+
+    const KeyCodeSet& cleanedKeys() const { return cleanedKeys_; }
+    void setCleanedKeys(const KeyCodeSet& keys);
+    // A key of the layout was pressed; keys outside the layout are ignored.
+    void markCleaned(KeyCode code);
+    bool trackpadTouched() const { return trackpadTouched_; }
+    void setTrackpadTouched(bool touched);
+    // Nothing cleaned, trackpad untouched.
+    void reset();
+
+    const KeyCodeSet& undetectableKeys() const { return undetectableKeys_; }
+    void setUndetectableKeys(const KeyCodeSet& keys);
+    const KeyCodeSet& undeliverableKeys() const { return undeliverableKeys_; }
+    // Kept current whenever the hardware-only keys change.
+    const KeyCodeSet& requiredKeys() const { return requiredKeys_; }
+
+    int cleanedRequiredCount() const;
+    // Cleaned required keys over required keys; 0 when nothing is required.
+    double progress() const;
+    bool isComplete() const;
+
+signals:
+    void cleanedKeysChanged();
+    void trackpadTouchedChanged();
+    void undetectableKeysChanged();
+    void requiredKeysChanged();
+    void progressChanged();
+
+private:
+    KeySoundPlayer& player_;
+    const KeyCodeSet allKeys_;
+    KeyCodeSet cleanedKeys_;
+    bool trackpadTouched_ = false;
+    KeyCodeSet undetectableKeys_;
+    const KeyCodeSet undeliverableKeys_;
+    KeyCodeSet requiredKeys_;
+};
+
+} // namespace pulcro

@@ -1,0 +1,177 @@
+#include "LockSession.h"
+
+#include "EventFilter.h"
+#include "HardwareStateGuard.h"
+#include "LockOptions.h"
+#include "Notifying.h"
+#include "Permission.h"
+#include "TopRowDetection.h"
+#include "platform/Clock.h"
+#include "platform/InputTap.h"
+#include "platform/MainQueue.h"
+#include "platform/PointingDevices.h"
+#include "platform/Timers.h"
+
+#include <QPointer>
+
+namespace pulcro {
+
+LockSession::LockSession(Services services, Permission& permission, const LockOptions& options,
+                         HardwareStateGuard& guard, const TopRowDetection& detection,
+                         QObject* parent)
+    : QObject(parent), services_(services), permission_(permission), options_(options),
+      guard_(guard), detection_(detection), statusDetail_(tr("Teclado activo.")),
+      savedBrightness_(HardwareStateGuard::fallbackLevel),
+      savedBacklight_(HardwareStateGuard::fallbackLevel) {}
+
+LockSession::~LockSession() {
+    unlock();
+}
+
+void LockSession::lock() {
+    // Without the permission the tap could not hold the input; the refresh may prompt.
+    if (!permission_.refresh(true)) {
+        setStatusDetail(tr("Permiso de Accesibilidad requerido."));
+        return;
+    }
+    // An external mouse stays usable while the built-in trackpad is blocked.
+    assignNotifying(hasExternalMouse_,
+                    options_.blockTrackpad() ? hasExternalPointingDevice() : false, this,
+                    &LockSession::hasExternalMouseChanged);
+    // The top row gives function keys, not media actions, while the keys are wiped.
+    assignNotifying(savedFnState_, guard_.readFnState(), this, &LockSession::savedFnStateChanged);
+    if (!savedFnState_)
+        guard_.writeFnState(true);
+    // What a wiped keyboard could change below the tap is saved to be given back.
+    assignNotifying(savedCapsLock_, guard_.readCapsLock(), this,
+                    &LockSession::savedCapsLockChanged);
+    assignNotifying(savedBrightness_, guard_.readBrightness(), this,
+                    &LockSession::savedBrightnessChanged);
+    assignNotifying(savedBacklight_, guard_.readBacklight(), this,
+                    &LockSession::savedBacklightChanged);
+    startRestoreTimer();
+    // Each lock starts its own Escape gesture.
+    setEscapeCount(0);
+    assignNotifying(lastEscapeTime_, 0.0, this, &LockSession::lastEscapeTimeChanged);
+
+    const std::uint64_t mask =
+        options_.blockTrackpad() ? kKeyboardAndPointerEventMask : kKeyboardEventMask;
+    builtInPointerOnly_ = services_.inputTap.seesBuiltInPointerOnly();
+    eventTap_ = services_.inputTap.createTap(mask, &keyboardEventFilter, this);
+    if (!eventTap_) {
+        setStatusDetail(tr("No se pudo iniciar el bloqueo."));
+        return;
+    }
+    emit eventTapChanged();
+    eventTap_->attach();
+    tapAttached_ = true;
+    emit tapAttachedChanged();
+    eventTap_->setEnabled(true);
+    // The restore work acts for this lock only.
+    guard_.beginLock(savedBrightness_, savedBacklight_);
+
+    if (!isLocked_) {
+        isLocked_ = true;
+        emit isLockedChanged();
+    }
+    setStatusDetail(options_.blockTrackpad() ? tr("Teclado y trackpad bloqueados.")
+                                             : tr("Teclado bloqueado."));
+}
+
+void LockSession::unlock(const std::optional<QString>& message) {
+    if (!isLocked_)
+        return;
+    // No restore work writes once the lock is over.
+    guard_.endLock();
+    // The input goes back at once: the tap stops delivering, then lets go.
+    if (tapAttached_ && eventTap_)
+        eventTap_->detach();
+    const bool wasAttached = tapAttached_;
+    const bool hadTap = eventTap_ != nullptr;
+    eventTap_.reset();
+    tapAttached_ = false;
+    if (wasAttached)
+        emit tapAttachedChanged();
+    if (hadTap)
+        emit eventTapChanged();
+
+    isLocked_ = false;
+    emit isLockedChanged();
+    setStatusDetail(message ? *message : tr("Teclado activo."));
+    stopRestoreTimer();
+    // The user's fn preference and caps lock come back as they were before the lock.
+    if (!savedFnState_)
+        guard_.writeFnState(false);
+    if (savedCapsLock_) {
+        guard_.writeCapsLock(*savedCapsLock_);
+        assignNotifying(savedCapsLock_, std::nullopt, this, &LockSession::savedCapsLockChanged);
+    }
+}
+
+bool LockSession::hasExternalPointingDevice() {
+    for (const PointingDevice& d : services_.pointingDevices.list()) {
+        if (!d.builtIn)
+            return true;
+    }
+    return false;
+}
+
+void LockSession::startRestoreTimer() {
+    const bool had = hardwareRestoreTimer_ != nullptr;
+    hardwareRestoreTimer_.reset();
+    QPointer<LockSession> self(this);
+    hardwareRestoreTimer_ =
+        services_.timers.startRepeating(HardwareStateGuard::restoreInterval, [self] {
+            if (self)
+                self->restoreTick();
+        });
+    if (!had)
+        emit hardwareRestoreTimerChanged();
+}
+
+void LockSession::stopRestoreTimer() {
+    if (!hardwareRestoreTimer_)
+        return;
+    hardwareRestoreTimer_.reset();
+    emit hardwareRestoreTimerChanged();
+}
+
+void LockSession::restoreTick() {
+    if (!isLocked_)
+        return;
+    guard_.tick();
+}
+
+void LockSession::reenableTap() {
+    if (eventTap_)
+        eventTap_->setEnabled(true);
+}
+
+bool LockSession::wantsDetection(KeyCode code) const {
+    return detection_.wants(code);
+}
+
+bool LockSession::countEscape() {
+    const double now = services_.clock.absoluteTime();
+    setEscapeCount(now - lastEscapeTime_ < kEscapeWindowSeconds ? escapeCount_ + 1 : 1);
+    assignNotifying(lastEscapeTime_, now, this, &LockSession::lastEscapeTimeChanged);
+    if (escapeCount_ < kEscapePressesToUnlock)
+        return false;
+    setEscapeCount(0);
+    return true;
+}
+
+void LockSession::queue(DeferredSteps::Kind kind, KeyCode code) {
+    if (deferred_.push(kind, code))
+        services_.mainQueue.wake();
+}
+
+void LockSession::setStatusDetail(const QString& text) {
+    assignNotifying(statusDetail_, text, this, &LockSession::statusDetailChanged);
+}
+
+void LockSession::setEscapeCount(qint64 value) {
+    assignNotifying(escapeCount_, value, this, &LockSession::escapeCountChanged);
+}
+
+} // namespace pulcro

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "DeferredSteps.h"
+#include "platform/InputEvent.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace pulcro {
+
+class Clock;
+class HardwareStateGuard;
+class InputTap;
+class InputTapService;
+class LockOptions;
+class MainQueue;
+class Permission;
+class PointingDevices;
+class RepeatingTimer;
+class Timers;
+class TopRowDetection;
+
+// One cleaning lock from start to end: the permission check, the hardware state saved at the
+// start and given back at the end, the input tap, the restore timer and the Escape gesture that
+// ends it. The event filter runs against this object (its userData) and defers every state
+// change to the main loop through queue(). Main thread only.
+class LockSession : public QObject {
+    Q_OBJECT
+public:
+    struct Services {
+        InputTapService& inputTap;
+        PointingDevices& pointingDevices;
+        Timers& timers;
+        Clock& clock;
+        MainQueue& mainQueue;
+    };
+
+    LockSession(Services services, Permission& permission, const LockOptions& options,
+                HardwareStateGuard& guard, const TopRowDetection& detection,
+                QObject* parent = nullptr);
+    ~LockSession() override;
+
+    // Starts the lock. Callers check isLocked first.
+    void lock();
+    // Ends the lock; without a lock nothing happens, not even to statusDetail.
+    void unlock(const std::optional<QString>& message = std::nullopt);
+
+    bool isLocked() const { return isLocked_; }
+    // The outcome of the last lock, unlock or refusal, as shown to the user.
+    QString statusDetail() const { return statusDetail_; }
+    // Read at lock time while the trackpad is blocked; false otherwise.
+    bool hasExternalMouse() const { return hasExternalMouse_; }
+    // Any attached pointing device that is not built in.
+    bool hasExternalPointingDevice();
+
+    // What the lock saved of the hardware, and its tap and timer, as they stand.
+    bool savedFnState() const { return savedFnState_; }
+    std::optional<bool> savedCapsLock() const { return savedCapsLock_; }
+    double savedBrightness() const { return savedBrightness_; }
+    double savedBacklight() const { return savedBacklight_; }
+    bool hasEventTap() const { return eventTap_ != nullptr; }
+    bool isTapAttached() const { return tapAttached_; }
+    bool hasHardwareRestoreTimer() const { return hardwareRestoreTimer_ != nullptr; }
+    qint64 escapeCount() const { return escapeCount_; }
+    double lastEscapeTime() const { return lastEscapeTime_; }
+
+    // One tick of the restore timer (main thread).
+    void restoreTick();
+
+    // --- for the event filter: constant work, no allocation --------------------------------
+    // The tap lost its hold on the input: take it again.
+    void reenableTap();
+    // Whether a pointer event other than a left click reaches the desktop during this lock.
+    bool passesPointer() const { return hasExternalMouse_ && !builtInPointerOnly_; }
+    bool wantsDetection(KeyCode code) const;
+    // Counts an Escape press; true when it is the one that ends the lock.
+    bool countEscape();
+    // Defers a step to the main loop, in order; the first pending step wakes the loop.
+    void queue(DeferredSteps::Kind kind, KeyCode code = 0);
+    // Runs every deferred step in order (the main loop calls this through the engine).
+    template <typename F> void drainSteps(F&& run) { deferred_.drain(std::forward<F>(run)); }
+
+signals:
+    void isLockedChanged();
+    void statusDetailChanged();
+    void hasExternalMouseChanged();
+    void eventTapChanged();
+    void tapAttachedChanged();
+    void savedFnStateChanged();
+    void savedCapsLockChanged();
+    void savedBrightnessChanged();
+    void savedBacklightChanged();
+    void hardwareRestoreTimerChanged();
+    void escapeCountChanged();
+    void lastEscapeTimeChanged();
+
+private:
+    void setStatusDetail(const QString& text);
+    void setEscapeCount(qint64 value);
+    void startRestoreTimer();
+    void stopRestoreTimer();
+
+    Services services_;
+    Permission& permission_;
+    const LockOptions& options_;
+    HardwareStateGuard& guard_;
+    const TopRowDetection& detection_;
+
+    bool isLocked_ = false;
+    QString statusDetail_;
+    bool hasExternalMouse_ = false;
+    // The running tap sees the built-in pad alone (read at lock, constant while locked).
+    bool builtInPointerOnly_ = false;
+    std::unique_ptr<InputTap> eventTap_;
+    bool tapAttached_ = false;
+    bool savedFnState_ = false;
+    std::optional<bool> savedCapsLock_;
+    double savedBrightness_;
+    double savedBacklight_;
+    std::unique_ptr<RepeatingTimer> hardwareRestoreTimer_;
+    qint64 escapeCount_ = 0;
+    double lastEscapeTime_ = 0.0;
+    DeferredSteps deferred_;
+};
+
+} // namespace pulcro

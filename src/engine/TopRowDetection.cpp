@@ -1,0 +1,48 @@
+#include "TopRowDetection.h"
+
+#include "CleaningProgress.h"
+#include "HardwareStateGuard.h"
+#include "Notifying.h"
+#include "UndetectableKeysCodec.h"
+#include "model/SettingsKeys.h"
+#include "model/SettingsStore.h"
+
+namespace pulcro {
+
+TopRowDetection::TopRowDetection(const KeyCodeSet& topRow, HardwareStateGuard& guard,
+                                 CleaningProgress& progress, SettingsStore& settings,
+                                 QObject* parent)
+    : QObject(parent), topRow_(topRow), guard_(guard), progress_(progress), settings_(settings) {}
+
+void TopRowDetection::start() {
+    if (isDetecting_)
+        return;
+    assignNotifying(isDetecting_, true, this, &TopRowDetection::isDetectingChanged);
+    if (!detected_.empty()) {
+        detected_.clear();
+        emit detectedChanged();
+    }
+    assignNotifying(fnStateSaved_, guard_.readFnState(), this,
+                    &TopRowDetection::fnStateSavedChanged);
+    guard_.writeFnState(true);
+}
+
+void TopRowDetection::stop() {
+    if (!isDetecting_)
+        return;
+    assignNotifying(isDetecting_, false, this, &TopRowDetection::isDetectingChanged);
+    const KeyCodeSet undetectable = topRow_ - detected_;
+    progress_.setUndetectableKeys(undetectable);
+    settings_.writeBytes(settings::undetectableKeys, UndetectableKeysCodec::encode(undetectable));
+    if (!fnStateSaved_)
+        guard_.writeFnState(false);
+}
+
+void TopRowDetection::detect(KeyCode code) {
+    detected_.insert(code);
+    emit detectedChanged();
+    if (detected_ == topRow_)
+        stop();
+}
+
+} // namespace pulcro
