@@ -31,12 +31,37 @@ std::unique_ptr<XvfbServer> XvfbServer::start(std::string& whyNot) {
         whyNot = "Xvfb is not installed (package xvfb)";
         return nullptr;
     }
+    return startServer(xvfb, {"-screen", "0", "1280x800x24"}, whyNot);
+}
+
+std::unique_ptr<XvfbServer> XvfbServer::startXorg(const std::string& config, std::string& whyNot) {
+    const std::string xorg = findExecutable("Xorg");
+    if (xorg.empty()) {
+        whyNot = "Xorg is not installed (package xserver-xorg-core)";
+        return nullptr;
+    }
+    // No console to switch: the server must not wait for one.
+    return startServer(
+        xorg, {"-config", config, "-novtswitch", "-sharevts", "-logfile", "/tmp/pulcro-xorg.log"},
+        whyNot);
+}
+
+std::unique_ptr<XvfbServer> XvfbServer::startServer(const std::string& program,
+                                                    const std::vector<std::string>& args,
+                                                    std::string& whyNot) {
     int fds[2];
     if (::pipe(fds) != 0) {
         whyNot = "no pipe for -displayfd";
         return nullptr;
     }
-    const std::string fdArg = std::to_string(fds[1]);
+    // Made before the fork: the child only execs.
+    std::vector<std::string> all = {program,     "-displayfd", std::to_string(fds[1]),
+                                    "-nolisten", "tcp",        "-noreset"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid < 0) {
         whyNot = "fork failed";
@@ -52,8 +77,7 @@ std::unique_ptr<XvfbServer> XvfbServer::start(std::string& whyNot) {
             ::dup2(devnull, STDOUT_FILENO);
             ::dup2(devnull, STDERR_FILENO);
         }
-        ::execl(xvfb.c_str(), "Xvfb", "-displayfd", fdArg.c_str(), "-screen", "0", "1280x800x24",
-                "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
     ::close(fds[1]);
@@ -75,7 +99,7 @@ std::unique_ptr<XvfbServer> XvfbServer::start(std::string& whyNot) {
     if (number.empty()) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
-        whyNot = "Xvfb did not start";
+        whyNot = program + " did not start";
         return nullptr;
     }
     return std::unique_ptr<XvfbServer>(new XvfbServer(pid, ":" + number));

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -13,6 +14,9 @@ class XvfbServer {
 public:
     // nullptr with the reason in whyNot when Xvfb is absent or does not start.
     static std::unique_ptr<XvfbServer> start(std::string& whyNot);
+    // The same with a real Xorg server and the given configuration file, reading the machine's
+    // input devices through its input drivers (run as root, in the real-kernel VM).
+    static std::unique_ptr<XvfbServer> startXorg(const std::string& config, std::string& whyNot);
     ~XvfbServer();
 
     // ":N"
@@ -20,6 +24,9 @@ public:
 
 private:
     XvfbServer(pid_t pid, std::string display) : pid_(pid), display_(std::move(display)) {}
+    static std::unique_ptr<XvfbServer> startServer(const std::string& program,
+                                                   const std::vector<std::string>& args,
+                                                   std::string& whyNot);
     pid_t pid_;
     std::string display_;
 };
