@@ -90,6 +90,12 @@ void UinputTestDevice::emit(std::uint16_t type, std::uint16_t code, std::int32_t
     libevdev_uinput_write_event(device_, EV_SYN, SYN_REPORT, 0);
 }
 
+void UinputTestDevice::emitFrame(std::initializer_list<Event> events) {
+    for (const Event& e : events)
+        libevdev_uinput_write_event(device_, e.type, e.code, e.value);
+    libevdev_uinput_write_event(device_, EV_SYN, SYN_REPORT, 0);
+}
+
 void settleUdev() {
     if (std::system("udevadm settle --timeout=20") != 0) {
     }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ public:
     std::string devnode() const;
     // One event followed by a synchronisation.
     void emit(std::uint16_t type, std::uint16_t code, std::int32_t value);
+    // Several events as one frame (a touch with its position), then the synchronisation.
+    struct Event {
+        std::uint16_t type;
+        std::uint16_t code;
+        std::int32_t value;
+    };
+    void emitFrame(std::initializer_list<Event> events);
 
 private:
     libevdev_uinput* device_ = nullptr;
