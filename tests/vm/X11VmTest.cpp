@@ -5,12 +5,13 @@
 #include "UinputTestDevice.h"
 
 #include "MainLoopWait.h"
+#include "X11GrabPlatform.h"
 #include "XClient.h"
 #include "XvfbServer.h"
 
 #include "engine/KeyboardBlocker.h"
 #include "model/SettingsStore.h"
-#include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/x11/X11Session.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -125,7 +126,8 @@ protected:
     std::optional<std::uint16_t> keyboardDevice() { return other->deviceNamed("Test keyboard"); }
 
     KeyboardBlocker& lockedEngine() {
-        platform = std::make_unique<LinuxPlatform>(QString(), QStringLiteral(PULCRO_BUILD_BINDIR));
+        // As root here the guard could run; this is the X11 grab's test.
+        platform = std::make_unique<X11GrabPlatform>(X11Session::connection());
         settings = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
         blocker = std::make_unique<KeyboardBlocker>(*platform, *settings);
         blocker->lock();
@@ -198,7 +200,7 @@ protected:
 
     std::unique_ptr<XClient> other; // another program, with a window under the pointer
     QTemporaryDir dir;
-    std::unique_ptr<LinuxPlatform> platform;
+    std::unique_ptr<X11GrabPlatform> platform;
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<KeyboardBlocker> blocker;
 };

@@ -1,4 +1,5 @@
 #include "MainLoopWait.h"
+#include "X11GrabPlatform.h"
 #include "X11TestEnvironment.h"
 #include "XClient.h"
 
@@ -95,49 +96,11 @@ protected:
     void paintEvent(QPaintEvent*) override {}
 };
 
-// Pulcro's helper programs are found from the build tree's bin/, as the program finds them.
-QString buildBinDir() {
-    return QStringLiteral(PULCRO_BUILD_BINDIR);
-}
-std::string watchdogProgram() {
-    return ProgramLayout(buildBinDir())
-        .helperProgram(QString::fromLatin1(X11GrabWatchdog::kProgramName))
-        .toStdString();
-}
-
 // The devices a lock finds attached, as the pointing-device service would list them.
 class ListedDevices final : public PointingDevices {
 public:
     std::vector<PointingDevice> devices;
     std::vector<PointingDevice> list() override { return devices; }
-};
-
-// The real Linux platform on this server, with the attached pointing devices given by the test
-// so that the second pointer's device counts as the built-in touchpad.
-class PlatformWithPad final : public Platform {
-public:
-    explicit PlatformWithPad(xcb_connection_t* c) : tap_(c, listed, watchdogProgram()) {}
-    ListedDevices listed;
-    InputTapService& inputTap() override { return tap_; }
-    PointingDevices& pointingDevices() override { return listed; }
-    AccessibilityTrust& trust() override { return real_.trust(); }
-    FnKeyMode& fnKeyMode() override { return real_.fnKeyMode(); }
-    CapsLock& capsLock() override { return real_.capsLock(); }
-    LightLevel& displayBrightness() override { return real_.displayBrightness(); }
-    LightLevel& keyboardBacklight() override { return real_.keyboardBacklight(); }
-    SessionEvents& sessionEvents() override { return real_.sessionEvents(); }
-    Inhibitors& inhibitors() override { return real_.inhibitors(); }
-    Workspace& workspace() override { return real_.workspace(); }
-    AudioService& audio() override { return real_.audio(); }
-    Bundle& bundle() override { return real_.bundle(); }
-    Clock& clock() override { return real_.clock(); }
-    MainQueue& mainQueue() override { return real_.mainQueue(); }
-    Timers& timers() override { return real_.timers(); }
-    UpdateFramework& updateFramework() override { return real_.updateFramework(); }
-
-private:
-    LinuxPlatform real_{QString(), buildBinDir()};
-    X11InputTapService tap_;
 };
 
 class X11Tap : public ::testing::Test {
@@ -189,7 +152,7 @@ protected:
         tap->setEnabled(true);
     }
     KeyboardBlocker& makeEngine() {
-        platform = std::make_unique<LinuxPlatform>(QString(), buildBinDir());
+        platform = std::make_unique<X11GrabPlatform>(connection);
         settings = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
         blocker = std::make_unique<KeyboardBlocker>(*platform, *settings);
         return *blocker;
@@ -197,10 +160,11 @@ protected:
     // The engine on the real tap, with the second pointer as the built-in pad and, when
     // withMouse, a USB mouse listed too.
     KeyboardBlocker& makeEngineWithPad(bool withMouse) {
-        padPlatform = std::make_unique<PlatformWithPad>(connection);
-        padPlatform->listed.devices.push_back({true, "pad XTEST pointer"});
+        // The second pointer's device is listed as the built-in touchpad.
+        listed.devices = {{true, "pad XTEST pointer"}};
         if (withMouse)
-            padPlatform->listed.devices.push_back({false, "Logitech USB Optical Mouse"});
+            listed.devices.push_back({false, "Logitech USB Optical Mouse"});
+        padPlatform = std::make_unique<X11GrabPlatform>(connection, &listed);
         settings = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
         blocker = std::make_unique<KeyboardBlocker>(*padPlatform, *settings);
         return *blocker;
@@ -243,8 +207,9 @@ protected:
     Recorder rec;
     std::unique_ptr<X11InputTap> tap;
     QTemporaryDir dir;
-    std::unique_ptr<LinuxPlatform> platform;
-    std::unique_ptr<PlatformWithPad> padPlatform;
+    std::unique_ptr<X11GrabPlatform> platform;
+    ListedDevices listed;
+    std::unique_ptr<X11GrabPlatform> padPlatform;
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<KeyboardBlocker> blocker;
     std::unique_ptr<ClickWindow> window;
