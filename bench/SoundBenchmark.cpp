@@ -64,7 +64,7 @@ struct OnsetTap {
 void BM_ClickToFirstSample(benchmark::State& state) {
     SimulatedPlatform platform;
     installSounds(platform, false);
-    SdlAudioService audio;
+    SdlAudioService audio(&ClipDecoder::decode);
     KeySoundPlayer sounds(audio, platform.bundle());
     sounds.configure(KeySound::keyboardClick, 1.0);
     OnsetTap onset;
@@ -106,7 +106,7 @@ BENCHMARK(BM_ClickToFirstSample)->Iterations(1)->Unit(benchmark::kMillisecond)->
 void BM_PlayClick(benchmark::State& state) {
     SimulatedPlatform platform;
     installSounds(platform, false);
-    SdlAudioService audio;
+    SdlAudioService audio(&ClipDecoder::decode);
     KeySoundPlayer sounds(audio, platform.bundle());
     sounds.configure(KeySound::keyboardClick, 0.35);
     for (auto _ : state)
@@ -120,7 +120,7 @@ void BM_BuildPoolOf12(benchmark::State& state) {
     const KeySound which = kAllKeySounds[static_cast<std::size_t>(state.range(0))];
     SimulatedPlatform platform;
     installSounds(platform, false);
-    SdlAudioService audio;
+    SdlAudioService audio(&ClipDecoder::decode);
     audio.mixer();
     for (auto _ : state) {
         KeySoundPlayer sounds(audio, platform.bundle());
@@ -135,7 +135,7 @@ BENCHMARK(BM_BuildPoolOf12)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 void BM_FirstConfigure(benchmark::State& state) {
     SimulatedPlatform platform;
     installSounds(platform, true);
-    SdlAudioService audio;
+    SdlAudioService audio(&ClipDecoder::decode);
     audio.mixer();
     for (auto _ : state) {
         KeySoundPlayer sounds(audio, platform.bundle());
@@ -155,7 +155,7 @@ void BM_PoolMemory(benchmark::State& state) {
     const std::string path = sound(resourceName(which), fileExtension(which));
     SimulatedPlatform platform;
     installSounds(platform, false);
-    SdlAudioService audio;
+    SdlAudioService audio(&ClipDecoder::decode);
     audio.mixer();
     std::size_t pool = 0, separate = 0, clip = 0;
     for (auto _ : state) {

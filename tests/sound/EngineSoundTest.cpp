@@ -1,6 +1,7 @@
 #include "../engine/EngineFixture.h"
 #include "../platform/linux/audio/SoundTestSupport.h"
 #include "platform/linux/audio/AudioMixer.h"
+#include "platform/linux/audio/ClipDecoder.h"
 #include "platform/linux/audio/SdlAudioService.h"
 #include "sound/KeySound.h"
 
@@ -46,7 +47,7 @@ protected:
                 shippedSound(resourceName(s), fileExtension(s));
         }
         platform.resources["Sounds/level-up.m4a"] = shippedSound("level-up", "m4a");
-        audio = std::make_unique<SdlAudioService>();
+        audio = std::make_unique<SdlAudioService>(&ClipDecoder::decode);
         real = std::make_unique<RealAudioPlatform>(platform, *audio);
     }
     void TearDown() override {

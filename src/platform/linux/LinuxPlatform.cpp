@@ -14,6 +14,8 @@
 #include "SysfsLightLevel.h"
 #include "SystemClock.h"
 #include "UdevPointingDevices.h"
+#include "audio/ClipCache.h"
+#include "audio/DecoderModule.h"
 #include "audio/SdlAudioService.h"
 #include "evdev/EvdevInputTapService.h"
 #include "evdev/GuardLocator.h"
@@ -111,7 +113,17 @@ LinuxPlatform::LinuxPlatform(const QString& resourceDir, const QString& programD
     workspace_ = std::make_unique<DesktopWorkspace>(*bundle_);
 
     // Sound.
-    audio_ = std::make_unique<SdlAudioService>(timers_.get());
+    // Clips from the cache; FFmpeg is loaded only for one that is not there yet.
+    auto cache = std::make_shared<ClipCache>(ClipCache::userFolder());
+    auto decoder = std::make_shared<DecoderModule>(
+        layout.module(QString::fromLatin1(DecoderModule::kFileName)).toStdString());
+    audio_ = std::make_unique<SdlAudioService>(
+        [cache, decoder](const std::string& path, int rate) {
+            return cache->load(path, rate, [&decoder](const std::string& p, int r) {
+                return decoder->decode(p, r);
+            });
+        },
+        timers_.get());
 
     // Updates: distributions update the program.
     updateFramework_ = std::make_unique<fallback::NoUpdateFramework>();

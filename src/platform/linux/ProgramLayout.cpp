@@ -30,4 +30,13 @@ QString ProgramLayout::helperProgram(const QString& name) const {
     return info.absoluteFilePath();
 }
 
+QString ProgramLayout::module(const QString& name) const {
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+        return {};
+    return QFileInfo(QDir::cleanPath(programDir_ + QLatin1Char('/') +
+                                     QStringLiteral(PULCRO_MODULES_FROM_BINDIR) + QLatin1Char('/') +
+                                     name))
+        .absoluteFilePath();
+}
+
 } // namespace pulcro

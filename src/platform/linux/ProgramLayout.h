@@ -18,6 +18,9 @@ public:
     // libexec/pulcro/<name> when that is an executable file; empty otherwise, or when the name
     // is not a plain file name.
     QString helperProgram(const QString& name) const;
+    // lib/pulcro/<name> (a module Pulcro loads), as a clean absolute path; empty when the name
+    // is not a plain file name. It may not exist.
+    QString module(const QString& name) const;
 
 private:
     QString programDir_;

@@ -1,12 +1,12 @@
 #include "SdlAudioService.h"
 
 #include "AudioMixer.h"
-#include "ClipDecoder.h"
 #include "MixerVoice.h"
 
 namespace pulcro {
 
-SdlAudioService::SdlAudioService(Timers* timers) : mixer_(AudioMixer::shared()) {
+SdlAudioService::SdlAudioService(ClipSource source, Timers* timers)
+    : source_(std::move(source)), mixer_(AudioMixer::shared()) {
     if (timers) {
         mixer_->setScheduler([timers](double delay, std::function<void()> work) {
             timers->singleShot(delay, std::move(work));
@@ -29,7 +29,7 @@ std::shared_ptr<const DecodedClip> SdlAudioService::clip(const std::string& path
     std::erase_if(clips_, [](const auto& entry) { return entry.second.expired(); });
     if (auto it = clips_.find(path); it != clips_.end())
         return it->second.lock();
-    auto decoded = ClipDecoder::decode(path, mixer().sampleRate());
+    auto decoded = source_ ? source_(path, mixer_->sampleRate()) : std::nullopt;
     if (!decoded)
         return nullptr;
     auto shared = std::make_shared<const DecodedClip>(std::move(*decoded));

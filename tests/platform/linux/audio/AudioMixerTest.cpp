@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         file = dir.filePath("out.raw").toStdString();
         useAudioDriver("disk", file);
-        service = std::make_unique<SdlAudioService>();
+        service = std::make_unique<SdlAudioService>(&ClipDecoder::decode);
         service->holdOutput(true);
         ASSERT_TRUE(service->mixer().isOpen());
         ASSERT_EQ(service->mixer().driver(), "disk");
@@ -263,7 +263,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         file = dir.filePath("out.raw").toStdString();
         useAudioDriver("disk", file);
-        service = std::make_unique<SdlAudioService>(&loop.timers());
+        service = std::make_unique<SdlAudioService>(&ClipDecoder::decode, &loop.timers());
     }
     AudioMixer& mixer() { return service->mixer(); }
     // Runs the main loop's timers, a little later each time, until the output has closed.
@@ -365,7 +365,7 @@ TEST_F(OutputLifetime, aSoundPlayedWhileNotHeldOpensTheOutputForItselfAlone) {
 
 TEST(AudioMixerFallback, withNoUsableDriverItRunsSilentOnTheDummyOne) {
     useAudioDriver("no-such-driver");
-    SdlAudioService service;
+    SdlAudioService service(&ClipDecoder::decode);
     EXPECT_GT(service.mixer().sampleRate(), 0);
     auto click = service.createPlayer(shippedSound("keyboard-click", "mp3"));
     ASSERT_NE(click, nullptr);
@@ -381,7 +381,7 @@ TEST(AudioMixerFallback, theDefaultOutputOpensWithoutPrintingAnything) {
     ::unsetenv("SDL_AUDIODRIVER");
     std::string driver;
     const std::string printed = capturedStderr([&] {
-        SdlAudioService service;
+        SdlAudioService service(&ClipDecoder::decode);
         auto click = service.createPlayer(shippedSound("keyboard-click", "mp3"));
         ASSERT_NE(click, nullptr);
         click->setVolume(0.0f);
@@ -395,7 +395,7 @@ TEST(AudioMixerFallback, theDefaultOutputOpensWithoutPrintingAnything) {
 
 TEST(AudioMixerFallback, theMixerIsOpenedOnceForEveryService) {
     useAudioDriver("dummy");
-    SdlAudioService first, second;
+    SdlAudioService first(&ClipDecoder::decode), second(&ClipDecoder::decode);
     EXPECT_EQ(&first.mixer(), &second.mixer());
 }
 
