@@ -6,6 +6,7 @@
 #include "model/SettingsStore.h"
 #include "platform/Bundle.h"
 #include "platform/SystemAppearance.h"
+#include "platform/linux/x11/X11Session.h"
 #include "ui/components/SymbolGlyphs.h"
 #include "ui/components/SymbolTable.h"
 #include "ui/menu/MenuBarPanelModel.h"
@@ -165,7 +166,29 @@ QQuickWindow* MenuBarItem::panel() {
         if (panel_ && !panel_->isVisible() && !hidingByClick_)
             hiddenByFocusLoss_.start();
     });
+    connect(window, &QWindow::activeChanged, this, &MenuBarItem::panelActiveChanged);
+    // Our own main window taking the focus is a focus change too (the panel was already
+    // inactive when a lock's grab came first).
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        if (panel_ && panel_->isVisible() && focused && focused != panel_.get())
+            panel_->hide();
+    });
     return window;
+}
+
+bool MenuBarItem::focusStaysOnPanel() const {
+    // A keyboard grab (ours, when a lock starts from the panel) tells the window it lost the
+    // focus, yet the X input focus stays where it was.
+    const std::uint32_t focus = X11Session::inputFocusWindow();
+    return focus != 0 && panel_ && focus == panel_->winId();
+}
+
+void MenuBarItem::panelActiveChanged() {
+    if (!panel_ || panel_->isActive() || !panel_->isVisible())
+        return;
+    if (focusStaysOnPanel())
+        return;
+    panel_->hide();
 }
 
 void MenuBarItem::togglePanel(const QRect& iconGeometry, const QPoint& anchor) {

@@ -76,6 +76,9 @@ signals:
 
 private:
     void updateIcon();
+    // The panel goes away when the focus moves to another window, not when a grab takes it.
+    void panelActiveChanged();
+    bool focusStaysOnPanel() const;
     void showAbout();
 
     KeyboardBlocker& blocker_;

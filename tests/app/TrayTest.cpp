@@ -4,6 +4,7 @@
 #include "app/PulcroApp.h"
 #include "model/SettingsKeys.h"
 #include "platform/SystemAppearance.h"
+#include "platform/linux/x11/X11Session.h"
 #include "platform/testing/SimulatedPlatform.h"
 
 #include <QDBusArgument>
@@ -13,12 +14,16 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QDir>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace pulcro::testing {
 namespace {
@@ -132,6 +137,51 @@ TEST_F(TrayTest, lockingChangesTheItemsImage) {
     EXPECT_NE(unlocked, locked);
     app->blocker().unlock();
     EXPECT_EQ(iconBytes(itemProperty("IconPixmap")), unlocked);
+}
+
+TEST_F(TrayTest, thePanelStaysOpenWhenItsLockTakesTheKeyboardAndGoesWhenTheFocusMoves) {
+    QQuickWindow* panelWindow = app->menuBarItem()->panel();
+    ASSERT_NE(panelWindow, nullptr);
+    call(QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"), {100, 10});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panelWindow->isActive(); }, 5000));
+
+    // The lock row starts a lock; on X11 the lock grabs the keyboard on Pulcro's own
+    // connection, which tells the panel it lost the focus.
+    auto* lockRow = panelWindow->findChild<QQuickItem*>(QStringLiteral("menuLockRow"));
+    ASSERT_NE(lockRow, nullptr);
+    QMetaObject::invokeMethod(lockRow, "clicked");
+    ASSERT_TRUE(app->blocker().isLocked());
+    xcb_connection_t* x = X11Session::connection();
+    ASSERT_NE(x, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    auto* grab = xcb_grab_keyboard_reply(
+        x,
+        xcb_grab_keyboard(x, 1, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+        nullptr);
+    ASSERT_NE(grab, nullptr);
+    EXPECT_EQ(grab->status, XCB_GRAB_STATUS_SUCCESS);
+    std::free(grab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panelWindow->isActive(); }, 5000))
+        << "the grab did not reach the panel";
+    EXPECT_TRUE(panelWindow->isVisible()) << "the panel went away with its own lock's grab";
+    EXPECT_EQ(lockRow->property("title").toString(), QStringLiteral("Desbloquear teclado"));
+    // Only the locked form's rows remain.
+    auto* options = panelWindow->findChild<QQuickItem*>(QStringLiteral("menuOptionsSection"));
+    ASSERT_NE(options, nullptr);
+    EXPECT_FALSE(options->isVisible());
+    QDir().mkpath(QStringLiteral(PULCRO_TRAY_SCREENSHOT_DIR));
+    panelWindow->grabWindow().save(
+        QStringLiteral(PULCRO_TRAY_SCREENSHOT_DIR "/panel-locked-from-its-row.png"));
+
+    // The lock ends from the same row; then another window taking the focus closes the panel.
+    QMetaObject::invokeMethod(lockRow, "clicked");
+    EXPECT_FALSE(app->blocker().isLocked());
+    xcb_ungrab_keyboard(x, XCB_CURRENT_TIME);
+    xcb_flush(x);
+    EXPECT_TRUE(panelWindow->isVisible());
+    app->mainWindow()->requestActivate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panelWindow->isVisible(); }, 5000))
+        << "the panel stayed open while another window had the focus";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "../app/StandInWatcher.h"
 #include "../app/TrayMenuClient.h"
 #include "../platform/linux/PrivateBus.h"
+#include "LockButton.h"
 #include "PictureCheck.h"
 #include "PulcroProcess.h"
 #include "PulcroWindow.h"
@@ -83,6 +84,15 @@ protected:
         ASSERT_FALSE(window.isEmpty()) << "the first Pulcro never showed its window";
         mainWindow = screen->windowOfProcess(first->pid());
         ASSERT_TRUE(waitUntil([&] { return looksDrawn(screen->grab(window)); }, 30000));
+    }
+    // The panel's rectangle while it is shown (it is the 290-wide window); empty otherwise.
+    QRect panelRect() {
+        for (xcb_window_t w : screen->windowsOfProcess(first->pid())) {
+            const QRect rect = screen->rectOf(w);
+            if (rect.width() == 290)
+                return rect;
+        }
+        return {};
     }
     // Closing destroys the X window; a window shown again is a new one, known by its size (the
     // panel is 290 wide).
@@ -205,6 +215,64 @@ TEST_F(DesktopSession, withATrayClosingHidesTheWindowAndTheTrayOrASecondStartBri
     EXPECT_TRUE(waitUntil([&] { return mainWindowShown(); }, 20000))
         << "a second start did not show the window";
     EXPECT_EQ(watcher->items().size(), 1) << "the second start put an icon of its own";
+}
+
+TEST_F(DesktopSession, aLockFromThePanelKeepsThePanelOpenInItsLockedForm) {
+    const auto row = panelLockRowRect();
+    ASSERT_TRUE(row) << "no item named menuLockRow in the panel";
+    startTrayHost();
+    startFirst();
+    ASSERT_TRUE(waitUntil([&] { return !watcher->items().isEmpty(); }, 20000));
+    // Probing the keys moves the focus to the other program: done before the panel opens.
+    ASSERT_TRUE(waitUntil([&] { return otherGetsKeys(); }, 10000));
+
+    // The panel's click on the item, at the top of the screen.
+    QDBusMessage activate = QDBusMessage::createMethodCall(
+        watcher->items().constLast(), QStringLiteral("/StatusNotifierItem"),
+        QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"));
+    activate << 640 << 10;
+    QDBusConnection::connectToBus(bus->address(), QStringLiteral("desktop"))
+        .call(activate, QDBus::Block, 10000);
+    QRect panel;
+    ASSERT_TRUE(waitUntil([&] { return !(panel = panelRect()).isEmpty(); }, 20000))
+        << "the panel did not open";
+    ASSERT_TRUE(waitUntil([&] { return looksDrawn(screen->grab(panel)); }, 10000));
+    const QRect lockRow = row->translated(panel.topLeft());
+    const QImage unlockedRow = screen->grab(lockRow);
+    shoot("panel-open");
+
+    const QPoint click = lockRow.center();
+    ASSERT_EQ(runTool({"xdotool", "mousemove", std::to_string(click.x()), std::to_string(click.y()),
+                       "click", "1"}),
+              0);
+    // The row turns into "Desbloquear teclado", and the keyboard is held: another client's grab
+    // is refused (a probe that leaves the focus where it is).
+    EXPECT_TRUE(
+        waitUntil([&] { return difference(screen->grab(lockRow), unlockedRow) > 0.2; }, 20000))
+        << "the panel's lock row did not turn into the unlock row";
+    EXPECT_NE(other->grabKeyboard(), XCB_GRAB_STATUS_SUCCESS) << "the keyboard is not held";
+    other->ungrab();
+    // Whatever the grab told the panel, it is still there, drawn in its locked form.
+    EXPECT_FALSE(panelRect().isEmpty()) << "the panel closed when its lock started";
+    shoot("panel-locked");
+
+    // The pointer is held too (the trackpad is blocked and this server has no external mouse),
+    // so the lock ends with three Escapes; the panel shows its unlocked form again.
+    ASSERT_EQ(runTool({"xdotool", "key", "--delay", "150", "Escape", "Escape", "Escape"}), 0);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const bool free = other->grabKeyboard() == XCB_GRAB_STATUS_SUCCESS;
+            other->ungrab();
+            return free;
+        },
+        20000))
+        << "three Escapes did not end the lock";
+    EXPECT_FALSE(panelRect().isEmpty());
+    shoot("panel-unlocked-again");
+    EXPECT_TRUE(waitUntil([&] { return otherGetsKeys(); }, 20000));
+    // The focus moved to the other program: the panel went away.
+    EXPECT_TRUE(waitUntil([&] { return panelRect().isEmpty(); }, 20000))
+        << "the panel stayed open while another program had the focus";
 }
 
 } // namespace

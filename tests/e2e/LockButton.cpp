@@ -3,6 +3,7 @@
 #include "MainLoopWait.h"
 #include "PulcroProcess.h"
 
+#include "app/MenuBarItem.h"
 #include "app/PulcroApp.h"
 #include "platform/linux/LinuxPlatform.h"
 
@@ -27,7 +28,9 @@ QQuickItem* findItem(QQuickItem* item, const QString& name) {
 }
 } // namespace
 
-std::optional<QRect> lockButtonRect() {
+namespace {
+// Opens the program's windows in this process and measures one item of the chosen window.
+std::optional<QRect> measure(const QString& itemName, bool inPanel) {
     QTemporaryDir config;
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
@@ -39,22 +42,35 @@ std::optional<QRect> lockButtonRect() {
         PulcroApp app(std::make_unique<LinuxPlatform>(QStringLiteral(PULCRO_RESOURCE_DIR)));
         if (app.showWindows()) {
             QQuickWindow* window = nullptr;
-            for (QWindow* w : QGuiApplication::topLevelWindows())
-                if (auto* q = qobject_cast<QQuickWindow*>(w); q && q->isVisible())
-                    window = q;
+            if (inPanel) {
+                window = app.menuBarItem() ? app.menuBarItem()->panel() : nullptr;
+                if (window)
+                    window->show();
+            } else {
+                window = app.mainWindow();
+            }
             bool drawn = false;
             if (window) {
                 QObject::connect(window, &QQuickWindow::frameSwapped, window,
                                  [&drawn] { drawn = true; });
                 waitUntil([&] { return drawn; }, 30000);
             }
-            if (QQuickItem* b = window ? findItem(window->contentItem(), "lockButton") : nullptr) {
+            if (QQuickItem* b = window ? findItem(window->contentItem(), itemName) : nullptr) {
                 rect = b->mapRectToScene(QRectF(0, 0, b->width(), b->height())).toRect();
             }
         }
     }
     qputenv("XDG_CONFIG_HOME", saved);
     return rect;
+}
+} // namespace
+
+std::optional<QRect> lockButtonRect() {
+    return measure(QStringLiteral("lockButton"), false);
+}
+
+std::optional<QRect> panelLockRowRect() {
+    return measure(QStringLiteral("menuLockRow"), true);
 }
 
 } // namespace pulcro::testing

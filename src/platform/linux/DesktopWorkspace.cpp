@@ -89,6 +89,10 @@ void DesktopWorkspace::openSettings(SettingsLocation location) {
 void DesktopWorkspace::activateApplication() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
+    // One of our windows has the focus (the tray panel, when a lock starts from it): Pulcro is
+    // in front already, and taking the focus from that window would close the panel.
+    if (QGuiApplication::focusWindow())
+        return;
     for (QWindow* w : QGuiApplication::topLevelWindows()) {
         if (w->isVisible() && w->flags().testFlag(Qt::Window) && !w->flags().testFlag(Qt::Popup)) {
             w->raise();

@@ -3,7 +3,7 @@ import QtQuick.Window
 import Pulcro
 
 // The window the menu-bar item opens: frameless, 290 wide, as tall as the panel, kept above
-// other windows, and gone as soon as it loses focus.
+// other windows. The menu-bar item hides it when the focus moves to another window.
 Window {
     id: window
     required property var blocker
@@ -25,10 +25,6 @@ Window {
     color: content.color
 
     onVisibleChanged: visible ? content.shown() : content.hidden()
-    onActiveChanged: {
-        if (!active && visible)
-            window.hide();
-    }
 
     MenuBarContentView {
         id: content

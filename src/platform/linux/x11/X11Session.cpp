@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include <cstdlib>
 #include <xcb/xcb.h>
 
 namespace pulcro {
@@ -30,6 +31,20 @@ bool X11Session::displayAcceptsClients() {
     const bool reachable = probe && xcb_connection_has_error(probe) == 0;
     xcb_disconnect(probe);
     return reachable;
+}
+
+std::uint32_t X11Session::inputFocusWindow() {
+    xcb_connection_t* c = connection();
+    if (!c)
+        return 0;
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    if (!reply)
+        return 0;
+    const xcb_window_t focus = reply->focus;
+    std::free(reply);
+    // None and PointerRoot name no window.
+    return focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT ? 0 : focus;
 }
 
 } // namespace pulcro

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 struct xcb_connection_t;
 
 namespace pulcro {
@@ -12,6 +14,9 @@ public:
     static xcb_connection_t* connection();
     // Whether the X server of $DISPLAY accepts a connection (before Qt opens its own).
     static bool displayAcceptsClients();
+    // The window that holds the X input focus now (a grab leaves it where it was); 0 without
+    // an X11 session or when the focus is on no window.
+    static std::uint32_t inputFocusWindow();
 };
 
 } // namespace pulcro
