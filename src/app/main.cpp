@@ -1,6 +1,8 @@
 #include "ApplicationInterface.h"
+#include "ExitRestore.h"
 #include "PulcroApp.h"
 #include "SingleInstance.h"
+#include "TerminationSignals.h"
 #include "platform/linux/LinuxPlatform.h"
 
 #include <QApplication>
@@ -92,6 +94,15 @@ int main(int argc, char** argv) {
     }
 
     pulcro::PulcroApp pulcroApp;
+    // SIGTERM, SIGINT and SIGHUP end a lock exactly as unlock does, then the program quits
+    // normally (the engine's destruction finds nothing left to end).
+    pulcro::TerminationSignals terminations;
+    QObject::connect(&terminations, &pulcro::TerminationSignals::received, &app, [&pulcroApp] {
+        pulcroApp.blocker().unlock();
+        QCoreApplication::quit();
+    });
+    // A display connection that breaks ends the process from inside Qt, without returning here.
+    pulcro::ExitRestore exitRestore(pulcroApp.blocker());
     if (!pulcroApp.showWindows())
         return 1;
     if (pulcro::ApplicationInterface* desktop = instance.interface()) {

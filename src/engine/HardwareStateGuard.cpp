@@ -79,6 +79,16 @@ void HardwareStateGuard::tick() {
         [state, brightness, backlight] { restore(*state, *brightness, *backlight); });
 }
 
+void HardwareStateGuard::restoreLevelsBeforeExit(double savedBrightness, double savedBacklight) {
+    endLock();
+    LightLevel& brightness = platform_.displayBrightness();
+    if (std::fabs(brightness.read().value_or(fallbackLevel) - savedBrightness) > restoreTolerance)
+        brightness.writeAndWait(savedBrightness);
+    LightLevel& backlight = platform_.keyboardBacklight();
+    if (std::fabs(backlight.read().value_or(fallbackLevel) - savedBacklight) > restoreTolerance)
+        backlight.writeAndWait(savedBacklight);
+}
+
 void HardwareStateGuard::restore(SharedState& state, LightLevel& brightness,
                                  LightLevel& backlight) {
     state.working.fetch_add(1);

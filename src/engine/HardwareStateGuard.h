@@ -57,6 +57,11 @@ public:
     // yet started is not queued again).
     void tick();
 
+    // For a process about to end without its main loop: ends the restore work as endLock does,
+    // then puts both levels back at once on this thread when they have moved, waiting until
+    // each request has left the process.
+    void restoreLevelsBeforeExit(double savedBrightness, double savedBacklight);
+
     // What the main thread shares with the restore work: the current lock's generation (0
     // while unlocked) and the levels it saved, published as a sequence so that a reader that
     // sees the same non-zero generation before and after reading the levels has that lock's.

@@ -127,6 +127,10 @@ void KeyboardBlocker::unlock(const std::optional<QString>& message) {
     session_->unlock(message);
 }
 
+void KeyboardBlocker::restoreBeforeExit() {
+    session_->restoreBeforeExit();
+}
+
 bool KeyboardBlocker::refreshPermission(bool prompt) {
     return permission_->refresh(prompt);
 }

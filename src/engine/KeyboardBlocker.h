@@ -65,6 +65,11 @@ public:
     Q_INVOKABLE void lock();
     // Ends the lock; without a lock nothing happens, not even to statusDetail.
     void unlock(const std::optional<QString>& message = std::nullopt);
+    // For a process that ends without unwinding (its display connection broke and the toolkit
+    // called exit): puts back at once what the lock changed that needs no display (the fn-key
+    // mode, brightness and backlight). Nothing is observed to change; without a lock it does
+    // nothing. The input comes back with the process itself.
+    void restoreBeforeExit();
     // Asks the system for the trust state (optionally prompting) and records it.
     Q_INVOKABLE bool refreshPermission(bool prompt);
     Q_INVOKABLE void openAccessibilitySettings();

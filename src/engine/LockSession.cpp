@@ -108,6 +108,14 @@ void LockSession::unlock(const std::optional<QString>& message) {
     }
 }
 
+void LockSession::restoreBeforeExit() {
+    if (!isLocked_)
+        return;
+    guard_.restoreLevelsBeforeExit(savedBrightness_, savedBacklight_);
+    if (!savedFnState_)
+        guard_.writeFnState(false);
+}
+
 bool LockSession::hasExternalPointingDevice() {
     for (const PointingDevice& d : services_.pointingDevices.list()) {
         if (!d.builtIn)

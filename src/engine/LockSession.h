@@ -47,6 +47,9 @@ public:
     void lock();
     // Ends the lock; without a lock nothing happens, not even to statusDetail.
     void unlock(const std::optional<QString>& message = std::nullopt);
+    // Puts back at once what needs no display, for a process ending without its main loop
+    // (KeyboardBlocker::restoreBeforeExit).
+    void restoreBeforeExit();
 
     bool isLocked() const { return isLocked_; }
     // The outcome of the last lock, unlock or refusal, as shown to the user.

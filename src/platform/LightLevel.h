@@ -13,6 +13,9 @@ public:
     virtual std::optional<double> read() = 0;
     // Sets the level; failures are ignored.
     virtual void write(double level) = 0;
+    // Sets the level and returns only once the request has left the process, for a process
+    // that is about to end; failures are ignored.
+    virtual void writeAndWait(double level) { write(level); }
 };
 
 } // namespace pulcro

@@ -9,9 +9,12 @@
 #include "XClient.h"
 #include "XvfbServer.h"
 
+#include "platform/linux/xkb/XkbCapsLock.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
@@ -32,6 +35,32 @@ namespace {
 // A key outside the layout: probes whether the other client gets keys.
 constexpr std::uint8_t kProbe = KEY_KPPLUS + 8;
 const QRect kOtherWindow(1000, 600, 200, 150);
+
+// A sysfs folder of the test's own with an Apple keyboard's fn-key mode, so the program under
+// test changes this file and never the machine's.
+class FnModeFolder {
+public:
+    explicit FnModeFolder(const QByteArray& mode) {
+        QDir(dir_.path()).mkpath(QStringLiteral("module/hid_apple/parameters"));
+        QFile f(path());
+        if (f.open(QIODevice::WriteOnly))
+            f.write(mode + "\n");
+    }
+    QString root() const { return dir_.path(); }
+    QString path() const {
+        return dir_.filePath(QStringLiteral("module/hid_apple/parameters/fnmode"));
+    }
+    QByteArray mode() const {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+    }
+    std::vector<std::pair<std::string, std::string>> environment() const {
+        return {{"PULCRO_TEST_SYSFS_ROOT", root().toStdString()}};
+    }
+
+private:
+    QTemporaryDir dir_;
+};
 
 class PulcroE2E : public ::testing::Test {
 protected:
@@ -56,7 +85,8 @@ protected:
     void startPulcro() {
         const auto button = lockButtonRect();
         ASSERT_TRUE(button) << "no item named lockButton in the main window";
-        pulcro = std::make_unique<PulcroProcess>(PULCRO_BINARY);
+        pulcro = std::make_unique<PulcroProcess>(PULCRO_BINARY, QString(),
+                                                 std::vector<std::string>{}, fnMode.environment());
         ASSERT_TRUE(pulcro->started());
         windowRect = waitForPulcroWindow(*pulcro, *screen);
         ASSERT_FALSE(windowRect.isEmpty()) << "Pulcro's window never appeared";
@@ -119,6 +149,12 @@ protected:
         return other->receive().keyPresses;
     }
 
+    std::optional<bool> capsLock() {
+        auto caps = XkbCapsLock::create(input->connection());
+        return caps ? caps->read() : std::nullopt;
+    }
+
+    FnModeFolder fnMode{"1"};       // the user's choice: media keys first
     std::unique_ptr<XClient> other; // the other program, with the focus
     std::unique_ptr<XClient> input; // the keyboard, through XTest
     xcb_window_t otherWindow = 0;
@@ -207,6 +243,70 @@ TEST_F(PulcroE2E, aGrabHeldByAnotherClientRefusesTheLock) {
     EXPECT_EQ(other->receive().keyPresses, 1);
     other->ungrab();
     EXPECT_EQ(probeReachesOther(), std::optional<bool>(true));
+}
+
+// A termination signal while locked: the lock ends as unlock ends it (the fn-key mode and caps
+// lock as they were before) and the program quits normally.
+class PulcroTerminated : public PulcroE2E, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PulcroTerminated, whileLockedEndsTheLockAndQuitsNormally) {
+    ASSERT_EQ(capsLock(), std::optional<bool>(false));
+    startPulcro();
+    clickLockButton();
+    ASSERT_TRUE(waitUntilOtherIs(false)) << "the lock never took the keyboard";
+    EXPECT_EQ(fnMode.mode(), "2") << "the lock did not put the function keys first";
+    input->tap(KEY_CAPSLOCK + 8); // swallowed, but the lock state still toggles below the grab
+    ASSERT_TRUE(waitUntil([&] { return capsLock() == std::optional<bool>(true); }));
+
+    pulcro->signal(GetParam());
+    EXPECT_EQ(pulcro->waitForExit(20000), 0)
+        << "ended by the signal itself, or with a failure, or not at all";
+    EXPECT_EQ(fnMode.mode(), "1");
+    EXPECT_EQ(capsLock(), std::optional<bool>(false));
+    EXPECT_TRUE(waitUntilOtherIs(true));
+    if (capsLock() == std::optional<bool>(true))
+        input->tap(KEY_CAPSLOCK + 8); // leave the shared server as it was
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PulcroTerminated, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) {
+                             return std::string(info.param == SIGTERM  ? "sigterm"
+                                                : info.param == SIGINT ? "sigint"
+                                                                       : "sighup");
+                         });
+
+// The X server goes away while locked: Qt ends the process from inside (exit(1)), and what
+// needs no display is put back on the way out.
+TEST(PulcroDisplayLost, whileLockedTheFnModeIsPutBackBeforeTheProcessEnds) {
+    std::string whyNot;
+    auto server = XvfbServer::start(whyNot);
+    if (!server)
+        GTEST_SKIP() << "needs Xvfb: " << whyNot;
+    FnModeFolder fnMode("1");
+    std::vector<std::pair<std::string, std::string>> env = fnMode.environment();
+    env.emplace_back("DISPLAY", server->display());
+    PulcroProcess pulcro(PULCRO_BINARY, QString(), {"--lock"}, env);
+    ASSERT_TRUE(pulcro.started());
+    {
+        // The lock holds the keyboard once another client cannot grab it.
+        XClient probe(server->display());
+        ASSERT_TRUE(probe.ok());
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const auto status = probe.grabKeyboard();
+                if (status == XCB_GRAB_STATUS_SUCCESS)
+                    probe.ungrab();
+                return status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+            },
+            60000))
+            << "the lock never took the keyboard";
+    }
+    ASSERT_EQ(fnMode.mode(), "2");
+    server.reset(); // the display is gone
+
+    // Qt's own exit status for a lost display.
+    ASSERT_EQ(pulcro.waitForExit(20000), 1) << "the program outlived its display";
+    EXPECT_EQ(fnMode.mode(), "1");
 }
 
 } // namespace

@@ -174,6 +174,43 @@ TEST_F(HardwareGuard, failedTapLeavesATimerWhoseTicksDoNothing) {
     EXPECT_TRUE(EngineProbe(e).hasHardwareRestoreTimer());
 }
 
+// The process is ending without its main loop (the display connection broke): what needs no
+// display is put back at once, on the calling thread, and nothing else is touched.
+TEST_F(HardwareGuard, beforeAnExitWithoutTheMainLoopTheFnModeAndMovedLevelsArePutBackAtOnce) {
+    platform.fnState = false;
+    platform.capsState = false;
+    platform.brightness = 0.7;
+    platform.backlight = 0.45;
+    auto& e = makeLocked();
+    platform.brightness = 0.2;
+    platform.capsState = true;
+    platform.fireRepeatingTimers(); // restore work queued before the exit
+    platform.clearCalls();
+    e.restoreBeforeExit();
+    EXPECT_EQ(callsMatching({"fn.", "brightness.write", "backlight.write", "caps.set", "tap."}),
+              (Calls{"brightness.writeAndWait 0.70", "fn.write 0"}));
+    EXPECT_EQ(platform.fnState, false);
+    EXPECT_TRUE(e.isLocked()); // nothing observed changes while the process ends
+    platform.clearCalls();
+    platform.runBackgroundWork();
+    EXPECT_TRUE(callsMatching({"brightness.write", "backlight.write"}).empty());
+}
+
+TEST_F(HardwareGuard, beforeAnExitNothingIsWrittenThatTheLockDidNotChange) {
+    platform.fnState = true; // the user's own choice: the lock wrote nothing
+    platform.brightness = 0.7;
+    platform.backlight = 0.45;
+    auto& e = makeLocked();
+    e.restoreBeforeExit();
+    EXPECT_TRUE(callsMatching({"fn.write", "brightness.write", "backlight.write"}).empty());
+    e.unlock();
+    platform.fnState = false;
+    platform.brightness = 0.1;
+    platform.clearCalls();
+    e.restoreBeforeExit(); // unlocked: nothing to put back
+    EXPECT_TRUE(platform.calls().empty());
+}
+
 TEST_F(HardwareGuard, savedLevelsStayAfterUnlockUntilTheNextLock) {
     platform.brightness = 0.7;
     platform.backlight = 0.45;

@@ -14,14 +14,27 @@ QDBusConnection connect(const QString& address) {
 
 LogindBrightness::LogindBrightness(const QString& busAddress) : bus_(connect(busAddress)) {}
 
-void LogindBrightness::set(const QString& subsystem, const QString& device, quint32 value) const {
+namespace {
+constexpr int kExitWaitMs = 500;
+
+QDBusMessage setBrightnessCall(const QString& subsystem, const QString& device, quint32 value) {
     // "auto" is the caller's own session as logind resolves it.
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.login1"),
         QStringLiteral("/org/freedesktop/login1/session/auto"),
         QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("SetBrightness"));
     call << subsystem << device << value;
-    bus_.send(call);
+    return call;
+}
+} // namespace
+
+void LogindBrightness::set(const QString& subsystem, const QString& device, quint32 value) const {
+    bus_.send(setBrightnessCall(subsystem, device, value));
+}
+
+void LogindBrightness::setAndWait(const QString& subsystem, const QString& device,
+                                  quint32 value) const {
+    bus_.call(setBrightnessCall(subsystem, device, value), QDBus::Block, kExitWaitMs);
 }
 
 } // namespace pulcro

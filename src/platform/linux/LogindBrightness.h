@@ -16,6 +16,9 @@ public:
     bool isConnected() const { return bus_.isConnected(); }
     // Sends the request and returns at once; the answer is not awaited.
     void set(const QString& subsystem, const QString& device, quint32 value) const;
+    // Sends the request and waits (briefly) for logind's answer, so that it is not lost with a
+    // process that ends right after.
+    void setAndWait(const QString& subsystem, const QString& device, quint32 value) const;
 
 private:
     QDBusConnection bus_;

@@ -113,10 +113,17 @@ std::optional<double> SysfsLightLevel::read() {
     return std::min(1.0, static_cast<double>(*value) / static_cast<double>(max_));
 }
 
-void SysfsLightLevel::write(double level) {
+quint32 SysfsLightLevel::rawValue(double level) const {
     const double clamped = std::clamp(level, 0.0, 1.0);
-    const auto value = static_cast<quint32>(std::lround(clamped * max_));
-    writer_.set(subsystem_, device_, value);
+    return static_cast<quint32>(std::lround(clamped * max_));
+}
+
+void SysfsLightLevel::write(double level) {
+    writer_.set(subsystem_, device_, rawValue(level));
+}
+
+void SysfsLightLevel::writeAndWait(double level) {
+    writer_.setAndWait(subsystem_, device_, rawValue(level));
 }
 
 } // namespace pulcro

@@ -22,9 +22,11 @@ public:
     // "kbd_backlight"); nullptr when there is none.
     static std::unique_ptr<SysfsLightLevel> keyboardBacklight(const QString& sysfsRoot,
                                                               LogindBrightness writer);
+    quint32 rawValue(double level) const;
 
     std::optional<double> read() override;
     void write(double level) override;
+    void writeAndWait(double level) override;
 
     QString subsystem() const { return subsystem_; }
     QString device() const { return device_; }

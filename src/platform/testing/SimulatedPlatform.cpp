@@ -129,6 +129,11 @@ struct SimulatedPlatform::Services final : InputTapService,
             p.calls_.push_back(std::string(name) + ".write " + level(v));
             p.*field = v;
         }
+        void writeAndWait(double v) override {
+            std::lock_guard lock(p.mutex_);
+            p.calls_.push_back(std::string(name) + ".writeAndWait " + level(v));
+            p.*field = v;
+        }
     };
     Level brightness{p, &SimulatedPlatform::brightness, "brightness"};
     Level backlight{p, &SimulatedPlatform::backlight, "backlight"};

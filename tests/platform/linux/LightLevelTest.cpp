@@ -182,6 +182,16 @@ TEST_F(LogindWrites, writesGoToTheSessionInDeviceUnits) {
                                     {"backlight", "intel_backlight", 0}}));
 }
 
+// On the way out of a process the request must have reached logind when the call returns.
+TEST_F(LogindWrites, aWriteThatWaitsHasArrivedWhenItReturns) {
+    auto keyboard =
+        SysfsLightLevel::keyboardBacklight(tree.root(), LogindBrightness(bus.address()));
+    ASSERT_NE(keyboard, nullptr);
+    keyboard->writeAndWait(0.45);
+    EXPECT_EQ(logind->brightnessRequests(),
+              (std::vector<Request>{{"leds", "smc::kbd_backlight", 115}}));
+}
+
 // The restore work reads and writes from pool threads: many at once must all arrive intact.
 TEST_F(LogindWrites, readsAndWritesFromSeveralThreadsAtOnce) {
     auto display = SysfsLightLevel::displayBrightness(tree.root(), LogindBrightness(bus.address()));
