@@ -32,8 +32,18 @@ std::string unquoted(std::string name) {
     return name;
 }
 
-// The eventN node below an inputN device: what X input drivers and the input guard open.
-std::string eventNodeOf(struct udev* context, udev_device* input) {
+void addProperties(udev_device* d, UdevPointingDevices::Properties& into) {
+    udev_list_entry* p = nullptr;
+    udev_list_entry_foreach(p, udev_device_get_properties_list_entry(d)) {
+        const char* value = udev_list_entry_get_value(p);
+        into[udev_list_entry_get_name(p)] = value ? value : "";
+    }
+}
+
+// The eventN node below an inputN device: what X input drivers and the input guard open. Its
+// properties go over the input device's: udev's hwdb rules set the integration there only.
+std::string eventNodeOf(struct udev* context, udev_device* input,
+                        UdevPointingDevices::Properties& properties) {
     std::string node;
     udev_enumerate* e = udev_enumerate_new(context);
     if (!e)
@@ -47,8 +57,10 @@ std::string eventNodeOf(struct udev* context, udev_device* input) {
             udev_device* d = udev_device_new_from_syspath(context, udev_list_entry_get_name(entry));
             if (!d)
                 continue;
-            if (const char* devnode = udev_device_get_devnode(d); devnode && node.empty())
+            if (const char* devnode = udev_device_get_devnode(d); devnode && node.empty()) {
                 node = devnode;
+                addProperties(d, properties);
+            }
             udev_device_unref(d);
         }
     }
@@ -88,6 +100,15 @@ std::optional<PointingDevice> UdevPointingDevices::describe(const Properties& pr
         return std::nullopt;
     PointingDevice device;
     device.product = unquoted(property(properties, "NAME"));
+    const std::string integration = property(properties, "ID_INPUT_TOUCHPAD_INTEGRATION");
+    if (integration == "internal" || integration == "external") {
+        device.builtIn = integration == "internal";
+        return device;
+    }
+    if (property(properties, "ID_INPUT_POINTINGSTICK") == "1") {
+        device.builtIn = true;
+        return device;
+    }
     const auto bus = busTypeOf(property(properties, "PRODUCT"));
     device.builtIn =
         (bus && isInternalBus(*bus)) || device.product.find("Apple Internal") != std::string::npos;
@@ -109,14 +130,11 @@ std::vector<PointingDevice> UdevPointingDevices::list() {
             if (!d)
                 continue;
             Properties properties;
-            udev_list_entry* p = nullptr;
-            udev_list_entry_foreach(p, udev_device_get_properties_list_entry(d)) {
-                const char* value = udev_list_entry_get_value(p);
-                properties.emplace(udev_list_entry_get_name(p), value ? value : "");
-            }
+            addProperties(d, properties);
+            const std::string eventNode = eventNodeOf(udev_, d, properties);
             auto device = describe(properties);
             if (device)
-                device->eventNode = eventNodeOf(udev_, d);
+                device->eventNode = eventNode;
             udev_device_unref(d);
             if (device)
                 devices.push_back(std::move(*device));

@@ -11,10 +11,13 @@ struct udev;
 
 namespace pulcro {
 
-// Attached mice and touchpads as udev describes its input devices. A device is built in when it
-// sits on a bus inside the machine (i8042, I2C, SPI, the host bus, RMI), or when the kernel names
-// it an Apple internal keyboard or trackpad (older MacBooks attach those over USB). The product is
-// the kernel's device name. Main thread only.
+// Attached mice and touchpads as udev describes its input devices. Whether a device is built in
+// is udev's answer first: its hwdb marks touchpads ID_INPUT_TOUCHPAD_INTEGRATION "internal" or
+// "external" (the USB trackpads of older MacBooks are internal, Magic Trackpads external, over
+// USB too) and tags pointing sticks ID_INPUT_POINTINGSTICK. Only where udev says neither, the
+// device is built in when it sits on a bus inside the machine (i8042, I2C, SPI, the host bus,
+// RMI) or when the kernel names it an Apple internal keyboard or trackpad. The product is the
+// kernel's device name. Main thread only.
 class UdevPointingDevices final : public PointingDevices {
 public:
     // A udev input device's properties (ID_INPUT_MOUSE, PRODUCT, NAME, ...).
@@ -26,7 +29,9 @@ public:
 
     std::vector<PointingDevice> list() override;
 
-    // The device these properties describe, if it is a mouse or a touchpad.
+    // The device these properties describe, if it is a mouse or a touchpad. list() passes the
+    // input device's own properties (NAME, PRODUCT) with those of its event node over them: udev's
+    // hwdb rules set the integration on the event node only.
     static std::optional<PointingDevice> describe(const Properties& properties);
     // Whether a kernel bus type (BUS_USB, BUS_I8042, ...) is one inside the machine.
     static bool isInternalBus(unsigned busType);

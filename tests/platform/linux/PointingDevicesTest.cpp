@@ -82,6 +82,92 @@ TEST(UdevPointingDevices, deviceRecordsGiveBuiltInAndProduct) {
     }
 }
 
+// Records as udev shows a device's event node (with its input device's NAME and PRODUCT): the
+// hwdb's integration and pointing-stick answers come before the bus; the bus decides only where
+// udev says neither.
+TEST(UdevPointingDevices, udevsIntegrationAndPointingStickComeBeforeTheBus) {
+    struct Row {
+        const char* name;
+        Props properties;
+        bool builtIn;
+    };
+    const Row rows[] = {
+        {"i8042 touchpad",
+         {{"ID_INPUT_TOUCHPAD", "1"},
+          {"ID_INPUT_MOUSE", "1"},
+          {"ID_INPUT_TOUCHPAD_INTEGRATION", "internal"},
+          {"PRODUCT", "11/2/7/1b1"},
+          {"NAME", "\"SynPS/2 Synaptics TouchPad\""}},
+         true},
+        {"i8042 pointing stick",
+         {{"ID_INPUT_MOUSE", "1"},
+          {"ID_INPUT_POINTINGSTICK", "1"},
+          {"PRODUCT", "11/2/a/63"},
+          {"NAME", "\"TPPS/2 IBM TrackPoint\""}},
+         true},
+        // The hwdb names no integration for I2C: the bus inside the machine decides.
+        {"I2C touchpad",
+         {{"ID_INPUT_TOUCHPAD", "1"},
+          {"PRODUCT", "18/4f3/3140/100"},
+          {"NAME", "\"ELAN0672:00 04F3:3140 Touchpad\""}},
+         true},
+        // The trackpad of a 2008-2015 MacBook sits on USB (driver bcm5974).
+        {"USB Apple internal trackpad",
+         {{"ID_INPUT_TOUCHPAD", "1"},
+          {"ID_INPUT_MOUSE", "1"},
+          {"ID_INPUT_TOUCHPAD_INTEGRATION", "internal"},
+          {"ID_BUS", "usb"},
+          {"PRODUCT", "3/5ac/252/110"},
+          {"NAME", "\"bcm5974\""}},
+         true},
+        {"USB Magic Trackpad",
+         {{"ID_INPUT_TOUCHPAD", "1"},
+          {"ID_INPUT_TOUCHPAD_INTEGRATION", "external"},
+          {"ID_BUS", "usb"},
+          {"PRODUCT", "3/5ac/265/111"},
+          {"NAME", "\"Apple Inc. Magic Trackpad 2\""}},
+         false},
+        {"Bluetooth Magic Trackpad",
+         {{"ID_INPUT_TOUCHPAD", "1"},
+          {"ID_INPUT_TOUCHPAD_INTEGRATION", "external"},
+          {"ID_BUS", "bluetooth"},
+          {"PRODUCT", "5/5ac/30e/160"},
+          {"NAME", "\"Apple Wireless Trackpad\""}},
+         false},
+        {"Bluetooth mouse",
+         {{"ID_INPUT_MOUSE", "1"},
+          {"ID_BUS", "bluetooth"},
+          {"PRODUCT", "5/46d/b023/12"},
+          {"NAME", "\"MX Master 3\""}},
+         false},
+        {"plain USB mouse",
+         {{"ID_INPUT_MOUSE", "1"},
+          {"ID_BUS", "usb"},
+          {"PRODUCT", "3/46d/c077/111"},
+          {"NAME", "\"Logitech USB Optical Mouse\""}},
+         false},
+        // udev's answer holds even against the name and the bus.
+        {"external wins over an Apple internal name",
+         {{"ID_INPUT_TOUCHPAD", "1"},
+          {"ID_INPUT_TOUCHPAD_INTEGRATION", "external"},
+          {"PRODUCT", "11/2/7/1b1"},
+          {"NAME", "\"Apple Internal Trackpad\""}},
+         false},
+        {"an unknown integration value says nothing",
+         {{"ID_INPUT_TOUCHPAD", "1"},
+          {"ID_INPUT_TOUCHPAD_INTEGRATION", "docked"},
+          {"PRODUCT", "3/1/1/1"},
+          {"NAME", "\"Pad\""}},
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto got = UdevPointingDevices::describe(row.properties);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(got->builtIn, row.builtIn);
+    }
+}
+
 TEST(UdevPointingDevices, listsThisMachinesDevicesWithoutFailing) {
     auto devices = UdevPointingDevices::create();
     if (!devices)
