@@ -81,10 +81,10 @@ void HardwareStateGuard::tick() {
 
 void HardwareStateGuard::restoreLevelsBeforeExit(double savedBrightness, double savedBacklight) {
     endLock();
-    LightLevel& brightness = platform_.displayBrightness();
+    LightLevel& brightness = services_.displayBrightness;
     if (std::fabs(brightness.read().value_or(fallbackLevel) - savedBrightness) > restoreTolerance)
         brightness.writeAndWait(savedBrightness);
-    LightLevel& backlight = platform_.keyboardBacklight();
+    LightLevel& backlight = services_.keyboardBacklight;
     if (std::fabs(backlight.read().value_or(fallbackLevel) - savedBacklight) > restoreTolerance)
         backlight.writeAndWait(savedBacklight);
 }
