@@ -380,6 +380,36 @@ TEST_F(X11Tap, otherProgramsGetNothingUntilTheTapIsDestroyed) {
     EXPECT_EQ(errno, ESRCH);
 }
 
+// A pad press passed and sent again whose release the lock never sees: the button is let go when
+// the grab ends, however it ends, so it does not stay down on the desktop.
+TEST_F(X11Tap, aPadButtonSentAgainIsLetGoWhenTheGrabEnds) {
+    struct Ending {
+        const char* what;
+        std::function<void()> end;
+    };
+    const std::vector<Ending> endings = {
+        {"tap destroyed", [&] { tap.reset(); }},
+        {"tap disabled", [&] { tap->setEnabled(false); }},
+        {"watchdog gone",
+         [&] {
+             ::kill(tap->watchdogPid(), SIGKILL);
+             ASSERT_TRUE(waitUntil([&] { return !keyboardIsHeld(); }));
+             ASSERT_TRUE(waitUntil([&] { return !tap->isGrabbed(); }));
+         }},
+    };
+    rec.passLeftClicks = true;
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.what);
+        makeTap(kKeyboardAndPointer);
+        pad->button(1, true);
+        ASSERT_TRUE(waitUntil([&] { return input->buttonHeld(1); })) << "the press was not sent";
+        ending.end();
+        EXPECT_TRUE(waitUntil([&] { return !input->buttonHeld(1); }));
+        tap.reset();
+        pad->button(1, false);
+    }
+}
+
 TEST_F(X11Tap, aWatchdogThatDiesTakesTheGrabWithItAndIsStartedAgain) {
     makeTap(kKeyboardAndPointer);
     const pid_t first = tap->watchdogPid();

@@ -216,6 +216,14 @@ void XClient::removePointer(std::uint16_t masterPointer) {
     sync();
 }
 
+bool XClient::buttonHeld(std::uint8_t button) {
+    auto* r = xcb_query_pointer_reply(c_, xcb_query_pointer(c_, root_), nullptr);
+    const bool held =
+        r && button >= 1 && button <= 5 && (r->mask & (XCB_BUTTON_MASK_1 << (button - 1)));
+    std::free(r);
+    return held;
+}
+
 std::pair<int, int> XClient::pointerPosition(std::uint16_t masterPointer) {
     auto* r = xcb_input_xi_query_pointer_reply(
         c_, xcb_input_xi_query_pointer(c_, root_, masterPointer), nullptr);

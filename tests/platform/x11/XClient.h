@@ -66,6 +66,8 @@ public:
     std::optional<std::uint16_t> addPointer(const std::string& name);
     void usePointer(std::uint16_t masterPointer);
     void removePointer(std::uint16_t masterPointer);
+    // Whether the core pointer shows this button down.
+    bool buttonHeld(std::uint8_t button);
     // Where a pointer is on the screen.
     std::pair<int, int> pointerPosition(std::uint16_t masterPointer);
 

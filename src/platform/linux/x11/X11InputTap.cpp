@@ -126,6 +126,7 @@ void X11InputTap::ungrabPads(std::size_t count) {
 }
 
 void X11InputTap::ungrab() {
+    releaseResentButtons();
     if (!grabbed_)
         return;
     xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
@@ -162,6 +163,7 @@ void X11InputTap::heartbeat() {
     watchdog_->beat();
     if (watchdog_->takeFired()) {
         // The grab is gone; the filter hears it the way a slow tap is told it was disabled.
+        releaseResentButtons();
         grabbed_ = false;
         enabled_ = false;
         if (attached_) {
@@ -214,6 +216,19 @@ void X11InputTap::resend(const xcb_generic_event_t* event) {
     const bool press = d->eventType == xinput::buttonPress;
     xcb_test_fake_input(connection_, press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE,
                         static_cast<std::uint8_t>(d->detail), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(connection_);
+    resentHeld_.set(d->detail, press);
+}
+
+void X11InputTap::releaseResentButtons() {
+    if (resentHeld_.none())
+        return;
+    for (std::size_t b = 1; b < resentHeld_.size(); ++b) {
+        if (resentHeld_.test(b))
+            xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, static_cast<std::uint8_t>(b),
+                                XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+    resentHeld_.reset();
     xcb_flush(connection_);
 }
 

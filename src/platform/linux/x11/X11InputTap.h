@@ -10,6 +10,7 @@
 
 #include <xcb/xcb.h>
 
+#include <bitset>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,9 @@ private:
     void setDetectableAutoRepeat(bool on);
     bool isPad(std::uint16_t device) const;
     void resend(const xcb_generic_event_t* event);
+    // Lets go of the buttons sent again as pressed whose release never came, so no button stays
+    // down on the desktop once the grab ends.
+    void releaseResentButtons();
 
     xcb_connection_t* const connection_;
     const std::uint64_t mask_;
@@ -65,6 +69,7 @@ private:
     const X11EventTranslator translator_;
     std::unique_ptr<X11GrabWatchdog> watchdog_;
     const std::vector<std::uint16_t> pads_;
+    std::bitset<256> resentHeld_;
     QTimer heartbeat_;
     bool attached_ = false;
     bool enabled_ = true;
