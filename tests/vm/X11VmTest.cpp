@@ -11,6 +11,7 @@
 
 #include "engine/KeyboardBlocker.h"
 #include "model/SettingsStore.h"
+#include "platform/linux/x11/X11PointerDevices.h"
 #include "platform/linux/x11/X11Session.h"
 
 #include <QGuiApplication>
@@ -204,6 +205,21 @@ protected:
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<KeyboardBlocker> blocker;
 };
+
+// The X server names the kernel device each input driver reads: that is how the pad udev calls
+// built in is found among the X devices, by node rather than by name.
+TEST_F(X11Vm, theServerNamesTheNodeOfEachDevice) {
+    std::string padNode;
+    for (const X11PointerDevice& d : X11PointerDevices::list(X11Session::connection()))
+        if (d.id == *padDevice())
+            padNode = d.node;
+    EXPECT_EQ(padNode, gTouchpad->devnode());
+    bool listedBuiltIn = false;
+    X11GrabPlatform platform(X11Session::connection());
+    for (const PointingDevice& d : platform.pointingDevices().list())
+        listedBuiltIn = listedBuiltIn || (d.builtIn && d.eventNode == gTouchpad->devnode());
+    EXPECT_TRUE(listedBuiltIn) << "udev does not list the touchpad as built in with its node";
+}
 
 TEST_F(X11Vm, withAMouseAttachedOnlyThePadIsHeld) {
     ASSERT_TRUE(waitUntil([&] { return mouseDevice().has_value(); }, 30000));
