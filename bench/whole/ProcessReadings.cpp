@@ -103,35 +103,80 @@ std::map<pid_t, ThreadReading> readThreads(pid_t pid) {
     return threads;
 }
 
+std::vector<pid_t> childrenOf(pid_t pid) {
+    std::vector<pid_t> children;
+    DIR* d = opendir("/proc");
+    if (!d)
+        return children;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] < '0' || e->d_name[0] > '9')
+            continue;
+        const std::string stat = slurp(std::string("/proc/") + e->d_name + "/stat");
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        // After the name: state, then the parent's pid.
+        std::istringstream fields(stat.substr(close + 2));
+        std::string state;
+        long parent = 0;
+        if (fields >> state >> parent && parent == pid && state != "Z")
+            children.push_back(static_cast<pid_t>(std::stol(e->d_name)));
+    }
+    closedir(d);
+    return children;
+}
+
 IdleInterval::IdleInterval(pid_t pid)
     : pid_(pid), wall0_(monotonicSeconds()), cpu0_(cpuSeconds(pid)) {
-    for (const auto& [tid, t] : readThreads(pid))
-        seen_[tid] = {t.name, t.switches, t.switches};
+    readAll(true);
+}
+
+void IdleInterval::readAll(bool atStart) {
+    const auto note = [&](pid_t tid, const ThreadReading& t, const std::string& name) {
+        auto [it, born] = seen_.try_emplace(tid, Seen{name, 0, 0});
+        if (atStart)
+            it->second.first = t.switches;
+        it->second.last = t.switches;
+        it->second.name = name;
+    };
+    for (const auto& [tid, t] : readThreads(pid_))
+        note(tid, t, t.name);
+    for (pid_t child : childrenOf(pid_)) {
+        const auto threads = readThreads(child);
+        const std::string name = threads.count(child) ? threads.at(child).name : "?";
+        for (const auto& [tid, t] : threads)
+            note(tid, t, "helper " + name);
+        const double cpu = cpuSeconds(child);
+        auto [it, born] = helperCpu_.try_emplace(child, atStart ? cpu : 0.0, cpu);
+        it->second.second = cpu;
+    }
 }
 
 void IdleInterval::poll() {
-    for (const auto& [tid, t] : readThreads(pid_)) {
-        auto [it, born] = seen_.try_emplace(tid, Seen{t.name, 0, 0});
-        it->second.last = t.switches;
-        it->second.name = t.name;
-    }
+    readAll(false);
 }
 
 IdleInterval::Result IdleInterval::finish() {
     poll();
     Result r;
     r.seconds = monotonicSeconds() - wall0_;
-    r.cpuPercent = 100.0 * (cpuSeconds(pid_) - cpu0_) / r.seconds;
-    std::map<std::string, double> byName;
-    for (const auto& [tid, s] : seen_)
-        byName[s.name] += static_cast<double>(s.last - s.first) / r.seconds;
-    for (const auto& [name, rate] : byName) {
-        r.wakeupsPerSecond += rate;
-        if (rate > 0)
-            r.byThread.emplace_back(name, rate);
+    double helpers = 0;
+    for (const auto& [child, cpu] : helperCpu_)
+        helpers += cpu.second - cpu.first;
+    r.cpuPercent = 100.0 * (cpuSeconds(pid_) - cpu0_ + helpers) / r.seconds;
+    std::map<std::string, Result::Named> byName;
+    for (const auto& [tid, s] : seen_) {
+        Result::Named& n = byName[s.name];
+        n.name = s.name;
+        ++n.threads;
+        n.wakeupsPerSecond += static_cast<double>(s.last - s.first) / r.seconds;
+    }
+    for (const auto& [name, n] : byName) {
+        r.wakeupsPerSecond += n.wakeupsPerSecond;
+        r.byThread.push_back(n);
     }
     std::sort(r.byThread.begin(), r.byThread.end(),
-              [](const auto& a, const auto& b) { return a.second > b.second; });
+              [](const auto& a, const auto& b) { return a.wakeupsPerSecond > b.wakeupsPerSecond; });
     return r;
 }
 

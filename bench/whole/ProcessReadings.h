@@ -30,11 +30,15 @@ struct ThreadReading {
 };
 std::map<pid_t, ThreadReading> readThreads(pid_t pid);
 
+// The processes the process has started and that still run (Pulcro's helper programs).
+std::vector<pid_t> childrenOf(pid_t pid);
+
 // Seconds on a monotonic clock.
 double monotonicSeconds();
 
-// CPU time and wake-ups of another process over an interval. Threads are read about once a
-// second (poll()), so threads that start or end inside the interval are counted too.
+// CPU time and wake-ups of another process and the helper programs it runs, over an interval.
+// Threads are read about once a second (poll()), so threads and helpers that start or end
+// inside the interval are counted too (a helper's threads under "helper <its name>").
 class IdleInterval {
 public:
     explicit IdleInterval(pid_t pid);
@@ -44,15 +48,24 @@ public:
         double seconds = 0;
         double cpuPercent = 0;
         double wakeupsPerSecond = 0;
-        // Wake-ups per second by thread name, largest first.
-        std::vector<std::pair<std::string, double>> byThread;
+        // Wake-ups per second by thread name, largest first, with how many threads bore it.
+        struct Named {
+            std::string name;
+            int threads = 0;
+            double wakeupsPerSecond = 0;
+        };
+        std::vector<Named> byThread;
     };
     Result finish();
 
 private:
+    void readAll(bool atStart);
+
     pid_t pid_;
     double wall0_;
     double cpu0_;
+    // Helpers: CPU seconds when first seen (0 for one born inside) and last seen.
+    std::map<pid_t, std::pair<double, double>> helperCpu_;
     // Per thread: name, switches at the start (0 for a thread born inside), last seen.
     struct Seen {
         std::string name;

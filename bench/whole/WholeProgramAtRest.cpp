@@ -103,7 +103,10 @@ public:
     // none when no frame came within a minute.
     std::optional<double> start(const std::string& binary, std::unique_ptr<PulcroProcess>& out) {
         const double t0 = monotonicSeconds();
-        out = std::make_unique<PulcroProcess>(binary, config_.path());
+        out = std::make_unique<PulcroProcess>(
+            binary, config_.path(), std::vector<std::string>{},
+            std::vector<std::pair<std::string, std::string>>{
+                {"XDG_CACHE_HOME", qEnvironmentVariable("XDG_CACHE_HOME").toStdString()}});
         if (!out->started())
             return std::nullopt;
         xcb_window_t window = 0;
@@ -168,8 +171,11 @@ public:
         Figures f;
         std::unique_ptr<PulcroProcess> process;
         for (int i = 0; i < options_.starts; ++i) {
-            if (process)
+            if (process) {
                 process->kill(SIGTERM);
+                // The server and the system settle after the last one before the next starts.
+                pause(1);
+            }
             if (const auto ms = start(binary, process))
                 f.startMs.push_back(*ms);
         }
@@ -222,9 +228,10 @@ void printRest(const char* title, const AtRest* bare, const AtRest& p,
                const PrivateSoundServer* s) {
     std::printf("%s\n", title);
     if (bare) {
-        row("wake-ups (all threads)", bare->idle.wakeupsPerSecond, p.idle.wakeupsPerSecond, "/s");
-        row("CPU", bare->idle.cpuPercent, p.idle.cpuPercent, "% ");
-        row("threads", bare->memory.threads, p.memory.threads, "  ");
+        row("wake-ups (threads and helpers)", bare->idle.wakeupsPerSecond, p.idle.wakeupsPerSecond,
+            "/s");
+        row("CPU (with helpers)", bare->idle.cpuPercent, p.idle.cpuPercent, "% ");
+        row("threads (Pulcro's process)", bare->memory.threads, p.memory.threads, "  ");
         row("RSS", bare->memory.rssMiB, p.memory.rssMiB, "MB");
         row("anonymous memory", bare->memory.anonymousMiB, p.memory.anonymousMiB, "MB");
         row("shared libraries", bare->memory.libraries, p.memory.libraries, "  ");
@@ -233,9 +240,9 @@ void printRest(const char* title, const AtRest* bare, const AtRest& p,
             row("sound server CPU", bare->serverCpuPercent, p.serverCpuPercent, "% ", false);
         }
     } else {
-        rowLocked("wake-ups (all threads)", p.idle.wakeupsPerSecond, "/s");
-        rowLocked("CPU", p.idle.cpuPercent, "% ");
-        rowLocked("threads", p.memory.threads, "  ");
+        rowLocked("wake-ups (threads and helpers)", p.idle.wakeupsPerSecond, "/s");
+        rowLocked("CPU (with helpers)", p.idle.cpuPercent, "% ");
+        rowLocked("threads (Pulcro's process)", p.memory.threads, "  ");
         rowLocked("RSS", p.memory.rssMiB, "MB");
         rowLocked("anonymous memory", p.memory.anonymousMiB, "MB");
         if (s) {
@@ -244,11 +251,9 @@ void printRest(const char* title, const AtRest* bare, const AtRest& p,
         }
     }
     std::printf("  FFmpeg decoder mapped: %s\n", p.memory.decoderMapped ? "yes" : "no");
-    std::printf("  Pulcro's wake-ups by thread:");
-    if (p.idle.byThread.empty())
-        std::printf(" none");
-    for (const auto& [name, rate] : p.idle.byThread)
-        std::printf(" %s %.1f/s;", name.c_str(), rate);
+    std::printf("  Pulcro's threads by name (count, wake-ups):");
+    for (const auto& n : p.idle.byThread)
+        std::printf(" %s x%d %.1f/s;", n.name.c_str(), n.threads, n.wakeupsPerSecond);
     std::printf("\n");
 }
 
@@ -309,6 +314,12 @@ int main(int argc, char** argv) {
     if (!bare.startMs.empty() && !pulcro.startMs.empty())
         row("start -> first frame (first start)", bare.startMs.front(), pulcro.startMs.front(),
             "ms");
+    for (const auto* f : {&bare, &pulcro}) {
+        std::printf("  %s starts (ms):", f == &bare ? "bare window" : "Pulcro");
+        for (double ms : f->startMs)
+            std::printf(" %.0f", ms);
+        std::printf("\n");
+    }
     if (bare.unlocked && pulcro.unlocked)
         printRest("unlocked, at rest", &*bare.unlocked, *pulcro.unlocked, sound.get());
     if (pulcro.locked) {

@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
@@ -222,6 +224,39 @@ TEST_F(PulcroE2E, stoppedWhileLockedTheKeyboardComesBackAndTheLockResumes) {
     ASSERT_EQ(runTool({"xdotool", "key", "--delay", "150", "Escape", "Escape", "Escape"}), 0);
     ASSERT_TRUE(waitUntilOtherIs(true)) << "three Escapes did not end the resumed lock";
     EXPECT_EQ(typeAtOther("abc"), 3);
+}
+
+// Sounds are decoded once: a start that finds every clip in the user's cache maps none of
+// FFmpeg's libraries, and leaves the cache as it was.
+TEST_F(PulcroE2E, aStartWithItsClipsCachedLoadsNoDecoder) {
+    QTemporaryDir cache;
+    ASSERT_TRUE(cache.isValid());
+    const std::vector<std::pair<std::string, std::string>> env = {
+        {"XDG_CACHE_HOME", cache.path().toStdString()}};
+    const QDir sounds(cache.filePath(QStringLiteral("pulcro/sounds")));
+    const auto entries = [&] {
+        QStringList found;
+        for (const QFileInfo& f : sounds.entryInfoList({QStringLiteral("*.pcm")}, QDir::Files))
+            found << f.fileName() + QLatin1Char(' ') +
+                         QString::number(f.lastModified().toMSecsSinceEpoch());
+        return found;
+    };
+    const auto mapsDecoder = [](pid_t pid) {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libavcodec");
+    };
+    {
+        PulcroProcess first(PULCRO_BINARY, QString(), {}, env);
+        ASSERT_FALSE(waitForPulcroWindow(first, *screen).isEmpty());
+        // The chosen click and the completion sound, loaded before the window shows.
+        ASSERT_EQ(entries().size(), 2);
+        EXPECT_TRUE(mapsDecoder(first.pid())) << "the first start had nothing to read";
+    }
+    const QStringList before = entries();
+    PulcroProcess second(PULCRO_BINARY, QString(), {}, env);
+    ASSERT_FALSE(waitForPulcroWindow(second, *screen).isEmpty());
+    EXPECT_FALSE(mapsDecoder(second.pid()));
+    EXPECT_EQ(entries(), before);
 }
 
 TEST_F(PulcroE2E, aGrabHeldByAnotherClientRefusesTheLock) {

@@ -6,6 +6,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <signal.h>
@@ -82,6 +83,10 @@ PulcroProcess::PulcroProcess(const std::string& binary, const QString& configHom
                                                             {"XDG_SESSION_TYPE", "x11"},
                                                             {"WAYLAND_DISPLAY", ""}};
     set.insert(set.end(), environment.begin(), environment.end());
+    // Decoded sounds go to a cache folder of its own unless the caller names one.
+    if (std::none_of(environment.begin(), environment.end(),
+                     [](const auto& e) { return e.first == "XDG_CACHE_HOME"; }))
+        set.emplace_back("XDG_CACHE_HOME", home + "/cache");
     std::vector<std::string> argv = {binary};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     pid_ = spawnQuiet(binary, std::move(argv), environmentWith(set), false);
