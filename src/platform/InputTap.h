@@ -8,13 +8,13 @@
 
 namespace pulcro {
 
-// A live interception of the session's input (the "port"). While it exists and is attached and
+// A live interception of the session's input. While it exists and is attached and
 // enabled, every event of a masked type reaches the callback before any other program, and a
 // dropped event reaches no one. Destroying it gives the input back at once.
 class InputTap {
 public:
     virtual ~InputTap() = default;
-    // Start delivering events to the callback from the main loop (the "run-loop source").
+    // Start delivering events to the callback from the main loop.
     virtual void attach() = 0;
     // Stop delivering events; the tap still holds the input until destroyed.
     virtual void detach() = 0;

@@ -186,9 +186,3 @@ TEST_F(AppUpdaterTest, releasingTheUpdaterEndsTheObservationAndDropsPendingValue
 
 } // namespace
 } // namespace pulcro
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

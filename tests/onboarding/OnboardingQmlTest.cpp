@@ -8,13 +8,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
-
-Q_IMPORT_QML_PLUGIN(PulcroPlugin)
 
 namespace pulcro::testing {
 namespace {
@@ -317,11 +314,3 @@ TEST(OnboardingView, showingItAgainStartsANewIntroduction) {
 
 } // namespace
 } // namespace pulcro::testing
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

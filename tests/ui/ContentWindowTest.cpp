@@ -8,12 +8,9 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-Q_IMPORT_QML_PLUGIN(PulcroPlugin)
 
 namespace pulcro {
 namespace {
@@ -291,11 +288,3 @@ TEST_F(ContentWindow, hardwareOnlyKeysAreDimmedWithTheBolt) {
 
 } // namespace
 } // namespace pulcro
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -243,12 +243,12 @@ struct SimulatedPlatform::Services final : InputTapService,
         p.drain_ = cb;
         p.drainData_ = data;
     }
-    void wake() override { ++p.wakes_; }
+    // Steps are run when the test drains the queue.
+    void wake() override {}
 
     std::unique_ptr<RepeatingTimer> startRepeating(double interval,
                                                    std::function<void()> tick) override {
         p.record("timer.start " + level(interval));
-        p.lastInterval_ = interval;
         return std::make_unique<Timer>(p, std::move(tick));
     }
     void singleShot(double delay, std::function<void()> work) override {
@@ -288,10 +288,6 @@ std::vector<std::string> SimulatedPlatform::calls() const {
 void SimulatedPlatform::clearCalls() {
     std::lock_guard lock(mutex_);
     calls_.clear();
-}
-
-bool SimulatedPlatform::tapEnabled() const {
-    return tap_ && tap_->enabled;
 }
 
 FilterResult SimulatedPlatform::inject(std::uint32_t type, std::int64_t keyCode, std::int64_t data1,

@@ -20,7 +20,7 @@ public:
     ~SimulatedPlatform() override;
 
     // --- scripting -------------------------------------------------------------------------
-    bool tapAvailable = true; // false: createTap returns no port
+    bool tapAvailable = true; // false: createTap returns no tap
     KeyCodeSet undeliverable;
     bool builtInPointerOnly = false; // the tap sees the built-in pad's pointer events only
     bool trusted = true;
@@ -66,13 +66,10 @@ public:
     std::vector<std::string> calls() const;
     void clearCalls();
     bool tapExists() const { return tap_ != nullptr; }
-    bool tapEnabled() const;
     std::uint64_t lastTapMask() const { return lastMask_; }
     int liveRepeatingTimers() const;
-    double lastTimerInterval() const { return lastInterval_; }
     std::size_t pendingBackgroundWork() const;
     std::size_t watcherCount() const { return watchers_.size(); }
-    int wakeCount() const { return wakes_; }
     // The inhibitions held now.
     std::multiset<Inhibition> heldInhibitions() const;
     int playCount(const std::string& path) const;
@@ -112,10 +109,8 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> calls_;
     std::uint64_t lastMask_ = 0;
-    double lastInterval_ = 0;
     MainQueue::Callback drain_ = nullptr;
     void* drainData_ = nullptr;
-    int wakes_ = 0;
     std::deque<std::function<void()>> background_;
     struct Shot {
         std::chrono::steady_clock::time_point due;

@@ -1,1 +1,0 @@
-// Anchors the view-model library when no folder has added sources yet.
