@@ -201,9 +201,13 @@ void MenuBarItem::togglePanel(const QRect& iconGeometry, const QPoint& anchor) {
         hidingByClick_ = false;
         return;
     }
-    if (hiddenByFocusLoss_.isValid() && hiddenByFocusLoss_.elapsed() < kReopenGuardMs)
+    if (!clickOpensPanel())
         return;
     showPanel(iconGeometry, anchor);
+}
+
+bool MenuBarItem::clickOpensPanel() const {
+    return !hiddenByFocusLoss_.isValid() || hiddenByFocusLoss_.elapsed() >= kReopenGuardMs;
 }
 
 void MenuBarItem::showPanel(const QRect& iconGeometry, const QPoint& anchor) {

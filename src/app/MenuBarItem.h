@@ -58,6 +58,9 @@ public:
     // Opens the panel next to the icon's rectangle (or at anchor when the tray gives none), or
     // closes it when it is open.
     void togglePanel(const QRect& iconGeometry, const QPoint& anchor);
+    // Whether a click on the icon opens the panel now: not just after the panel went away by
+    // losing focus, since that click is the one that took the focus.
+    bool clickOpensPanel() const;
     void showPanel(const QRect& iconGeometry, const QPoint& anchor);
 
     // Where a panel of panelSize goes for an icon at iconGeometry (empty: the pointer at

@@ -1,4 +1,5 @@
 #include "app/PulcroApp.h"
+#include "MainLoopWait.h"
 #include "model/SettingsKeys.h"
 #include "platform/testing/SimulatedPlatform.h"
 #include "ui/main/ContentViewModel.h"
@@ -11,6 +12,9 @@
 
 namespace pulcro {
 namespace {
+
+using testing::waitUntil;
+using testing::waitUntilStill;
 
 class App : public ::testing::Test {
 protected:
@@ -61,7 +65,7 @@ TEST_F(App, oneEngineSurvivesEveryRedraw) {
         press(code);
         window->resize(900 + code, 500 + code);
         app->settings().writeText(settings::chassisColor, code % 2 ? "gold" : "midnight");
-        QTest::qWait(5);
+        ASSERT_TRUE(waitUntil([&] { return window->width() == 900 + code; }));
     }
     EXPECT_EQ(&app->blocker(), first);
     EXPECT_EQ(app->contentViewModel().blocker(), first);

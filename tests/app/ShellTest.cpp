@@ -1,3 +1,4 @@
+#include "MainLoopWait.h"
 #include "app/AppUpdater.h"
 #include "app/MenuBarItem.h"
 #include "app/PulcroApp.h"
@@ -19,6 +20,9 @@
 
 namespace pulcro {
 namespace {
+
+using testing::waitUntil;
+using testing::waitUntilStill;
 
 struct StandInController final : UpdateController {
     std::function<void(bool)> onValue;
@@ -218,8 +222,8 @@ TEST_F(ShellTest, panelOpensFramelessBesideTheIconAndClosesWhenItLosesFocus) {
     app->mainWindow()->requestActivate();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 5000));
 
-    // A click on the icon toggles it.
-    QTest::qWait(400);
+    // A click on the icon toggles it, once that click is no longer the one that took the focus.
+    ASSERT_TRUE(waitUntil([&] { return item.clickOpensPanel(); }));
     item.togglePanel(icon, QPoint());
     EXPECT_TRUE(panel->isVisible());
     item.togglePanel(icon, QPoint());

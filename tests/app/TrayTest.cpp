@@ -1,3 +1,4 @@
+#include "MainLoopWait.h"
 #include "StandInWatcher.h"
 #include "TrayTestEnvironment.h"
 #include "app/MenuBarItem.h"
@@ -117,12 +118,12 @@ TEST_F(TrayTest, activatingTheItemOpensThePanelAndAgainClosesIt) {
     // Next to where the panel was clicked, inside the screen.
     const QRect screen = panelWindow->screen()->availableGeometry();
     EXPECT_TRUE(screen.contains(panelWindow->geometry()));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitUntilStill([&] { return panelWindow->grabWindow(); }));
     QDir().mkpath(QStringLiteral(PULCRO_TRAY_SCREENSHOT_DIR));
     panelWindow->grabWindow().save(
         QStringLiteral(PULCRO_TRAY_SCREENSHOT_DIR "/panel-from-tray-xcb.png"));
 
-    QTest::qWait(400);
+    ASSERT_TRUE(waitUntil([&] { return app->menuBarItem()->clickOpensPanel(); }));
     call(QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"), {100, 10});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !panelWindow->isVisible(); }, 5000));
 }

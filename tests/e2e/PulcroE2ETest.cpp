@@ -100,18 +100,9 @@ protected:
     }
     // The window drawn and unchanged over a quarter of a second.
     bool waitForStillPicture() {
-        QImage last;
-        return waitUntil(
-            [&] {
-                const QImage now = screen->grab(windowRect);
-                const bool drawn = looksDrawn(now);
-                const bool still = drawn && now == last;
-                last = now;
-                if (!still)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-                return still;
-            },
-            60000);
+        return waitUntil([&] { return looksDrawn(screen->grab(windowRect)); }, 60000) &&
+               waitUntilStill([&] { return screen->grab(windowRect); }, 60000, 2,
+                              std::chrono::milliseconds(250));
     }
     QImage buttonPicture() const { return screen->grab(buttonRect); }
     void clickLockButton() {
@@ -267,7 +258,6 @@ TEST_F(PulcroE2E, aGrabHeldByAnotherClientRefusesTheLock) {
     // A lock starts by bringing Pulcro to the front; its grab attempt follows in the same step.
     ASSERT_TRUE(waitUntil([&] { return other->inputFocus() != otherWindow; }, 20000))
         << "Pulcro never started to lock";
-    std::this_thread::sleep_for(std::chrono::seconds(1));
     ASSERT_TRUE(waitForStillPicture());
     shots.emplace_back(QStringLiteral("e2e-refused"), screen->grab(windowRect));
 

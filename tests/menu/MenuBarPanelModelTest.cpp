@@ -17,116 +17,114 @@ const std::string kHeaderLocked = "header Teclado bloqueado [Esc × 3 para desbl
 
 class MenuBarPanelModelTest : public MenuFixture {};
 
-TEST_F(MenuBarPanelModelTest, composesTheRowsForEachState) {
-    struct Case {
-        const char* name;
-        bool locked;
-        bool permission;
-        bool sound;
-        std::optional<bool> optionsOpen; // none: never stored
-        std::optional<bool> appearanceOpen;
-        Lines rows;
-    };
-    const Case cases[] = {
-        {"first run",
-         false,
-         true,
-         false,
-         std::nullopt,
-         std::nullopt,
-         {kHeaderActive, "--", "lock Bloquear teclado", "--", "section OPCIONES [open]",
-          "toggle Bloquear trackpad [on]", "toggle Sonido de teclas [off]", "--",
-          "section APARIENCIA [closed]", "--", "action Evaluar Pulcro", "--",
-          "quit Salir de Pulcro"}},
-        {"without permission",
-         false,
-         false,
-         false,
-         std::nullopt,
-         std::nullopt,
-         {kHeaderActive, "--", "lock Bloquear teclado", "--", "action Accesibilidad requerida",
-          "--", "section OPCIONES [open]", "toggle Bloquear trackpad [on]",
-          "toggle Sonido de teclas [off]", "--", "section APARIENCIA [closed]", "--",
-          "action Evaluar Pulcro", "--", "quit Salir de Pulcro"}},
-        {"sound on",
-         false,
-         true,
-         true,
-         std::nullopt,
-         std::nullopt,
-         {kHeaderActive, "--", "lock Bloquear teclado", "--", "section OPCIONES [open]",
-          "toggle Bloquear trackpad [on]", "toggle Sonido de teclas [on]",
-          "control Tipo de sonido [Click de teclado]", "control Volumen [0.35]", "--",
-          "section APARIENCIA [closed]", "--", "action Evaluar Pulcro", "--",
-          "quit Salir de Pulcro"}},
-        {"options closed, appearance open",
-         false,
-         true,
-         true,
-         false,
-         true,
-         {kHeaderActive, "--", "lock Bloquear teclado", "--", "section OPCIONES [closed]", "--",
-          "section APARIENCIA [open]", "control Color del Mac [Automático]",
-          "control Teclas [Automático]", "--", "action Evaluar Pulcro", "--",
-          "quit Salir de Pulcro"}},
-        {"both open, no permission, sound on",
-         false,
-         false,
-         true,
-         true,
-         true,
-         {kHeaderActive, "--", "lock Bloquear teclado", "--", "action Accesibilidad requerida",
-          "--", "section OPCIONES [open]", "toggle Bloquear trackpad [on]",
-          "toggle Sonido de teclas [on]", "control Tipo de sonido [Click de teclado]",
-          "control Volumen [0.35]", "--", "section APARIENCIA [open]",
-          "control Color del Mac [Automático]", "control Teclas [Automático]", "--",
-          "action Evaluar Pulcro", "--", "quit Salir de Pulcro"}},
-        {"both closed",
-         false,
-         true,
-         true,
-         false,
-         false,
-         {kHeaderActive, "--", "lock Bloquear teclado", "--", "section OPCIONES [closed]", "--",
-          "section APARIENCIA [closed]", "--", "action Evaluar Pulcro", "--",
-          "quit Salir de Pulcro"}},
-        {"locked",
-         true,
-         true,
-         true,
-         true,
-         true,
-         {kHeaderLocked, "--", "lock Desbloquear teclado", "--", "action Evaluar Pulcro", "--",
-          "quit Salir de Pulcro"}},
-        {"locked, permission withdrawn",
-         true,
-         false,
-         false,
-         std::nullopt,
-         std::nullopt,
-         {kHeaderLocked, "--", "lock Desbloquear teclado", "--", "action Accesibilidad requerida",
-          "--", "action Evaluar Pulcro", "--", "quit Salir de Pulcro"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        if (c.optionsOpen)
-            settings->writeBool(settings::menuOptionsOpen, *c.optionsOpen);
-        if (c.appearanceOpen)
-            settings->writeBool(settings::menuAppearanceOpen, *c.appearanceOpen);
-        make();
-        setPermission(true);
-        engine->setKeySoundEnabled(c.sound);
-        if (c.locked)
-            lock();
-        setPermission(c.permission);
-        EXPECT_THAT(describe(panel->rows()), ElementsAreArray(c.rows));
-        EXPECT_EQ(panel->showsSections(), !c.locked);
-        EXPECT_EQ(panel->showsPermissionWarning(), !c.permission);
-        EXPECT_EQ(panel->showsSoundRows(), c.sound);
-    }
+struct PanelRowsCase {
+    const char* name;
+    bool locked;
+    bool permission;
+    bool sound;
+    std::optional<bool> optionsOpen; // none: never stored
+    std::optional<bool> appearanceOpen;
+    Lines rows;
+};
+const PanelRowsCase kPanelRowsCases[] = {
+    {"first run",
+     false,
+     true,
+     false,
+     std::nullopt,
+     std::nullopt,
+     {kHeaderActive, "--", "lock Bloquear teclado", "--", "section OPCIONES [open]",
+      "toggle Bloquear trackpad [on]", "toggle Sonido de teclas [off]", "--",
+      "section APARIENCIA [closed]", "--", "action Evaluar Pulcro", "--", "quit Salir de Pulcro"}},
+    {"without permission",
+     false,
+     false,
+     false,
+     std::nullopt,
+     std::nullopt,
+     {kHeaderActive, "--", "lock Bloquear teclado", "--", "action Accesibilidad requerida", "--",
+      "section OPCIONES [open]", "toggle Bloquear trackpad [on]", "toggle Sonido de teclas [off]",
+      "--", "section APARIENCIA [closed]", "--", "action Evaluar Pulcro", "--",
+      "quit Salir de Pulcro"}},
+    {"sound on",
+     false,
+     true,
+     true,
+     std::nullopt,
+     std::nullopt,
+     {kHeaderActive, "--", "lock Bloquear teclado", "--", "section OPCIONES [open]",
+      "toggle Bloquear trackpad [on]", "toggle Sonido de teclas [on]",
+      "control Tipo de sonido [Click de teclado]", "control Volumen [0.35]", "--",
+      "section APARIENCIA [closed]", "--", "action Evaluar Pulcro", "--", "quit Salir de Pulcro"}},
+    {"options closed, appearance open",
+     false,
+     true,
+     true,
+     false,
+     true,
+     {kHeaderActive, "--", "lock Bloquear teclado", "--", "section OPCIONES [closed]", "--",
+      "section APARIENCIA [open]", "control Color del Mac [Automático]",
+      "control Teclas [Automático]", "--", "action Evaluar Pulcro", "--", "quit Salir de Pulcro"}},
+    {"both open, no permission, sound on",
+     false,
+     false,
+     true,
+     true,
+     true,
+     {kHeaderActive, "--", "lock Bloquear teclado", "--", "action Accesibilidad requerida", "--",
+      "section OPCIONES [open]", "toggle Bloquear trackpad [on]", "toggle Sonido de teclas [on]",
+      "control Tipo de sonido [Click de teclado]", "control Volumen [0.35]", "--",
+      "section APARIENCIA [open]", "control Color del Mac [Automático]",
+      "control Teclas [Automático]", "--", "action Evaluar Pulcro", "--", "quit Salir de Pulcro"}},
+    {"both closed",
+     false,
+     true,
+     true,
+     false,
+     false,
+     {kHeaderActive, "--", "lock Bloquear teclado", "--", "section OPCIONES [closed]", "--",
+      "section APARIENCIA [closed]", "--", "action Evaluar Pulcro", "--", "quit Salir de Pulcro"}},
+    {"locked",
+     true,
+     true,
+     true,
+     true,
+     true,
+     {kHeaderLocked, "--", "lock Desbloquear teclado", "--", "action Evaluar Pulcro", "--",
+      "quit Salir de Pulcro"}},
+    {"locked, permission withdrawn",
+     true,
+     false,
+     false,
+     std::nullopt,
+     std::nullopt,
+     {kHeaderLocked, "--", "lock Desbloquear teclado", "--", "action Accesibilidad requerida", "--",
+      "action Evaluar Pulcro", "--", "quit Salir de Pulcro"}},
+};
+
+class PanelRows : public MenuBarPanelModelTest,
+                  public ::testing::WithParamInterface<PanelRowsCase> {};
+
+TEST_P(PanelRows, composesTheRowsForEachState) {
+    const PanelRowsCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    if (c.optionsOpen)
+        settings->writeBool(settings::menuOptionsOpen, *c.optionsOpen);
+    if (c.appearanceOpen)
+        settings->writeBool(settings::menuAppearanceOpen, *c.appearanceOpen);
+    make();
+    setPermission(true);
+    engine->setKeySoundEnabled(c.sound);
+    if (c.locked)
+        lock();
+    setPermission(c.permission);
+    EXPECT_THAT(describe(panel->rows()), ElementsAreArray(c.rows));
+    EXPECT_EQ(panel->showsSections(), !c.locked);
+    EXPECT_EQ(panel->showsPermissionWarning(), !c.permission);
+    EXPECT_EQ(panel->showsSoundRows(), c.sound);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PanelRows, ::testing::ValuesIn(kPanelRowsCases));
 
 TEST_F(MenuBarPanelModelTest, updateRowExistsOnlyWithAStartedFramework) {
     make();
@@ -185,49 +183,52 @@ TEST_F(MenuBarPanelModelTest, sectionOpenStateIsPersistedAndFollowsTheStore) {
     EXPECT_TRUE(panel->optionsOpen());
 }
 
-TEST_F(MenuBarPanelModelTest, pickerSelectionsLeaveUnmatchedStoredValuesAlone) {
-    struct Case {
-        const char* chassis;
-        const char* style;
-        int chassisIndex;
-        int styleIndex;
-        const char* chassisLabel;
-        const char* styleLabel;
+struct PanelPickersCase {
+    const char* chassis;
+    const char* style;
+    int chassisIndex;
+    int styleIndex;
+    const char* chassisLabel;
+    const char* styleLabel;
+};
+const PanelPickersCase kPanelPickersCases[] = {
+    {"auto", "auto", 0, 0, "Automático", "Automático"},
+    {"space_gray", "dark", 1, 1, "Space Gray", "Oscuras"},
+    {"sky_blue", "light", 6, 2, "Sky Blue", "Blancas"},
+    {"neon", "plaid", -1, -1, "", ""},
+    {"", "", -1, -1, "", ""},
+};
+
+class PanelPickers : public MenuBarPanelModelTest,
+                     public ::testing::WithParamInterface<PanelPickersCase> {};
+
+TEST_P(PanelPickers, pickerSelectionsLeaveUnmatchedStoredValuesAlone) {
+    const PanelPickersCase& c = GetParam();
+    SCOPED_TRACE(c.chassis);
+    settings->writeText(settings::chassisColor, QString::fromUtf8(c.chassis));
+    settings->writeText(settings::keyboardStyle, QString::fromUtf8(c.style));
+    settings->writeBool(settings::menuAppearanceOpen, true);
+    make();
+    EXPECT_EQ(panel->chassisIndex(), c.chassisIndex);
+    EXPECT_EQ(panel->keyboardStyleIndex(), c.styleIndex);
+    const Lines rows = describe(panel->rows());
+    const auto has = [&](const std::string& line) {
+        return std::find(rows.begin(), rows.end(), line) != rows.end();
     };
-    const Case cases[] = {
-        {"auto", "auto", 0, 0, "Automático", "Automático"},
-        {"space_gray", "dark", 1, 1, "Space Gray", "Oscuras"},
-        {"sky_blue", "light", 6, 2, "Sky Blue", "Blancas"},
-        {"neon", "plaid", -1, -1, "", ""},
-        {"", "", -1, -1, "", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.chassis);
-        TearDown();
-        SetUp();
-        settings->writeText(settings::chassisColor, QString::fromUtf8(c.chassis));
-        settings->writeText(settings::keyboardStyle, QString::fromUtf8(c.style));
-        settings->writeBool(settings::menuAppearanceOpen, true);
-        make();
-        EXPECT_EQ(panel->chassisIndex(), c.chassisIndex);
-        EXPECT_EQ(panel->keyboardStyleIndex(), c.styleIndex);
-        const Lines rows = describe(panel->rows());
-        const auto has = [&](const std::string& line) {
-            return std::find(rows.begin(), rows.end(), line) != rows.end();
-        };
-        const std::string chassisRow =
-            std::string("control Color del Mac") +
-            (*c.chassisLabel ? std::string(" [") + c.chassisLabel + "]" : std::string());
-        const std::string styleRow =
-            std::string("control Teclas") +
-            (*c.styleLabel ? std::string(" [") + c.styleLabel + "]" : std::string());
-        EXPECT_TRUE(has(chassisRow)) << chassisRow;
-        EXPECT_TRUE(has(styleRow)) << styleRow;
-        // Showing the panel never rewrites the stored choice.
-        EXPECT_EQ(settings->readText(settings::chassisColor), QString::fromUtf8(c.chassis));
-        EXPECT_EQ(settings->readText(settings::keyboardStyle), QString::fromUtf8(c.style));
-    }
+    const std::string chassisRow =
+        std::string("control Color del Mac") +
+        (*c.chassisLabel ? std::string(" [") + c.chassisLabel + "]" : std::string());
+    const std::string styleRow =
+        std::string("control Teclas") +
+        (*c.styleLabel ? std::string(" [") + c.styleLabel + "]" : std::string());
+    EXPECT_TRUE(has(chassisRow)) << chassisRow;
+    EXPECT_TRUE(has(styleRow)) << styleRow;
+    // Showing the panel never rewrites the stored choice.
+    EXPECT_EQ(settings->readText(settings::chassisColor), QString::fromUtf8(c.chassis));
+    EXPECT_EQ(settings->readText(settings::keyboardStyle), QString::fromUtf8(c.style));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PanelPickers, ::testing::ValuesIn(kPanelPickersCases));
 
 TEST_F(MenuBarPanelModelTest, soundPickerListsEveryClickInOrderAndFollowsTheEngine) {
     make();

@@ -13,81 +13,87 @@ protected:
 // Key codes of A, S, D, F: letters, always required.
 const KeyCodeSet kFourLetters{0, 1, 2, 3};
 
-TEST_F(MenuStatusHeaderModelTest, textsFollowLockStateAndProgress) {
-    struct Case {
-        const char* name;
-        bool locked;
-        KeyCodeSet cleaned;
-        const char* title;
-        const char* symbol;
-        const char* subtitle; // empty: the count form is shown
-        bool showsProgress;
-    };
-    const Case cases[] = {
-        {"unlocked, nothing cleaned",
-         false,
-         {},
-         "Teclado activo",
-         "keyboard",
-         "Listo para limpiar",
-         false},
-        {"unlocked after cleaning", false, kFourLetters, "Teclado activo", "keyboard", "", true},
-        {"locked, nothing cleaned",
-         true,
-         {},
-         "Teclado bloqueado",
-         "keyboard.badge.xmark",
-         "Esc × 3 para desbloquear",
-         false},
-        {"locked with keys cleaned", true, kFourLetters, "Teclado bloqueado",
-         "keyboard.badge.xmark", "Esc × 3 para desbloquear", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        make();
-        header.setBlocker(engine.get());
-        engine->setCleanedKeys(c.cleaned);
-        if (c.locked)
-            lock();
-        EXPECT_EQ(header.isLocked(), c.locked);
-        EXPECT_EQ(header.title(), QString::fromUtf8(c.title));
-        EXPECT_EQ(header.symbol(), QString::fromUtf8(c.symbol));
-        EXPECT_EQ(header.subtitle(), QString::fromUtf8(c.subtitle));
-        EXPECT_EQ(header.showsCount(), *c.subtitle == '\0');
-        EXPECT_EQ(header.showsProgress(), c.showsProgress);
-    }
+struct HeaderTextsCase {
+    const char* name;
+    bool locked;
+    KeyCodeSet cleaned;
+    const char* title;
+    const char* symbol;
+    const char* subtitle; // empty: the count form is shown
+    bool showsProgress;
+};
+const HeaderTextsCase kHeaderTextsCases[] = {
+    {"unlocked, nothing cleaned",
+     false,
+     {},
+     "Teclado activo",
+     "keyboard",
+     "Listo para limpiar",
+     false},
+    {"unlocked after cleaning", false, kFourLetters, "Teclado activo", "keyboard", "", true},
+    {"locked, nothing cleaned",
+     true,
+     {},
+     "Teclado bloqueado",
+     "keyboard.badge.xmark",
+     "Esc × 3 para desbloquear",
+     false},
+    {"locked with keys cleaned", true, kFourLetters, "Teclado bloqueado", "keyboard.badge.xmark",
+     "Esc × 3 para desbloquear", true},
+};
+
+class HeaderTexts : public MenuStatusHeaderModelTest,
+                    public ::testing::WithParamInterface<HeaderTextsCase> {};
+
+TEST_P(HeaderTexts, textsFollowLockStateAndProgress) {
+    const HeaderTextsCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    make();
+    header.setBlocker(engine.get());
+    engine->setCleanedKeys(c.cleaned);
+    if (c.locked)
+        lock();
+    EXPECT_EQ(header.isLocked(), c.locked);
+    EXPECT_EQ(header.title(), QString::fromUtf8(c.title));
+    EXPECT_EQ(header.symbol(), QString::fromUtf8(c.symbol));
+    EXPECT_EQ(header.subtitle(), QString::fromUtf8(c.subtitle));
+    EXPECT_EQ(header.showsCount(), *c.subtitle == '\0');
+    EXPECT_EQ(header.showsProgress(), c.showsProgress);
 }
 
-TEST_F(MenuStatusHeaderModelTest, countsOnlyRequiredKeys) {
-    struct Case {
-        const char* name;
-        KeyCodeSet undeliverable; // keys the platform never delivers: not required
-        KeyCodeSet cleaned;
-        int k;
-    };
-    const Case cases[] = {
-        {"four letters", {}, kFourLetters, 4},
-        {"one of them not required", KeyCodeSet{3}, kFourLetters, 3},
-        {"a cleaned code outside the layout", {}, KeyCodeSet{0, 1, 200}, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        platform.undeliverable = c.undeliverable;
-        make();
-        header.setBlocker(engine.get());
-        engine->setCleanedKeys(c.cleaned);
-        const int n = engine->requiredKeyCount();
-        ASSERT_GT(n, 4);
-        EXPECT_EQ(header.countLabel(), QStringLiteral("Limpieza"));
-        EXPECT_EQ(header.countText(), QStringLiteral("%1/%2").arg(c.k).arg(n));
-        EXPECT_EQ(header.subtitleLine(), QStringLiteral("Limpieza %1/%2").arg(c.k).arg(n));
-        EXPECT_DOUBLE_EQ(header.progress(), double(c.k) / n);
-    }
+INSTANTIATE_TEST_SUITE_P(Cases, HeaderTexts, ::testing::ValuesIn(kHeaderTextsCases));
+
+struct HeaderCountsCase {
+    const char* name;
+    KeyCodeSet undeliverable; // keys the platform never delivers: not required
+    KeyCodeSet cleaned;
+    int k;
+};
+const HeaderCountsCase kHeaderCountsCases[] = {
+    {"four letters", {}, kFourLetters, 4},
+    {"one of them not required", KeyCodeSet{3}, kFourLetters, 3},
+    {"a cleaned code outside the layout", {}, KeyCodeSet{0, 1, 200}, 2},
+};
+
+class HeaderCounts : public MenuStatusHeaderModelTest,
+                     public ::testing::WithParamInterface<HeaderCountsCase> {};
+
+TEST_P(HeaderCounts, countsOnlyRequiredKeys) {
+    const HeaderCountsCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    platform.undeliverable = c.undeliverable;
+    make();
+    header.setBlocker(engine.get());
+    engine->setCleanedKeys(c.cleaned);
+    const int n = engine->requiredKeyCount();
+    ASSERT_GT(n, 4);
+    EXPECT_EQ(header.countLabel(), QStringLiteral("Limpieza"));
+    EXPECT_EQ(header.countText(), QStringLiteral("%1/%2").arg(c.k).arg(n));
+    EXPECT_EQ(header.subtitleLine(), QStringLiteral("Limpieza %1/%2").arg(c.k).arg(n));
+    EXPECT_DOUBLE_EQ(header.progress(), double(c.k) / n);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeaderCounts, ::testing::ValuesIn(kHeaderCountsCases));
 
 TEST_F(MenuStatusHeaderModelTest, countNeverExceedsTheTotal) {
     make();

@@ -1,3 +1,4 @@
+#include "MainLoopWait.h"
 #include "MenuFixture.h"
 
 #include "app/AppUpdater.h"
@@ -72,8 +73,12 @@ protected:
             out += e.toString().toStdString() + "\n";
         return out;
     }
-    // Lets bindings, the 0.18 s section animations and layouts finish.
-    static void settle() { QTest::qWait(260); }
+    // Waits for bindings, the 0.18 s section animations and layouts to finish: the view's
+    // picture is still.
+    void settle() {
+        ASSERT_TRUE(waitUntilStill([this] { return view->grabWindow(); }))
+            << "the panel never came to rest";
+    }
 
     QQuickItem* item(const char* objectName) const {
         auto* found = view->rootObject()->findChild<QQuickItem*>(QLatin1String(objectName));

@@ -117,13 +117,21 @@ protected:
             << "Pulcro's window was never drawn";
     }
     QImage grab() const { return screen->grab(windowRect); }
+    // The navigation bar along the bottom: its dots and buttons move through a page change and
+    // stop when it is over (the pages themselves may hold a symbol that pulses for good).
+    QImage navigationBar() const {
+        return screen->grab(
+            QRect(windowRect.left(), windowRect.bottom() - 90, windowRect.width(), 90));
+    }
+    bool waitForNavigationAtRest() {
+        return waitUntilStill([&] { return navigationBar(); }, 20000);
+    }
     void shoot(const char* name) { shots.emplace_back(QString::fromLatin1(name), grab()); }
 
     // Waits for the page (and its fade) to settle.
     bool waitForPage(int page) {
-        const bool reached = waitUntil([&] { return pageOf(grab()) == page; }, 20000);
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        return reached;
+        return waitUntil([&] { return pageOf(grab()) == page; }, 20000) &&
+               waitForNavigationAtRest();
     }
     // The navigation bar's forward button, by its tint.
     QRect forwardButton(const std::vector<QRgb>& tint) const {
@@ -179,14 +187,12 @@ TEST_F(OnboardingEndToEnd, aFirstStartWalksTheIntroductionAndTheSecondShowsTheMa
     click(boxOf(page, QRect(0, 60, page.width(), page.height() - 160), kOrange));
     ASSERT_TRUE(waitUntil([&] { return !forwardButton(kBlue).isEmpty(); }, 20000))
         << "the test lock did not start";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(waitForNavigationAtRest());
     shoot("e2e-onboarding-3-detection-locked");
 
     // Four keys of the top row reach the program; Escape only once (three would unlock).
     ASSERT_EQ(runTool({"xdotool", "key", "--delay", "120", "Escape", "F1", "F2", "F5"}), 0);
     const KeyCodeSet pressed{53, 122, 120, 96};
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    shoot("e2e-onboarding-3-detection-four");
     const QRgb detectedFill = qRgb(20, 71, 36); // sRGB 0.08/0.28/0.14
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -205,6 +211,8 @@ TEST_F(OnboardingEndToEnd, aFirstStartWalksTheIntroductionAndTheSecondShowsTheMa
         },
         20000))
         << "the four keys did not turn green";
+    ASSERT_TRUE(waitForNavigationAtRest());
+    shoot("e2e-onboarding-3-detection-four");
 
     click(forwardButton(kBlue)); // "Confirmar"
     ASSERT_TRUE(waitForPage(4));
@@ -212,7 +220,7 @@ TEST_F(OnboardingEndToEnd, aFirstStartWalksTheIntroductionAndTheSecondShowsTheMa
     click(forwardButton(kGreen)); // "Empezar a limpiar"
     ASSERT_TRUE(waitUntil([&] { return !pageOf(grab()); }, 20000))
         << "the introduction did not go away";
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(waitUntilStill([&] { return grab(); }, 20000));
     EXPECT_FALSE(near(grab().pixel(10, 60), kBackground, 2));
     shoot("e2e-onboarding-5-main-window");
     pulcro->kill(SIGTERM);
@@ -230,7 +238,7 @@ TEST_F(OnboardingEndToEnd, aFirstStartWalksTheIntroductionAndTheSecondShowsTheMa
 
     // The second start shows the main window alone.
     start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(waitUntilStill([&] { return grab(); }, 20000));
     const QImage second = grab();
     EXPECT_FALSE(pageOf(second).has_value());
     EXPECT_FALSE(near(second.pixel(10, 60), kBackground, 2));

@@ -1,8 +1,10 @@
+#include "MainLoopWait.h"
 #include "OnboardingFixture.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -67,7 +69,7 @@ public:
         if (window) {
             if (QQuickItem* image = find("welcomeImage"))
                 image->setProperty("source", QString());
-            QTest::qWait(50);
+            waitUntilStill([this] { return pictureWithoutLoopingDecorations(); });
             window->hide();
         }
         window.reset();
@@ -123,7 +125,31 @@ public:
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
     }
     // Lets the fades finish and the scene render.
-    void settle() { QTest::qWait(450); }
+    // Waits until every fade and transition of a change has ended: the picture is still, apart
+    // from the decorations that move for as long as they are shown (the pulsing symbols and the
+    // sparkles), which are blanked.
+    void settle() {
+        ASSERT_TRUE(waitUntilStill([this] { return pictureWithoutLoopingDecorations(); }))
+            << "the introduction never came to rest";
+    }
+    QImage pictureWithoutLoopingDecorations() const {
+        QImage image = window->grabWindow();
+        QPainter painter(&image);
+        std::vector<QQuickItem*> items{window->contentItem()};
+        while (!items.empty()) {
+            QQuickItem* item = items.back();
+            items.pop_back();
+            const QString type = QString::fromLatin1(item->metaObject()->className());
+            if (type.startsWith(QLatin1String("OnboardingPulseSymbol")) ||
+                type.startsWith(QLatin1String("OnboardingSparkles"))) {
+                painter.fillRect(item->mapRectToScene(item->boundingRect()), Qt::black);
+                continue;
+            }
+            for (QQuickItem* child : item->childItems())
+                items.push_back(child);
+        }
+        return image;
+    }
     QImage grab(const QString& name) {
         settle();
         QImage image = window->grabWindow();

@@ -24,4 +24,22 @@ inline bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 10000,
     return true;
 }
 
+// Runs the main loop until the picture look() takes has stopped changing: the same picture
+// `looks` times in a row, `pause` apart, so every animation and fade of a change has ended.
+// False after timeoutMs.
+template <typename Look>
+bool waitUntilStill(Look look, int timeoutMs = 10000, int looks = 4,
+                    std::chrono::milliseconds pause = std::chrono::milliseconds(40)) {
+    auto last = look();
+    int same = 1;
+    return waitUntil(
+        [&] {
+            auto now = look();
+            same = now == last ? same + 1 : 1;
+            last = std::move(now);
+            return same >= looks;
+        },
+        timeoutMs, pause);
+}
+
 } // namespace pulcro::testing

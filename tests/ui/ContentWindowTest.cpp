@@ -1,3 +1,4 @@
+#include "MainLoopWait.h"
 #include "app/PulcroApp.h"
 #include "model/SettingsKeys.h"
 #include "platform/testing/SimulatedPlatform.h"
@@ -14,6 +15,9 @@
 
 namespace pulcro {
 namespace {
+
+using testing::waitUntil;
+using testing::waitUntilStill;
 
 QQuickItem* findItem(QQuickItem* item, const QString& name) {
     if (!item)
@@ -98,8 +102,11 @@ protected:
         sim->inject(event_type::keyDown, code);
         sim->drainMainQueue();
     }
-    // Lets every animation of a change finish.
-    void settle() { QTest::qWait(600); }
+    // Waits until every animation of a change has finished: the window's picture is still.
+    void settle() {
+        ASSERT_TRUE(waitUntilStill([this] { return window->grabWindow(); }))
+            << "the window never came to rest";
+    }
     QColor pixelIn(QImage& image, const char* name, double fx, double fy) const {
         QQuickItem* i = item(name);
         EXPECT_TRUE(i) << name;
@@ -186,13 +193,13 @@ TEST_F(ContentWindow, optionsMenuEntriesInOrderWithTheirConditions) {
         return out.join(',').toStdString();
     };
     click("optionsButton");
-    QTest::qWait(300);
+    settle();
     const QStringList always = {"menuBlockTrackpad",   "menuKeySound",         "menuChassisColor",
                                 "menuKeyboardStyle",   "menuShowIntroduction", "menuRate",
                                 "menuKeyboardSettings"};
     EXPECT_EQ(visibleEntries(), always.join(',').toStdString());
     click("optionsButton"); // closes it again
-    QTest::qWait(300);
+    settle();
     EXPECT_TRUE(visibleEntries().empty());
 
     app->blocker().setKeySoundEnabled(true);
@@ -203,7 +210,7 @@ TEST_F(ContentWindow, optionsMenuEntriesInOrderWithTheirConditions) {
     app->contentViewModel().applicationActivated();
     settle();
     click("optionsButton");
-    QTest::qWait(300);
+    settle();
     EXPECT_EQ(visibleEntries(),
               (QStringList{"menuBlockTrackpad", "menuKeySound", "menuKeySoundType", "menuVolume",
                            "menuChassisColor", "menuKeyboardStyle", "menuResetProgress",
@@ -214,7 +221,7 @@ TEST_F(ContentWindow, optionsMenuEntriesInOrderWithTheirConditions) {
     // A picker opens inline under its title; choosing stores the raw value.
     EXPECT_FALSE(shown("choice_gold"));
     click("menuChassisColor");
-    QTest::qWait(100);
+    settle();
     EXPECT_TRUE(shown("choice_gold"));
     EXPECT_EQ(item("menuChassisColor")->property("current").toString(), "Automático");
     click("choice_gold");

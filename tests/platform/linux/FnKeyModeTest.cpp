@@ -5,8 +5,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 namespace pulcro::testing {
 namespace {
 
@@ -76,13 +74,20 @@ TEST(HidAppleFnKeyMode, lockAndUnlockPutBackTheModeThatWasThere) {
     EXPECT_EQ(tree.value(), "1\n");
 }
 
+// The parameter stands for a file that even root may not open for writing: a read-only sysfs
+// attribute (the kernel refuses a write open of an attribute that takes no writes, whoever asks),
+// so the case runs as root too. Its value, "1", reads as media keys first.
 TEST(HidAppleFnKeyMode, withoutWriteAccessTheWriteDoesNothing) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any file; run as a user to check this";
+    const QString readOnlyAttribute = QStringLiteral("/sys/kernel/fscaps");
+    QFile attribute(readOnlyAttribute);
+    if (!attribute.open(QIODevice::ReadOnly) || attribute.readAll() != "1\n")
+        GTEST_SKIP() << "needs sysfs with the read-only attribute /sys/kernel/fscaps holding 1";
+    attribute.close();
     FnModeTree tree("1\n");
-    QFile::setPermissions(tree.path(),
-                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    ASSERT_TRUE(QFile::remove(tree.path()));
+    ASSERT_TRUE(QFile::link(readOnlyAttribute, tree.path()));
     auto mode = HidAppleFnKeyMode::create(tree.root());
+    ASSERT_NE(mode, nullptr);
     mode->writeFunctionKeysFirst(true);
     EXPECT_EQ(tree.value(), "1\n");
     EXPECT_FALSE(mode->readFunctionKeysFirst());
