@@ -101,6 +101,8 @@ KeyboardBlocker::KeyboardBlocker(Platform& platform, SettingsStore& settings, QO
     connect(session_.get(), &LockSession::isLockedChanged, this, &KeyboardBlocker::isLockedChanged);
     connect(session_.get(), &LockSession::statusDetailChanged, this,
             &KeyboardBlocker::statusDetailChanged);
+    connect(session_.get(), &LockSession::refusalChanged, this,
+            &KeyboardBlocker::lockRefusalChanged);
     connect(session_.get(), &LockSession::hasExternalMouseChanged, this,
             &KeyboardBlocker::hasExternalMouseChanged);
 
@@ -205,6 +207,10 @@ bool KeyboardBlocker::hasPermission() const {
 }
 QString KeyboardBlocker::statusDetail() const {
     return session_->statusDetail();
+}
+
+QString KeyboardBlocker::lockRefusal() const {
+    return session_->refusal();
 }
 const KeyCodeSet& KeyboardBlocker::cleanedKeys() const {
     return progress_->cleanedKeys();

@@ -34,6 +34,8 @@ class KeyboardBlocker : public QObject {
     Q_PROPERTY(bool isLocked READ isLocked NOTIFY isLockedChanged)
     Q_PROPERTY(bool hasPermission READ hasPermission NOTIFY hasPermissionChanged)
     Q_PROPERTY(QString statusDetail READ statusDetail NOTIFY statusDetailChanged)
+    // Why the last lock was refused (the status text of the refusal); empty otherwise.
+    Q_PROPERTY(QString lockRefusal READ lockRefusal NOTIFY lockRefusalChanged)
     Q_PROPERTY(QList<int> cleanedKeys READ cleanedKeyList WRITE setCleanedKeyList NOTIFY
                    cleanedKeysChanged)
     Q_PROPERTY(bool trackpadTouched READ trackpadTouched WRITE setTrackpadTouched NOTIFY
@@ -84,6 +86,7 @@ public:
     bool isLocked() const;
     bool hasPermission() const;
     QString statusDetail() const;
+    QString lockRefusal() const;
     const KeyboardLayout& layout() const { return layout_; }
     const KeyCodeSet& cleanedKeys() const;
     void setCleanedKeys(const KeyCodeSet& keys);
@@ -132,6 +135,7 @@ signals:
     void isLockedChanged();
     void hasPermissionChanged();
     void statusDetailChanged();
+    void lockRefusalChanged();
     void cleanedKeysChanged();
     void trackpadTouchedChanged();
     void blockTrackpadChanged();

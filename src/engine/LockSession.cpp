@@ -22,7 +22,13 @@ LockSession::LockSession(Services services, Permission& permission, const LockOp
     : QObject(parent), services_(services), permission_(permission), options_(options),
       guard_(guard), detection_(detection), statusDetail_(tr("Teclado activo.")),
       savedBrightness_(HardwareStateGuard::fallbackLevel),
-      savedBacklight_(HardwareStateGuard::fallbackLevel) {}
+      savedBacklight_(HardwareStateGuard::fallbackLevel) {
+    // Granted since (through the guidance): that refusal no longer holds.
+    connect(&permission_, &Permission::grantedChanged, this, [this] {
+        if (permission_.granted() && refusal_ == tr("Permiso de Accesibilidad requerido."))
+            assignNotifying(refusal_, QString(), this, &LockSession::refusalChanged);
+    });
+}
 
 LockSession::~LockSession() {
     unlock();
@@ -31,7 +37,7 @@ LockSession::~LockSession() {
 void LockSession::lock() {
     // Without the permission the tap could not hold the input; the refresh may prompt.
     if (!permission_.refresh(true)) {
-        setStatusDetail(tr("Permiso de Accesibilidad requerido."));
+        refuse(tr("Permiso de Accesibilidad requerido."));
         return;
     }
     // An external mouse stays usable while the built-in trackpad is blocked.
@@ -59,9 +65,15 @@ void LockSession::lock() {
     builtInPointerOnly_ = services_.inputTap.seesBuiltInPointerOnly();
     eventTap_ = services_.inputTap.createTap(mask, &keyboardEventFilter, this);
     if (!eventTap_) {
-        setStatusDetail(tr("No se pudo iniciar el bloqueo."));
+        // No lock will give back what was changed for it: the top row and the restore timer
+        // go back now (a grab held by another program must not leave the fn mode switched).
+        stopRestoreTimer();
+        if (!savedFnState_)
+            guard_.writeFnState(false);
+        refuse(tr("No se pudo iniciar el bloqueo."));
         return;
     }
+    assignNotifying(refusal_, QString(), this, &LockSession::refusalChanged);
     emit eventTapChanged();
     eventTap_->attach();
     tapAttached_ = true;
@@ -172,6 +184,11 @@ bool LockSession::countEscape() {
 void LockSession::queue(DeferredSteps::Kind kind, KeyCode code) {
     if (deferred_.push(kind, code))
         services_.mainQueue.wake();
+}
+
+void LockSession::refuse(const QString& reason) {
+    setStatusDetail(reason);
+    assignNotifying(refusal_, reason, this, &LockSession::refusalChanged);
 }
 
 void LockSession::setStatusDetail(const QString& text) {

@@ -54,6 +54,9 @@ public:
     bool isLocked() const { return isLocked_; }
     // The outcome of the last lock, unlock or refusal, as shown to the user.
     QString statusDetail() const { return statusDetail_; }
+    // Why the last lock was refused; empty once a lock started (or the missing permission was
+    // granted since).
+    QString refusal() const { return refusal_; }
     // Read at lock time while the trackpad is blocked; false otherwise.
     bool hasExternalMouse() const { return hasExternalMouse_; }
     // Any attached pointing device that is not built in.
@@ -89,6 +92,7 @@ public:
 signals:
     void isLockedChanged();
     void statusDetailChanged();
+    void refusalChanged();
     void hasExternalMouseChanged();
     void eventTapChanged();
     void tapAttachedChanged();
@@ -102,6 +106,7 @@ signals:
 
 private:
     void setStatusDetail(const QString& text);
+    void refuse(const QString& reason);
     void setEscapeCount(qint64 value);
     void startRestoreTimer();
     void stopRestoreTimer();
@@ -114,6 +119,7 @@ private:
 
     bool isLocked_ = false;
     QString statusDetail_;
+    QString refusal_;
     bool hasExternalMouse_ = false;
     // The running tap sees the built-in pad alone (read at lock, constant while locked).
     bool builtInPointerOnly_ = false;

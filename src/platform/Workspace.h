@@ -11,6 +11,8 @@ public:
     virtual void openSettings(SettingsLocation location) = 0;
     // Brings Pulcro's windows to the front.
     virtual void activateApplication() = 0;
+    // Whether the system has a rating prompt to ask for (none on Linux desktops).
+    virtual bool canRequestReview() const = 0;
     // Asks the system for its rating prompt; may do nothing.
     virtual void requestReview() = 0;
 };

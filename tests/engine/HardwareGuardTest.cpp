@@ -161,7 +161,7 @@ TEST_F(HardwareGuard, workQueuedByOneLockActsWithTheLevelsOfTheCurrentLock) {
     EXPECT_EQ(callsMatching({"brightness.write"}), (Calls{"brightness.write 0.30"}));
 }
 
-TEST_F(HardwareGuard, failedTapLeavesATimerWhoseTicksDoNothing) {
+TEST_F(HardwareGuard, failedTapLeavesNoTimerAndWritesNoLevels) {
     platform.tapAvailable = false;
     platform.brightness = 0.7;
     auto& e = make();
@@ -171,7 +171,7 @@ TEST_F(HardwareGuard, failedTapLeavesATimerWhoseTicksDoNothing) {
     platform.fireRepeatingTimers();
     platform.runBackgroundWork();
     EXPECT_TRUE(platform.calls().empty());
-    EXPECT_TRUE(EngineProbe(e).hasHardwareRestoreTimer());
+    EXPECT_FALSE(EngineProbe(e).hasHardwareRestoreTimer());
 }
 
 // The process is ending without its main loop (the display connection broke): what needs no

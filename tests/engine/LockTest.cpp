@@ -181,25 +181,41 @@ TEST_F(Lock, lockWithoutPermissionChangesOnlyPermissionAndStatus) {
     EXPECT_FALSE(EngineProbe(e).hasHardwareRestoreTimer());
 }
 
-TEST_F(Lock, failedTapStaysUnlockedAndTheNextLockReplacesTheTimer) {
+TEST_F(Lock, failedTapStaysUnlockedAndGivesBackWhatItChanged) {
     platform.tapAvailable = false;
     auto& e = make();
     e.lock();
     EXPECT_FALSE(e.isLocked());
     EXPECT_FALSE(EngineProbe(e).hasEventTap());
     EXPECT_EQ(e.statusDetail(), "No se pudo iniciar el bloqueo.");
-    EXPECT_EQ(platform.liveRepeatingTimers(), 1);
-
-    // A tick while unlocked does nothing.
-    platform.fireRepeatingTimers();
+    EXPECT_EQ(e.lockRefusal(), "No se pudo iniciar el bloqueo.");
+    // No lock will end: the top row goes back to the user's mode and no timer is left ticking.
+    EXPECT_EQ(callsMatching({"fn.write"}), (Calls{"fn.write 1", "fn.write 0"}));
+    EXPECT_EQ(platform.liveRepeatingTimers(), 0);
+    EXPECT_FALSE(EngineProbe(e).hasHardwareRestoreTimer());
     EXPECT_EQ(platform.pendingBackgroundWork(), 0u);
 
     platform.tapAvailable = true;
     platform.clearCalls();
     e.lock();
     EXPECT_TRUE(e.isLocked());
-    EXPECT_EQ(callsMatching({"timer"}), (Calls{"timer.stop", "timer.start 0.04"}));
+    EXPECT_EQ(e.lockRefusal(), "");
+    EXPECT_EQ(callsMatching({"timer"}), (Calls{"timer.start 0.04"}));
     EXPECT_EQ(platform.liveRepeatingTimers(), 1);
+}
+
+TEST_F(Lock, aRefusalForThePermissionHoldsUntilItIsGranted) {
+    platform.trusted = false;
+    auto& e = make();
+    e.lock();
+    EXPECT_EQ(e.lockRefusal(), "Permiso de Accesibilidad requerido.");
+    // Asked again without the grant: still refused.
+    e.refreshPermission(false);
+    EXPECT_EQ(e.lockRefusal(), "Permiso de Accesibilidad requerido.");
+    platform.trusted = true;
+    e.refreshPermission(false);
+    EXPECT_EQ(e.lockRefusal(), "");
+    EXPECT_FALSE(e.isLocked());
 }
 
 TEST_F(Lock, unlockRunsItsStepsInOrder) {
@@ -319,11 +335,10 @@ TEST_F(Lock, theViewsSeeTheirFieldsAndNoTestProbes) {
         names.emplace_back(meta->property(i).name());
     std::sort(names.begin(), names.end());
     const std::vector<std::string> expected = {
-        "blockTrackpad",     "cleanedKeys",      "cleanedRequiredCount",
-        "detectionDetected", "hasExternalMouse", "hasPermission",
-        "isDetecting",       "isLocked",         "keySoundEnabled",
-        "keySoundVolume",    "progress",         "requiredKeyCount",
-        "selectedKeySound",  "statusDetail",     "trackpadTouched",
+        "blockTrackpad",     "cleanedKeys",      "cleanedRequiredCount", "detectionDetected",
+        "hasExternalMouse",  "hasPermission",    "isDetecting",          "isLocked",
+        "keySoundEnabled",   "keySoundVolume",   "lockRefusal",          "progress",
+        "requiredKeyCount",  "selectedKeySound", "statusDetail",         "trackpadTouched",
         "undeliverableKeys", "undetectableKeys"};
     EXPECT_EQ(names, expected);
     // Every one but the constant set notifies.

@@ -146,6 +146,52 @@ TEST_F(MenuBarPanelModelTest, updateRowExistsOnlyWithAStartedFramework) {
                                                     "quit Salir de Pulcro"}));
 }
 
+TEST_F(MenuBarPanelModelTest, withoutARatingPromptThereIsNoEvaluarRow) {
+    platform.reviewAvailable = false;
+    make();
+    setPermission(true);
+    EXPECT_FALSE(panel->showsReviewRow());
+    const Lines all = describe(panel->rows());
+    EXPECT_THAT(Lines(all.end() - 3, all.end()),
+                ElementsAreArray(Lines{"--", "--", "quit Salir de Pulcro"}));
+    EXPECT_EQ(std::count(all.begin(), all.end(), "action Evaluar Pulcro"), 0);
+}
+
+TEST_F(MenuBarPanelModelTest, aRefusedLockIsExplainedInTheHeaderUntilALockStarts) {
+    struct Row {
+        const char* name;
+        bool trusted;
+        bool tapAvailable;
+        const char* subtitle;
+    };
+    const Row rows[] = {
+        {"no permission", false, true, "Permiso de Accesibilidad requerido."},
+        {"the input held by another program", true, false, "No se pudo iniciar el bloqueo."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform.trusted = row.trusted;
+        platform.tapAvailable = row.tapAvailable;
+        make();
+        MenuStatusHeaderModel header;
+        header.setBlocker(engine.get());
+        EXPECT_EQ(header.subtitle(), "Listo para limpiar");
+        panel->toggleLock();
+        EXPECT_FALSE(engine->isLocked());
+        EXPECT_TRUE(header.showsRefusal());
+        EXPECT_FALSE(header.showsCount());
+        EXPECT_EQ(header.subtitle(), row.subtitle);
+        // Granted, or the other program let go: the next lock starts and the refusal is gone.
+        platform.trusted = true;
+        platform.tapAvailable = true;
+        panel->toggleLock();
+        EXPECT_TRUE(engine->isLocked());
+        EXPECT_FALSE(header.showsRefusal());
+        EXPECT_EQ(header.subtitle(), "Esc × 3 para desbloquear");
+        engine->unlock();
+    }
+}
+
 TEST_F(MenuBarPanelModelTest, lockingHidesTheSectionsAndKeepsTheirOpenState) {
     settings->writeBool(settings::menuAppearanceOpen, true);
     make();

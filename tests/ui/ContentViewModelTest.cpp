@@ -260,6 +260,40 @@ TEST_F(ContentViewModelTest, evaluarRequestsDirectlyAndTheIntroductionFlagIsStor
     EXPECT_EQ(changed.count(), 1);
 }
 
+TEST_F(ContentViewModelTest, aRefusedLockIsExplainedInTheFooterInOrange) {
+    platform.trusted = false;
+    makeViewModel();
+    EXPECT_FALSE(vm->showsRefusal());
+    EXPECT_EQ(vm->unlockedStatusSymbol(), "sparkles");
+    EXPECT_EQ(vm->unlockedStatusColor(), palette->secondaryTextColor());
+    QSignalSpy changed(vm.get(), &ContentViewModel::stateChanged);
+    vm->toggleLock();
+    EXPECT_FALSE(vm->isLocked());
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_TRUE(vm->showsRefusal());
+    EXPECT_EQ(vm->unlockedStatus(), "Permiso de Accesibilidad requerido.");
+    EXPECT_EQ(vm->unlockedStatusSymbol(), "exclamationmark.triangle.fill");
+    EXPECT_EQ(vm->unlockedStatusColor(), palette->orange());
+    // The lock asked with a prompt: on Linux that is where the guidance opens.
+    const auto calls = platform.calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "trust prompt"), calls.end());
+    // Granted in the meantime: the footer invites to lock again.
+    platform.trusted = true;
+    vm->viewShown();
+    EXPECT_FALSE(vm->showsRefusal());
+    EXPECT_EQ(vm->unlockedStatus(), "Bloquea el teclado y empieza a limpiar");
+}
+
+TEST_F(ContentViewModelTest, evaluarIsOfferedOnlyWhereTheSystemHasARatingPrompt) {
+    for (bool available : {true, false}) {
+        SCOPED_TRACE(available);
+        platform.reviewAvailable = available;
+        vm.reset();
+        makeViewModel();
+        EXPECT_EQ(vm->showsReview(), available);
+    }
+}
+
 TEST(SpeakerGrille, rowsAndSlotsAreCentred) {
     EXPECT_EQ(speaker_grille::rowCount(0), 1);
     EXPECT_EQ(speaker_grille::rowCount(7), 1);

@@ -27,6 +27,8 @@ public:
 
     void openSettings(SettingsLocation location) override;
     void activateApplication() override;
+    // Distributions offer no rating prompt: the views leave out their "Evaluar Pulcro" entries.
+    bool canRequestReview() const override { return false; }
     void requestReview() override {}
 
     // The keyboard settings program for a desktop named as in XDG_CURRENT_DESKTOP (a

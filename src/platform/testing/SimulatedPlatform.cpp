@@ -214,6 +214,7 @@ struct SimulatedPlatform::Services final : InputTapService,
         p.record(loc == SettingsLocation::accessibility ? "open accessibility" : "open keyboard");
     }
     void activateApplication() override { p.record("activate"); }
+    bool canRequestReview() const override { return p.reviewAvailable; }
     void requestReview() override { p.record("review.request"); }
 
     std::unique_ptr<AudioPlayer> createPlayer(const std::string& path) override {

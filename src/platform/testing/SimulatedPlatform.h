@@ -24,6 +24,7 @@ public:
     KeyCodeSet undeliverable;
     bool builtInPointerOnly = false; // the tap sees the built-in pad's pointer events only
     bool trusted = true;
+    bool reviewAvailable = true;   // the system has a rating prompt
     std::optional<bool> fnState;   // none: the preference is absent (reads false)
     std::optional<bool> capsState; // none: unreadable
     std::optional<double> brightness;

@@ -19,9 +19,18 @@ Item {
         objectName: "chassis"
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0; color: root.theme.chassisGradientTop }
-            GradientStop { position: root.theme.chassisGradientMiddleLocation; color: root.theme.chassisGradientMiddle }
-            GradientStop { position: 1; color: root.theme.chassisGradientBottom }
+            GradientStop {
+                position: 0
+                color: root.theme.chassisGradientTop
+            }
+            GradientStop {
+                position: root.theme.chassisGradientMiddleLocation
+                color: root.theme.chassisGradientMiddle
+            }
+            GradientStop {
+                position: 1
+                color: root.theme.chassisGradientBottom
+            }
         }
     }
     Rectangle {
@@ -30,8 +39,14 @@ Item {
         anchors.top: parent.top
         height: parent.height * 0.18
         gradient: Gradient {
-            GradientStop { position: 0; color: root.theme.sheenTopColor }
-            GradientStop { position: 1; color: "transparent" }
+            GradientStop {
+                position: 0
+                color: root.theme.sheenTopColor
+            }
+            GradientStop {
+                position: 1
+                color: "transparent"
+            }
         }
     }
 
@@ -63,8 +78,18 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         property color dot: root.viewModel.statusDotColor
                         property color glow: root.viewModel.statusGlowColor
-                        Behavior on dot { ColorAnimation { duration: 300; easing.type: Easing.InOutQuad } }
-                        Behavior on glow { ColorAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+                        Behavior on dot  {
+                            ColorAnimation {
+                                duration: 300
+                                easing.type: Easing.InOutQuad
+                            }
+                        }
+                        Behavior on glow  {
+                            ColorAnimation {
+                                duration: 300
+                                easing.type: Easing.InOutQuad
+                            }
+                        }
                         SoftShadow {
                             anchors.fill: parent
                             radius: 4
@@ -89,7 +114,9 @@ Item {
                     }
                 }
 
-                Item { Layout.fillWidth: true }
+                Item {
+                    Layout.fillWidth: true
+                }
 
                 Rectangle {
                     id: capsule
@@ -98,8 +125,18 @@ Item {
                     opacity: shown ? 1 : 0
                     scale: shown ? 1 : 0.9
                     visible: opacity > 0
-                    Behavior on opacity { NumberAnimation { duration: root.headerDuration; easing.type: Easing.OutCubic } }
-                    Behavior on scale { NumberAnimation { duration: root.headerDuration; easing.type: Easing.OutCubic } }
+                    Behavior on opacity  {
+                        NumberAnimation {
+                            duration: root.headerDuration
+                            easing.type: Easing.OutCubic
+                        }
+                    }
+                    Behavior on scale  {
+                        NumberAnimation {
+                            duration: root.headerDuration
+                            easing.type: Easing.OutCubic
+                        }
+                    }
                     implicitWidth: capsuleRow.implicitWidth + 24
                     implicitHeight: capsuleRow.implicitHeight + 12
                     radius: height / 2
@@ -125,7 +162,12 @@ Item {
                             width: 100
                             height: 4
                             property real value: root.viewModel.progressFraction
-                            Behavior on value { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+                            Behavior on value  {
+                                NumberAnimation {
+                                    duration: 300
+                                    easing.type: Easing.InOutQuad
+                                }
+                            }
                             Rectangle {
                                 anchors.fill: parent
                                 radius: 2
@@ -161,9 +203,12 @@ Item {
                     background: Rectangle {
                         implicitHeight: 22
                         radius: 6
-                        color: lockButton.down ? root.theme.faded(root.viewModel.lockButtonTint, 0.8)
-                                               : root.viewModel.lockButtonTint
-                        Behavior on color { ColorAnimation { duration: root.headerDuration } }
+                        color: lockButton.down ? root.theme.faded(root.viewModel.lockButtonTint, 0.8) : root.viewModel.lockButtonTint
+                        Behavior on color  {
+                            ColorAnimation {
+                                duration: root.headerDuration
+                            }
+                        }
                     }
                     contentItem: Row {
                         spacing: 5
@@ -192,12 +237,17 @@ Item {
                     opacity: shown ? 1 : 0
                     visible: opacity > 0
                     enabled: shown
-                    Behavior on opacity { NumberAnimation { duration: root.headerDuration; easing.type: Easing.OutCubic } }
+                    Behavior on opacity  {
+                        NumberAnimation {
+                            duration: root.headerDuration
+                            easing.type: Easing.OutCubic
+                        }
+                    }
                     onClicked: {
                         // Built on first use: the menu costs start-up time and memory.
-                        optionsMenuHolder.active = true
-                        const menu = optionsMenuHolder.item.menu
-                        menu.opened ? menu.close() : menu.open()
+                        optionsMenuHolder.active = true;
+                        const menu = optionsMenuHolder.item.menu;
+                        menu.opened ? menu.close() : menu.open();
                     }
                     contentItem: Row {
                         spacing: 5
@@ -257,8 +307,7 @@ Item {
                 width: band.width - 2 * (14 + 20 + 6)
                 height: wellColumn.height + 24
                 // The trackpad keeps its 120 when the window is tall enough and shrinks otherwise.
-                readonly property real trackpadSide: Math.max(0, Math.min(120,
-                    root.height - header.height - footer.height - 24 - keyboardView.height - 8))
+                readonly property real trackpadSide: Math.max(0, Math.min(120, root.height - header.height - footer.height - 24 - keyboardView.height - 8))
 
                 SoftShadow {
                     anchors.fill: parent
@@ -280,8 +329,14 @@ Item {
                     anchors.margins: 0.5
                     radius: 9.5
                     gradient: Gradient {
-                        GradientStop { position: 0; color: root.theme.wellRimTop }
-                        GradientStop { position: 1; color: root.theme.wellRimBottom }
+                        GradientStop {
+                            position: 0
+                            color: root.theme.wellRimTop
+                        }
+                        GradientStop {
+                            position: 1
+                            color: root.theme.wellRimBottom
+                        }
                     }
                 }
                 Rectangle {
@@ -304,7 +359,12 @@ Item {
                         width: parent.width
                         model: root.viewModel.keyboard
                         opacity: root.viewModel.keyboardOpacity
-                        Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.InOutQuad } }
+                        Behavior on opacity  {
+                            NumberAnimation {
+                                duration: 400
+                                easing.type: Easing.InOutQuad
+                            }
+                        }
                     }
                     VirtualTrackpadView {
                         objectName: "trackpad"
@@ -314,7 +374,12 @@ Item {
                         height: well.trackpadSide
                         model: root.viewModel.trackpad
                         opacity: root.viewModel.trackpadOpacity
-                        Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.InOutQuad } }
+                        Behavior on opacity  {
+                            NumberAnimation {
+                                duration: 400
+                                easing.type: Easing.InOutQuad
+                            }
+                        }
                     }
                 }
             }
@@ -353,7 +418,12 @@ Item {
                         spacing: 6
                         opacity: root.viewModel.isLocked ? 1 : 0
                         visible: opacity > 0
-                        Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+                        Behavior on opacity  {
+                            NumberAnimation {
+                                duration: 300
+                                easing.type: Easing.InOutQuad
+                            }
+                        }
                         Symbol {
                             anchors.verticalCenter: parent.verticalCenter
                             name: "info.circle"
@@ -385,25 +455,32 @@ Item {
                         spacing: 6
                         opacity: root.viewModel.isLocked ? 0 : 1
                         visible: opacity > 0
-                        Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+                        Behavior on opacity  {
+                            NumberAnimation {
+                                duration: 300
+                                easing.type: Easing.InOutQuad
+                            }
+                        }
                         Symbol {
                             anchors.verticalCenter: parent.verticalCenter
-                            name: "sparkles"
+                            name: root.viewModel.unlockedStatusSymbol
                             size: 11
-                            color: root.theme.secondaryTextColor
+                            color: root.viewModel.unlockedStatusColor
                         }
                         Text {
                             objectName: "unlockedStatus"
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.viewModel.unlockedStatus
-                            color: root.theme.secondaryTextColor
+                            color: root.viewModel.unlockedStatusColor
                             font.pixelSize: 12
                             textFormat: Text.PlainText
                         }
                     }
                 }
 
-                Item { Layout.fillWidth: true }
+                Item {
+                    Layout.fillWidth: true
+                }
 
                 AbstractButton {
                     objectName: "permissionWarning"

@@ -29,7 +29,7 @@ ContentViewModel::ContentViewModel(KeyboardBlocker& blocker, SettingsStore& sett
           &KeyboardBlocker::requiredKeysChanged, &KeyboardBlocker::progressChanged,
           &KeyboardBlocker::trackpadTouchedChanged, &KeyboardBlocker::blockTrackpadChanged,
           &KeyboardBlocker::keySoundEnabledChanged, &KeyboardBlocker::hasExternalMouseChanged,
-          &KeyboardBlocker::undetectableKeysChanged})
+          &KeyboardBlocker::undetectableKeysChanged, &KeyboardBlocker::lockRefusalChanged})
         connect(b, signal, this, &ContentViewModel::refresh);
     connect(b, &KeyboardBlocker::isLockedChanged, this, &ContentViewModel::onLockChanged);
     connect(&palette_, &ThemePalette::paletteChanged, this, &ContentViewModel::refresh);
@@ -145,7 +145,26 @@ QString ContentViewModel::unlockClickHint() const {
     return tr("· o haz clic en Desbloquear");
 }
 
+bool ContentViewModel::showsRefusal() const {
+    return !isLocked() && !blocker_.lockRefusal().isEmpty();
+}
+
+QString ContentViewModel::unlockedStatusSymbol() const {
+    return showsRefusal() ? QStringLiteral("exclamationmark.triangle.fill")
+                          : QStringLiteral("sparkles");
+}
+
+QColor ContentViewModel::unlockedStatusColor() const {
+    return showsRefusal() ? palette_.orange() : palette_.secondaryTextColor();
+}
+
+bool ContentViewModel::showsReview() const {
+    return services_.workspace.canRequestReview();
+}
+
 QString ContentViewModel::unlockedStatus() const {
+    if (showsRefusal())
+        return blocker_.lockRefusal();
     const std::size_t cleaned = blocker_.cleanedKeys().size();
     if (cleaned == 0)
         return tr("Bloquea el teclado y empieza a limpiar");

@@ -50,7 +50,14 @@ class ContentViewModel : public QObject {
     Q_PROPERTY(QString lockedHint READ lockedHint CONSTANT) // rich text, "Esc" bold
     Q_PROPERTY(bool showsUnlockClickHint READ showsUnlockClickHint NOTIFY stateChanged)
     Q_PROPERTY(QString unlockClickHint READ unlockClickHint CONSTANT)
+    // The unlocked footer line: after a refused lock, why (orange, with a warning symbol);
+    // otherwise the last session or the invitation to lock.
     Q_PROPERTY(QString unlockedStatus READ unlockedStatus NOTIFY stateChanged)
+    Q_PROPERTY(bool showsRefusal READ showsRefusal NOTIFY stateChanged)
+    Q_PROPERTY(QString unlockedStatusSymbol READ unlockedStatusSymbol NOTIFY stateChanged)
+    Q_PROPERTY(QColor unlockedStatusColor READ unlockedStatusColor NOTIFY stateChanged)
+    // "Evaluar Pulcro" only where the system has a rating prompt.
+    Q_PROPERTY(bool showsReview READ showsReview CONSTANT)
     Q_PROPERTY(bool showsPermissionWarning READ showsPermissionWarning NOTIFY stateChanged)
     Q_PROPERTY(QString permissionWarning READ permissionWarning CONSTANT)
     // Options menu conditions and choices.
@@ -114,6 +121,10 @@ public:
     bool showsUnlockClickHint() const;
     QString unlockClickHint() const;
     QString unlockedStatus() const;
+    bool showsRefusal() const;
+    QString unlockedStatusSymbol() const;
+    QColor unlockedStatusColor() const;
+    bool showsReview() const;
     bool showsPermissionWarning() const { return !blocker_.hasPermission(); }
     QString permissionWarning() const;
     bool showsSoundOptions() const { return blocker_.keySoundEnabled(); }

@@ -15,8 +15,7 @@ Popup {
     onClosed: openPicker = ""
 
     width: 260
-    height: Math.min(content.implicitHeight + topPadding + bottomPadding,
-                     (parent && parent.Window.window ? parent.Window.height : 520) - 70)
+    height: Math.min(content.implicitHeight + topPadding + bottomPadding, (parent && parent.Window.window ? parent.Window.height : 520) - 70)
     padding: 5
     modal: false
     focus: true
@@ -58,7 +57,11 @@ Popup {
         signal toggled(bool on)
         width: parent ? parent.width : 0
         height: menu.rowHeight + 4
-        RowLabel { id: label; x: 8; anchors.verticalCenter: parent.verticalCenter }
+        RowLabel {
+            id: label
+            x: 8
+            anchors.verticalCenter: parent.verticalCenter
+        }
         Switch {
             objectName: "switch"
             anchors.right: parent.right
@@ -88,7 +91,10 @@ Popup {
             color: picker.hovered ? menu.theme.menuHighlightColor : "transparent"
         }
         contentItem: Item {
-            RowLabel { id: label; anchors.verticalCenter: parent.verticalCenter }
+            RowLabel {
+                id: label
+                anchors.verticalCenter: parent.verticalCenter
+            }
             Row {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
@@ -106,7 +112,11 @@ Popup {
                     size: 9
                     rotation: picker.open ? 90 : 0
                     color: menu.theme.tertiaryLabel
-                    Behavior on rotation { NumberAnimation { duration: 180 } }
+                    Behavior on rotation  {
+                        NumberAnimation {
+                            duration: 180
+                        }
+                    }
                 }
             }
         }
@@ -176,7 +186,8 @@ Popup {
         clip: true
         contentHeight: content.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
-        ScrollIndicator.vertical: ScrollIndicator {}
+        ScrollIndicator.vertical: ScrollIndicator {
+        }
 
         Column {
             id: content
@@ -206,8 +217,7 @@ Popup {
                 current: menu.viewModel.selectedKeySoundName
             }
             Repeater {
-                model: menu.viewModel.showsSoundOptions && menu.openPicker === "sound"
-                       ? menu.viewModel.keySoundChoices : []
+                model: menu.viewModel.showsSoundOptions && menu.openPicker === "sound" ? menu.viewModel.keySoundChoices : []
                 ChoiceRow {
                     required property var modelData
                     objectName: "choice_" + modelData.raw
@@ -240,7 +250,8 @@ Popup {
                     onMoved: menu.blocker.keySoundVolume = value
                 }
             }
-            SeparatorRow {}
+            SeparatorRow {
+            }
             PickerRow {
                 objectName: "menuChassisColor"
                 key: "chassis"
@@ -286,27 +297,29 @@ Popup {
                 title: qsTr("Reiniciar progreso")
                 destructive: true
                 onClicked: {
-                    menu.viewModel.resetProgress()
-                    menu.close()
+                    menu.viewModel.resetProgress();
+                    menu.close();
                 }
             }
-            SeparatorRow {}
+            SeparatorRow {
+            }
             ActionRow {
                 objectName: "menuShowIntroduction"
                 symbol: "questionmark.circle"
                 title: qsTr("Ver introducción")
                 onClicked: {
-                    menu.close()
-                    menu.viewModel.showIntroduction()
+                    menu.close();
+                    menu.viewModel.showIntroduction();
                 }
             }
             ActionRow {
                 objectName: "menuRate"
+                visible: menu.viewModel.showsReview
                 symbol: "star.bubble"
                 title: qsTr("Evaluar Pulcro")
                 onClicked: {
-                    menu.close()
-                    menu.viewModel.requestReview()
+                    menu.close();
+                    menu.viewModel.requestReview();
                 }
             }
             ActionRow {
@@ -315,8 +328,8 @@ Popup {
                 symbol: "exclamationmark.shield"
                 title: qsTr("Ajustes de Accesibilidad…")
                 onClicked: {
-                    menu.close()
-                    menu.viewModel.openAccessibilitySettings()
+                    menu.close();
+                    menu.viewModel.openAccessibilitySettings();
                 }
             }
             ActionRow {
@@ -324,8 +337,8 @@ Popup {
                 symbol: "keyboard.badge.ellipsis"
                 title: qsTr("Ajustes de Teclado…")
                 onClicked: {
-                    menu.close()
-                    menu.viewModel.openKeyboardSettings()
+                    menu.close();
+                    menu.viewModel.openKeyboardSettings();
                 }
             }
         }

@@ -209,6 +209,7 @@ Rectangle {
             spacing: 0
             MenuActionRow {
                 objectName: "menuReviewRow"
+                visible: root.panel.showsReviewRow
                 width: column.width
                 theme: root.theme
                 title: qsTr("Evaluar Pulcro")

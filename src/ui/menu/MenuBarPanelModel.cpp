@@ -127,6 +127,10 @@ QColor MenuBarPanelModel::accentColor() const {
     return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
 }
 
+bool MenuBarPanelModel::showsReviewRow() const {
+    return workspace_.canRequestReview();
+}
+
 void MenuBarPanelModel::requestReview() {
     workspace_.requestReview();
 }
@@ -200,7 +204,8 @@ std::vector<MenuRowEntry> MenuBarPanelModel::rows() const {
         }
     }
     divider();
-    out.push_back({Kind::action, tr("Evaluar Pulcro"), QStringLiteral("star.fill"), true, {}});
+    if (showsReviewRow())
+        out.push_back({Kind::action, tr("Evaluar Pulcro"), QStringLiteral("star.fill"), true, {}});
     if (showsUpdateRow()) {
         out.push_back({Kind::action,
                        tr("Buscar actualizaciones…"),

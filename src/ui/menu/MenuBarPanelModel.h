@@ -42,6 +42,8 @@ class MenuBarPanelModel : public QObject {
     Q_PROPERTY(bool showsSections READ showsSections NOTIFY changed)
     Q_PROPERTY(bool showsSoundRows READ showsSoundRows NOTIFY changed)
     Q_PROPERTY(bool showsUpdateRow READ showsUpdateRow NOTIFY changed)
+    // "Evaluar Pulcro" only where the system has a rating prompt.
+    Q_PROPERTY(bool showsReviewRow READ showsReviewRow CONSTANT)
 
     // Picker entries ({raw, displayName}) and the index of the current selection, -1 when the
     // stored value matches no entry (the panel then leaves it as it is).
@@ -77,6 +79,7 @@ public:
     bool showsSections() const;
     bool showsSoundRows() const;
     bool showsUpdateRow() const { return hasUpdateController_; }
+    bool showsReviewRow() const;
 
     QVariantList soundChoices() const;
     int soundIndex() const;

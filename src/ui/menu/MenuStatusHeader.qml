@@ -67,7 +67,7 @@ Item {
                     visible: !model.showsCount
                     text: model.subtitle
                     font.pixelSize: 10
-                    color: root.theme.secondaryLabel
+                    color: model.showsRefusal ? root.theme.orange : root.theme.secondaryLabel
                 }
                 Row {
                     visible: model.showsCount

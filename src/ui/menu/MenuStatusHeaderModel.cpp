@@ -13,7 +13,8 @@ void MenuStatusHeaderModel::setBlocker(KeyboardBlocker* blocker) {
     if (blocker_) {
         for (auto signal :
              {&KeyboardBlocker::isLockedChanged, &KeyboardBlocker::cleanedKeysChanged,
-              &KeyboardBlocker::requiredKeysChanged, &KeyboardBlocker::progressChanged})
+              &KeyboardBlocker::requiredKeysChanged, &KeyboardBlocker::progressChanged,
+              &KeyboardBlocker::lockRefusalChanged})
             connect(blocker_, signal, this, &MenuStatusHeaderModel::changed);
     }
     emit blockerChanged();
@@ -36,16 +37,22 @@ QString MenuStatusHeaderModel::symbol() const {
     return isLocked() ? QStringLiteral("keyboard.badge.xmark") : QStringLiteral("keyboard");
 }
 
+bool MenuStatusHeaderModel::showsRefusal() const {
+    return blocker_ && !isLocked() && !blocker_->lockRefusal().isEmpty();
+}
+
 QString MenuStatusHeaderModel::subtitle() const {
     if (isLocked())
         return tr("Esc × 3 para desbloquear");
+    if (showsRefusal())
+        return blocker_->lockRefusal();
     if (hasCleanedKeys())
         return QString();
     return tr("Listo para limpiar");
 }
 
 bool MenuStatusHeaderModel::showsCount() const {
-    return !isLocked() && hasCleanedKeys();
+    return !isLocked() && !showsRefusal() && hasCleanedKeys();
 }
 
 QString MenuStatusHeaderModel::countLabel() const {

@@ -19,6 +19,8 @@ class MenuStatusHeaderModel : public QObject {
     // The plain subtitle; empty while the count form ("Limpieza" and countText) is shown.
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(bool showsCount READ showsCount NOTIFY changed)
+    // After a refused lock the subtitle says why, drawn as a warning.
+    Q_PROPERTY(bool showsRefusal READ showsRefusal NOTIFY changed)
     Q_PROPERTY(QString countLabel READ countLabel CONSTANT)
     Q_PROPERTY(QString countText READ countText NOTIFY changed)
     Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY changed)
@@ -35,6 +37,7 @@ public:
     QString symbol() const;
     QString subtitle() const;
     bool showsCount() const;
+    bool showsRefusal() const;
     QString countLabel() const;
     QString countText() const;
     // The bar exists while any key is cleaned, locked or not.
