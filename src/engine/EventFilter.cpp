@@ -36,6 +36,8 @@ FilterResult keyboardEventFilter(const InputEvent& event, void* userData) {
     switch (type) {
     case event_type::keyDown: {
         const KeyCode code = static_cast<KeyCode>(event.keyCode);
+        if (code == kTouchIdKeyCode && !session->deliversPowerKey())
+            return FilterResult::drop;
         session->queue(K::keyPress, code);
         if (session->wantsDetection(code))
             session->queue(K::detection, code);

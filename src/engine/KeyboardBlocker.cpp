@@ -63,7 +63,7 @@ KeyboardBlocker::KeyboardBlocker(Platform& platform, SettingsStore& settings, QO
                                                    settings)),
       session_(std::make_unique<LockSession>(
           LockSession::Services{platform.inputTap(), platform.pointingDevices(), platform.timers(),
-                                platform.clock(), platform.mainQueue()},
+                                platform.clock(), platform.mainQueue(), platform.inhibitors()},
           *permission_, *options_, *guard_, *detection_)) {
     // The sound output is open only while a click can come (a lock with click sounds on), or a
     // sound is still playing. Connected first, so it is settled before the views hear of it.

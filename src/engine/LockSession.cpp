@@ -7,6 +7,7 @@
 #include "Permission.h"
 #include "TopRowDetection.h"
 #include "platform/Clock.h"
+#include "platform/Inhibitors.h"
 #include "platform/InputTap.h"
 #include "platform/MainQueue.h"
 #include "platform/PointingDevices.h"
@@ -63,11 +64,14 @@ void LockSession::lock() {
     const std::uint64_t mask =
         options_.blockTrackpad() ? kKeyboardAndPointerEventMask : kKeyboardEventMask;
     builtInPointerOnly_ = services_.inputTap.seesBuiltInPointerOnly();
+    // Held before the tap exists, so no press of the power key is acted on while it is wiped.
+    takeInhibitors();
     eventTap_ = services_.inputTap.createTap(mask, &keyboardEventFilter, this);
     if (!eventTap_) {
         // No lock will give back what was changed for it: the top row and the restore timer
         // go back now (a grab held by another program must not leave the fn mode switched).
         stopRestoreTimer();
+        releaseInhibitors();
         if (!savedFnState_)
             guard_.writeFnState(false);
         refuse(tr("No se pudo iniciar el bloqueo."));
@@ -118,6 +122,26 @@ void LockSession::unlock(const std::optional<QString>& message) {
         guard_.writeCapsLock(*savedCapsLock_);
         assignNotifying(savedCapsLock_, std::nullopt, this, &LockSession::savedCapsLockChanged);
     }
+    // Last: a sleep or shutdown that waited for this lock goes ahead only now that it is over.
+    releaseInhibitors();
+}
+
+void LockSession::takeInhibitors() {
+    releaseInhibitors();
+    sleepInhibitor_ = services_.inhibitors.take(
+        Inhibition::delaySleepAndShutdown,
+        tr("Pulcro termina la limpieza del teclado antes del reposo o el apagado.").toStdString());
+    powerKeysInhibitor_ = services_.inhibitors.take(
+        Inhibition::blockPowerKeys,
+        tr("Pulcro bloquea el teclado para limpiarlo: las teclas de encendido y reposo no actúan.")
+            .toStdString());
+}
+
+void LockSession::releaseInhibitors() {
+    services_.inhibitors.release(sleepInhibitor_);
+    services_.inhibitors.release(powerKeysInhibitor_);
+    sleepInhibitor_ = 0;
+    powerKeysInhibitor_ = 0;
 }
 
 void LockSession::restoreBeforeExit() {

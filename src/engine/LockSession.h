@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeferredSteps.h"
+#include "platform/Inhibitors.h"
 #include "platform/InputEvent.h"
 
 #include <QObject>
@@ -13,6 +14,7 @@ namespace pulcro {
 
 class Clock;
 class HardwareStateGuard;
+class Inhibitors;
 class InputTap;
 class InputTapService;
 class LockOptions;
@@ -24,9 +26,11 @@ class Timers;
 class TopRowDetection;
 
 // One cleaning lock from start to end: the permission check, the hardware state saved at the
-// start and given back at the end, the input tap, the restore timer and the Escape gesture that
-// ends it. The event filter runs against this object (its userData) and defers every state
-// change to the main loop through queue(). Main thread only.
+// start and given back at the end, the input tap, the restore timer, the Escape gesture that
+// ends it, and what the system is asked to hold off meanwhile: sleep and shutdown wait until the
+// lock has ended, and the power, suspend and hibernate keys do nothing, so they can be wiped. The
+// event filter runs against this object (its userData) and defers every state change to the main
+// loop through queue(). Main thread only.
 class LockSession : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +40,7 @@ public:
         Timers& timers;
         Clock& clock;
         MainQueue& mainQueue;
+        Inhibitors& inhibitors;
     };
 
     LockSession(Services services, Permission& permission, const LockOptions& options,
@@ -70,6 +75,9 @@ public:
     bool hasEventTap() const { return eventTap_ != nullptr; }
     bool isTapAttached() const { return tapAttached_; }
     bool hasHardwareRestoreTimer() const { return hardwareRestoreTimer_ != nullptr; }
+    // The system holds off sleep and shutdown, or ignores the power keys, for this lock.
+    bool holdsSleep() const { return sleepInhibitor_ != 0; }
+    bool holdsPowerKeys() const { return powerKeysInhibitor_ != 0; }
     qint64 escapeCount() const { return escapeCount_; }
     double lastEscapeTime() const { return lastEscapeTime_; }
 
@@ -82,6 +90,9 @@ public:
     // Whether a pointer event other than a left click reaches the desktop during this lock.
     bool passesPointer() const { return hasExternalMouse_ && !builtInPointerOnly_; }
     bool wantsDetection(KeyCode code) const;
+    // The power button stands for the Touch ID key only while the system ignores it: otherwise
+    // pressing it powers off or suspends, and the key stays hardware-only.
+    bool deliversPowerKey() const { return powerKeysInhibitor_ != 0; }
     // Counts an Escape press; true when it is the one that ends the lock.
     bool countEscape();
     // Defers a step to the main loop, in order; the first pending step wakes the loop.
@@ -110,6 +121,8 @@ private:
     void setEscapeCount(qint64 value);
     void startRestoreTimer();
     void stopRestoreTimer();
+    void takeInhibitors();
+    void releaseInhibitors();
 
     Services services_;
     Permission& permission_;
@@ -130,6 +143,8 @@ private:
     double savedBrightness_;
     double savedBacklight_;
     std::unique_ptr<RepeatingTimer> hardwareRestoreTimer_;
+    InhibitorToken sleepInhibitor_ = 0;
+    InhibitorToken powerKeysInhibitor_ = 0;
     qint64 escapeCount_ = 0;
     double lastEscapeTime_ = 0.0;
     DeferredSteps deferred_;

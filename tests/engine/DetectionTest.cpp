@@ -146,12 +146,47 @@ TEST_F(Detection, everyTopRowKeyArrivingEndsThePassByItself) {
     e.startDetection();
     for (KeyCode k : kTopRow.toVector()) {
         EXPECT_TRUE(e.isDetecting());
-        press(k); // 253 cannot arrive on a real machine, but a key down with it can be injected
+        press(k); // 253 is the power button, delivered while logind ignores it
     }
     EXPECT_FALSE(e.isDetecting());
     EXPECT_TRUE(e.undetectableKeys().empty());
     EXPECT_EQ(settings->readBytes(settings::undetectableKeys), QByteArray("[]"));
     EXPECT_EQ(e.requiredKeys().size(), 78u);
+}
+
+// The power button stands for the Touch ID key only while the system ignores it; where that
+// cannot be had, pressing it would power off or suspend, so it is never counted and stays
+// hardware-only, while every other key counts as before.
+TEST_F(Detection, thePowerKeyCountsOnlyWhileTheSystemIgnoresIt) {
+    struct Row {
+        const char* name;
+        bool powerKeysBlocked;
+        KeyCodeSet storedAfterTheWholeRow;
+    };
+    const Row rows[] = {
+        {"held", true, {}},
+        {"refused", false, {253}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SimulatedPlatform p;
+        if (!row.powerKeysBlocked)
+            p.refusedInhibitions = {Inhibition::blockPowerKeys};
+        SettingsStore s(dir.filePath(QString("settings-%1.json").arg(row.name)));
+        KeyboardBlocker e(p, s);
+        e.lock();
+        e.startDetection();
+        for (KeyCode k : kTopRow.toVector()) {
+            p.inject(event_type::keyDown, k);
+            p.drainMainQueue();
+        }
+        EXPECT_EQ(e.detectionDetected().contains(253), row.powerKeysBlocked);
+        EXPECT_EQ(e.cleanedKeys().contains(253), row.powerKeysBlocked);
+        EXPECT_EQ(e.detectionDetected().size(), row.powerKeysBlocked ? 14u : 13u);
+        e.stopDetection();
+        EXPECT_EQ(decodeStored(s), row.storedAfterTheWholeRow);
+        EXPECT_EQ(e.isHardwareOnly(253), !row.powerKeysBlocked);
+    }
 }
 
 TEST_F(Detection, startWhileRunningAndStopWithoutAPassChangeNothing) {

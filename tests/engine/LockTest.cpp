@@ -141,10 +141,11 @@ TEST_F(Lock, lockRunsItsStepsInOrder) {
     auto& e = make();
     platform.clearCalls();
     e.lock();
-    EXPECT_EQ(platform.calls(),
-              (Calls{"activate", "trust prompt", "pointing.list", "fn.read", "fn.write 1",
-                     "caps.read", "brightness.read", "backlight.read", "timer.start 0.04",
-                     "tap.create 0xe405cfe", "tap.attach", "tap.enable 1"}));
+    EXPECT_EQ(
+        platform.calls(),
+        (Calls{"activate", "trust prompt", "pointing.list", "fn.read", "fn.write 1", "caps.read",
+               "brightness.read", "backlight.read", "timer.start 0.04", "inhibit.take sleep",
+               "inhibit.take powerKeys", "tap.create 0xe405cfe", "tap.attach", "tap.enable 1"}));
     EXPECT_TRUE(e.isLocked());
     EXPECT_TRUE(EngineProbe(e).hasEventTap());
     EXPECT_TRUE(EngineProbe(e).isTapAttached());
@@ -218,13 +219,69 @@ TEST_F(Lock, aRefusalForThePermissionHoldsUntilItIsGranted) {
     EXPECT_FALSE(e.isLocked());
 }
 
+// A lock abandoned because the tap was refused (another client holds a grab) puts back the fn
+// preference its third step wrote, and holds nothing of the system.
+TEST_F(Lock, aRefusedTapPutsBackTheFnPreferenceTheLockWrote) {
+    struct Row {
+        std::optional<bool> before;
+        Calls fnCalls;
+        std::optional<bool> after;
+    };
+    const Row rows[] = {
+        {std::nullopt, {"fn.read", "fn.write 1", "fn.write 0"}, false},
+        {false, {"fn.read", "fn.write 1", "fn.write 0"}, false},
+        {true, {"fn.read"}, true},
+    };
+    for (const Row& row : rows) {
+        SimulatedPlatform p;
+        p.fnState = row.before;
+        p.tapAvailable = false;
+        KeyboardBlocker e(p, *settings);
+        p.clearCalls();
+        e.lock();
+        EXPECT_FALSE(e.isLocked());
+        EXPECT_EQ(e.statusDetail(), "No se pudo iniciar el bloqueo.");
+        Calls fn;
+        for (const auto& c : p.calls())
+            if (c.rfind("fn.", 0) == 0)
+                fn.push_back(c);
+        EXPECT_EQ(fn, row.fnCalls);
+        EXPECT_EQ(p.fnState, row.after);
+        EXPECT_TRUE(p.heldInhibitions().empty());
+    }
+}
+
+// Where logind is missing or refuses, the lock goes on without holding anything off.
+TEST_F(Lock, refusedInhibitorsDoNotStopTheLock) {
+    platform.refusedInhibitions = {Inhibition::delaySleepAndShutdown, Inhibition::blockPowerKeys};
+    auto& e = make();
+    e.lock();
+    EXPECT_TRUE(e.isLocked());
+    EXPECT_TRUE(platform.heldInhibitions().empty());
+    e.unlock();
+    EXPECT_TRUE(callsMatching({"inhibit.release"}).empty());
+}
+
+TEST_F(Lock, theInhibitorsNameTheirReasonInSpanish) {
+    makeLocked();
+    const auto& why = platform.inhibitionReasons;
+    ASSERT_EQ(why.size(), 2u);
+    EXPECT_EQ(why.at(Inhibition::delaySleepAndShutdown),
+              "Pulcro termina la limpieza del teclado antes del reposo o el apagado.");
+    EXPECT_EQ(why.at(Inhibition::blockPowerKeys),
+              "Pulcro bloquea el teclado para limpiarlo: las teclas de encendido y reposo no "
+              "actúan.");
+}
+
 TEST_F(Lock, unlockRunsItsStepsInOrder) {
     platform.capsState = true;
     auto& e = makeLocked();
     platform.capsState = false; // toggled during the cleaning
     e.unlock();
-    EXPECT_EQ(platform.calls(), (Calls{"tap.detach", "tap.destroy", "timer.stop", "fn.write 0",
-                                       "caps.read", "caps.set 1"}));
+    // The inhibitors go last: a sleep that waited for the lock goes ahead once it is over.
+    EXPECT_EQ(platform.calls(),
+              (Calls{"tap.detach", "tap.destroy", "timer.stop", "fn.write 0", "caps.read",
+                     "caps.set 1", "inhibit.release sleep", "inhibit.release powerKeys"}));
     EXPECT_FALSE(e.isLocked());
     EXPECT_FALSE(EngineProbe(e).hasEventTap());
     EXPECT_FALSE(EngineProbe(e).isTapAttached());

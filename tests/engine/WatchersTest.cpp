@@ -49,6 +49,28 @@ TEST_F(Watchers, eachEventEndsALockWithItsMessage) {
     }
 }
 
+// Sleep and shutdown wait for the lock: the inhibitor is held from the lock on and given back
+// only once the lock has ended, whatever ended it.
+TEST_F(Watchers, theSleepInhibitorIsHeldWhileLockedAndGivenBackAfterTheLockEnds) {
+    for (const EventRow& row : kEvents) {
+        SCOPED_TRACE(row.message);
+        auto& e = makeLocked();
+        EXPECT_EQ(platform.heldInhibitions(),
+                  (std::multiset<Inhibition>{Inhibition::delaySleepAndShutdown,
+                                             Inhibition::blockPowerKeys}));
+        std::multiset<Inhibition> heldWhenTheLockEnded;
+        QObject::connect(&e, &KeyboardBlocker::isLockedChanged,
+                         [&] { heldWhenTheLockEnded = platform.heldInhibitions(); });
+        platform.emitSessionEvent(row.event);
+        EXPECT_FALSE(e.isLocked());
+        EXPECT_EQ(heldWhenTheLockEnded.count(Inhibition::delaySleepAndShutdown), 1u);
+        EXPECT_TRUE(platform.heldInhibitions().empty());
+        const Calls calls = callsMatching({"tap.destroy", "fn.write", "inhibit.release"});
+        EXPECT_EQ(calls, (Calls{"tap.destroy", "fn.write 0", "inhibit.release sleep",
+                                "inhibit.release powerKeys"}));
+    }
+}
+
 TEST_F(Watchers, eventsWhileUnlockedChangeNothing) {
     auto& e = make();
     e.lock();

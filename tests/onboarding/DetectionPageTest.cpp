@@ -138,6 +138,22 @@ TEST_F(OnboardingFixture, whenEveryKeyRespondsThePageMovesOnByItselfHalfASecondL
     EXPECT_EQ(engine->undetectableKeys(), KeyCodeSet{});
 }
 
+// Where the system will not ignore the power button, it is never counted: the page shows it as
+// hardware-only and waits for Confirmar.
+TEST_F(OnboardingFixture, withoutThePowerKeysHeldOffTheTouchIdKeyStaysHardwareOnly) {
+    platform.refusedInhibitions = {Inhibition::blockPowerKeys};
+    auto& m = startAt(3);
+    m.lockForTest();
+    pressWholeTopRow(*this);
+    EXPECT_EQ(m.detection()->statusText(), "13 de 14 detectadas · 1 son hardware puro.");
+    EXPECT_TRUE(engine->isDetecting());
+    elapse(1.0);
+    EXPECT_EQ(m.step(), 3);
+    m.forward(); // "Confirmar"
+    EXPECT_EQ(m.step(), 4);
+    EXPECT_EQ(engine->undetectableKeys(), KeyCodeSet{kTouchIdKeyCode});
+}
+
 TEST_F(OnboardingFixture, confirmingInsideTheHalfSecondMovesOnOnce) {
     auto& m = startAt(3);
     m.lockForTest();

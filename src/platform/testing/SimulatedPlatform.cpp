@@ -195,7 +195,8 @@ struct SimulatedPlatform::Services final : InputTapService,
     }
 
     InhibitorToken take(Inhibition what, const std::string& why) override {
-        p.record(std::string("inhibit.take ") + inhibitionName(what) + " " + why);
+        p.record(std::string("inhibit.take ") + inhibitionName(what));
+        p.inhibitionReasons[what] = why;
         if (p.refusedInhibitions.count(what))
             return 0;
         const InhibitorToken t = p.nextInhibitor_++;

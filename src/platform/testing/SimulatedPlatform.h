@@ -71,8 +71,9 @@ public:
     int liveRepeatingTimers() const;
     std::size_t pendingBackgroundWork() const;
     std::size_t watcherCount() const { return watchers_.size(); }
-    // The inhibitions held now.
+    // The inhibitions held now, and the reason given when each was last taken.
     std::multiset<Inhibition> heldInhibitions() const;
+    std::map<Inhibition, std::string> inhibitionReasons;
     int playCount(const std::string& path) const;
     int livePlayers(const std::string& path) const;
 

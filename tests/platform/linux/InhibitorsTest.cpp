@@ -1,7 +1,12 @@
 #include "PrivateBus.h"
 #include "StandInLogind.h"
+#include "engine/KeyboardBlocker.h"
+#include "model/SettingsStore.h"
+#include "platform/linux/DBusSessionEvents.h"
 #include "platform/linux/LogindInhibitors.h"
+#include "platform/testing/SimulatedPlatform.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -72,6 +77,58 @@ TEST_F(LogindInhibitorsTest, aRefusedInhibitGivesNoToken) {
     EXPECT_EQ(inhibitors->take(Inhibition::delaySleepAndShutdown, "x"), 0u);
     logind->refuseInhibit = false;
     EXPECT_NE(inhibitors->take(Inhibition::blockPowerKeys, "x"), 0u);
+}
+
+// The engine with logind's inhibitors and session events on the private bus (the rest
+// simulated): the delay inhibitor is taken at lock, a PrepareForSleep or PrepareForShutdown ends
+// the lock while the inhibitor is still held, and it is closed right after; an ordinary unlock
+// closes it too.
+TEST_F(LogindInhibitorsTest, theEngineEndsItsLockBeforeItLetsSleepOrShutdownGoAhead) {
+    DBusSessionEvents events(bus.address(), bus.address());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.sessionPath().isEmpty(); }, 10000));
+    SimulatedPlatform platform;
+    platform.inhibitorsOverride = inhibitors.get();
+    platform.sessionEventsOverride = &events;
+    QTemporaryDir dir;
+    SettingsStore settings(dir.filePath(QStringLiteral("settings.json")));
+    KeyboardBlocker engine(platform, settings);
+
+    std::size_t lock = 0; // index of this lock's first Inhibit request
+    bool heldWhenTheLockEnded = false;
+    QObject::connect(&engine, &KeyboardBlocker::isLockedChanged, [&] {
+        if (!engine.isLocked())
+            heldWhenTheLockEnded = logind->inhibitorHeld(lock);
+    });
+    for (const char* signal : {"PrepareForSleep", "PrepareForShutdown"}) {
+        SCOPED_TRACE(signal);
+        lock = logind->inhibitRequests().size();
+        engine.lock();
+        ASSERT_TRUE(engine.isLocked());
+        const auto requests = logind->inhibitRequests();
+        ASSERT_EQ(requests.size(), lock + 2);
+        EXPECT_EQ(requests[lock].what, "sleep:shutdown");
+        EXPECT_EQ(requests[lock].mode, "delay");
+        EXPECT_EQ(requests[lock].who, "Pulcro");
+        EXPECT_FALSE(requests[lock].why.isEmpty());
+        EXPECT_EQ(requests[lock + 1].mode, "block");
+        EXPECT_TRUE(logind->inhibitorHeld(lock));
+
+        heldWhenTheLockEnded = false;
+        sendSignal(logind->bus(), QStringLiteral("/org/freedesktop/login1"),
+                   QStringLiteral("org.freedesktop.login1.Manager"), QString::fromLatin1(signal),
+                   {true});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.isLocked(); }, 10000));
+        EXPECT_TRUE(heldWhenTheLockEnded) << "the inhibitor was closed before the lock ended";
+        EXPECT_TRUE(released(lock));
+        EXPECT_TRUE(released(lock + 1));
+    }
+
+    lock = logind->inhibitRequests().size();
+    engine.lock();
+    ASSERT_TRUE(logind->inhibitorHeld(lock));
+    engine.unlock();
+    EXPECT_TRUE(released(lock));
+    EXPECT_TRUE(released(lock + 1));
 }
 
 TEST(LogindInhibitors, aBusWithoutLogindGivesNoTokenAndNoBusNoBackend) {
