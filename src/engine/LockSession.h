@@ -14,7 +14,6 @@ namespace pulcro {
 
 class Clock;
 class HardwareStateGuard;
-class Inhibitors;
 class InputTap;
 class InputTapService;
 class LockOptions;
@@ -75,9 +74,6 @@ public:
     bool hasEventTap() const { return eventTap_ != nullptr; }
     bool isTapAttached() const { return tapAttached_; }
     bool hasHardwareRestoreTimer() const { return hardwareRestoreTimer_ != nullptr; }
-    // The system holds off sleep and shutdown, or ignores the power keys, for this lock.
-    bool holdsSleep() const { return sleepInhibitor_ != 0; }
-    bool holdsPowerKeys() const { return powerKeysInhibitor_ != 0; }
     qint64 escapeCount() const { return escapeCount_; }
     double lastEscapeTime() const { return lastEscapeTime_; }
 
