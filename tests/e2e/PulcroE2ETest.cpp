@@ -329,8 +329,10 @@ TEST(PulcroDisplayLost, whileLockedTheFnModeIsPutBackBeforeTheProcessEnds) {
     ASSERT_EQ(fnMode.mode(), "2");
     server.reset(); // the display is gone
 
-    // Qt's own exit status for a lost display.
-    ASSERT_EQ(pulcro.waitForExit(20000), 1) << "the program outlived its display";
+    // How it ends is Qt's (status 1; a sanitizer's leak report at exit may change it): what
+    // matters is that it ends and what it put back on the way.
+    ASSERT_TRUE(waitUntil([&] { return !pulcro.running(); }, 20000))
+        << "the program outlived its display";
     EXPECT_EQ(fnMode.mode(), "1");
 }
 
