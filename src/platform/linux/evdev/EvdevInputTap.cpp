@@ -197,7 +197,10 @@ void EvdevInputTap::handle(const guard::Record& record) {
                        const bool pass = callback_(*input, userData_) == FilterResult::pass;
                        sendMessage(guard::Verdict{record.seq, pass});
                    },
-                   [&](const guard::HeartbeatTimeout&) {
+                   [&](const guard::HeartbeatTimeout& t) {
+                       report(QStringLiteral("the main loop was silent for %1 ms; the input "
+                                             "guard gave the input back meanwhile")
+                                  .arg(t.silentMs));
                        // The guard gave the input back while we were silent and has taken it
                        // again: the filter hears it the way a slow tap is told it was disabled.
                        if (attached_) {
