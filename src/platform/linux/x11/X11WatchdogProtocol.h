@@ -10,8 +10,9 @@ namespace pulcro::x11_watchdog {
 
 // The watchdog gives the input back when no message has come for this long.
 inline constexpr std::chrono::milliseconds kStallLimit{2000};
-// How often Pulcro's main loop says it is alive.
-inline constexpr std::chrono::milliseconds kBeatInterval{100};
+// How often Pulcro's main loop says it is alive: four beats within the stall limit, few enough
+// that a lock at rest wakes the two processes only twice a second for them.
+inline constexpr std::chrono::milliseconds kBeatInterval{500};
 
 // Pulcro to the watchdog. Each of them also counts as a heartbeat.
 inline constexpr char kBeat = 'b';
