@@ -73,6 +73,8 @@ ContentViewModel& PulcroApp::contentViewModel() {
             ContentViewModel::Services{platform_->workspace(), platform_->timers(),
                                        platform_->clock()},
             consult);
+        connect(contentViewModel_.get(), &ContentViewModel::introductionRequested, this,
+                [this] { setOnboardingComplete(false); });
     }
     return *contentViewModel_;
 }

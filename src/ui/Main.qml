@@ -44,7 +44,6 @@ Window {
         }
         sourceComponent: OnboardingView {
             model: window.shell.newIntroduction()
-            settings: window.shell.settingsStore
             theme: window.viewModel.palette
             onboardingComplete: window.shell.onboardingComplete
             onOnboardingCompleteChanged: {

@@ -110,11 +110,12 @@ TEST_F(ShellTest, finishingFadesTheIntroductionOutAndVerIntroduccionBringsANewOn
     EXPECT_GT(overlay()->opacity(), 0.5); // fading, not gone at once
     ASSERT_TRUE(introductionGone());
 
-    // "Ver introducción" in the main window writes the same key with its own default.
+    // "Ver introducción" in the main window asks the shell, which stores false.
     QSignalSpy spy(app.get(), &PulcroApp::onboardingCompleteChanged);
     app->contentViewModel().showIntroduction();
     EXPECT_EQ(spy.count(), 1);
     EXPECT_FALSE(app->onboardingComplete());
+    EXPECT_EQ(app->settings().readBool(settings::onboardingComplete), false);
     EXPECT_LT(overlay()->opacity(), 0.5); // fading in, not there at once
     ASSERT_TRUE(QTest::qWaitFor([&] { return overlay()->opacity() == 1.0; }, 5000));
     EXPECT_TRUE(overlay()->isVisible());

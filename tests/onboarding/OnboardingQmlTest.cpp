@@ -34,7 +34,6 @@ public:
             Window {
                 id: w
                 required property var model
-                required property var settings
                 property alias view: view
                 property alias theme: theme
                 width: 920; height: 520; visible: true; color: "black"
@@ -44,7 +43,6 @@ public:
                     objectName: "onboarding"
                     anchors.fill: parent
                     model: w.model
-                    settings: w.settings
                     theme: theme
                 }
             })",
@@ -52,8 +50,7 @@ public:
         for (const QQmlError& e : component.errors())
             ADD_FAILURE() << e.toString().toStdString();
         QObject* object = component.createWithInitialProperties(
-            {{"model", QVariant::fromValue<QObject*>(&start(trusted))},
-             {"settings", QVariant::fromValue<QObject*>(settings.get())}});
+            {{"model", QVariant::fromValue<QObject*>(&start(trusted))}});
         if (!object)
             ADD_FAILURE() << component.errorString().toStdString();
         EXPECT_TRUE(object) << component.errorString().toStdString();
@@ -333,7 +330,8 @@ TEST(OnboardingView, showingItAgainStartsANewIntroduction) {
     w.click("forwardButton");
     w.click("closeButton");
     ASSERT_TRUE(w.view()->property("onboardingComplete").toBool());
-    w.settings->writeBool(QStringLiteral("onboardingComplete"), false); // "Ver introducción"
+    // "Ver introducción": the shell, the flag's owner, sets it back through the binding.
+    w.view()->setProperty("onboardingComplete", false);
     EXPECT_EQ(w.step(), 0);
     EXPECT_FALSE(w.model()->property("isComplete").toBool());
 }

@@ -245,19 +245,18 @@ TEST_F(ContentViewModelTest, aLockEndingWithOneRequiredKeyLeftAsksNothing) {
     EXPECT_TRUE(consulted.empty());
 }
 
-TEST_F(ContentViewModelTest, evaluarRequestsDirectlyAndTheIntroductionFlagIsStored) {
+TEST_F(ContentViewModelTest, evaluarRequestsDirectlyAndVerIntroduccionAsksTheShell) {
     makeViewModel();
     platform.clearCalls();
     vm->requestReview();
     EXPECT_EQ(reviewRequests(), 1);
     EXPECT_TRUE(consulted.empty());
 
-    EXPECT_TRUE(vm->onboardingComplete()); // this view's default
-    QSignalSpy changed(vm.get(), &ContentViewModel::onboardingCompleteChanged);
+    // The flag has one owner, the shell: this view asks it and stores nothing itself.
+    QSignalSpy requested(vm.get(), &ContentViewModel::introductionRequested);
     vm->showIntroduction();
-    EXPECT_EQ(settings->readBool(settings::onboardingComplete), false);
-    EXPECT_FALSE(vm->onboardingComplete());
-    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(requested.count(), 1);
+    EXPECT_FALSE(settings->contains(settings::onboardingComplete));
 }
 
 TEST_F(ContentViewModelTest, aRefusedLockIsExplainedInTheFooterInOrange) {

@@ -33,10 +33,6 @@ ContentViewModel::ContentViewModel(KeyboardBlocker& blocker, SettingsStore& sett
         connect(b, signal, this, &ContentViewModel::refresh);
     connect(b, &KeyboardBlocker::isLockedChanged, this, &ContentViewModel::onLockChanged);
     connect(&palette_, &ThemePalette::paletteChanged, this, &ContentViewModel::refresh);
-    connect(&settings_, &SettingsStore::valueChanged, this, [this](const QString& key) {
-        if (key == QLatin1String(settings::onboardingComplete))
-            emit onboardingCompleteChanged();
-    });
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) {
@@ -215,18 +211,6 @@ QColor ContentViewModel::swatchRingColor() const {
 
 QColor ContentViewModel::statusGlowColor() const {
     return color::withOpacity(statusDotColor(), 0.8);
-}
-
-bool ContentViewModel::onboardingComplete() const {
-    // This window's default: the introduction has been seen.
-    return settings_.boolValue(QLatin1String(settings::onboardingComplete), true);
-}
-
-void ContentViewModel::setOnboardingComplete(bool complete) {
-    if (complete == onboardingComplete() &&
-        settings_.contains(QLatin1String(settings::onboardingComplete)))
-        return;
-    settings_.writeBool(QLatin1String(settings::onboardingComplete), complete);
 }
 
 QVariantList ContentViewModel::grilleSlots(double width, double height) const {

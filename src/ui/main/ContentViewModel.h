@@ -75,8 +75,6 @@ class ContentViewModel : public QObject {
     Q_PROPERTY(QColor buttonLabelColor READ buttonLabelColor CONSTANT)
     Q_PROPERTY(QColor swatchRingColor READ swatchRingColor NOTIFY stateChanged)
     Q_PROPERTY(QColor statusGlowColor READ statusGlowColor NOTIFY stateChanged)
-    Q_PROPERTY(bool onboardingComplete READ onboardingComplete WRITE setOnboardingComplete NOTIFY
-                   onboardingCompleteChanged)
 
 public:
     // Asks the review policy about a completed cleaning at that time; true: request the prompt.
@@ -140,8 +138,6 @@ public:
     QColor buttonLabelColor() const;
     QColor swatchRingColor() const;
     QColor statusGlowColor() const;
-    bool onboardingComplete() const;
-    void setOnboardingComplete(bool complete);
 
     // The slots of a speaker grille of that size: a list of {x, y, width, height, radius}.
     Q_INVOKABLE QVariantList grilleSlots(double width, double height) const;
@@ -150,7 +146,8 @@ public:
     Q_INVOKABLE void viewShown();
     Q_INVOKABLE void toggleLock();
     Q_INVOKABLE void resetProgress();
-    Q_INVOKABLE void showIntroduction() { setOnboardingComplete(false); }
+    // "Ver introducción": asks the shell, the flag's one owner, to show the introduction again.
+    Q_INVOKABLE void showIntroduction() { emit introductionRequested(); }
     // "Evaluar Pulcro": the system request, without the policy.
     Q_INVOKABLE void requestReview();
     Q_INVOKABLE void openAccessibilitySettings() { blocker_.openAccessibilitySettings(); }
@@ -161,7 +158,7 @@ public:
 
 signals:
     void stateChanged();
-    void onboardingCompleteChanged();
+    void introductionRequested();
 
 private:
     void refresh();

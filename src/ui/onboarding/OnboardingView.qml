@@ -3,12 +3,11 @@ import QtQuick.Controls
 import Pulcro
 
 // The first-run introduction, laid over the main window while "onboardingComplete" is false.
-// Give it its model, and the settings store or a two-way onboardingComplete binding (or both);
-// `theme` (the shared palette) supplies the light or dark appearance when given.
+// Give it its model and a two-way binding to the shell's onboardingComplete, the flag's one
+// owner; `theme` (the shared palette) supplies the light or dark appearance when given.
 Item {
     id: root
     required property OnboardingModel model
-    property var settings: null
     property bool onboardingComplete: false
     property var theme: null
 
@@ -36,14 +35,6 @@ Item {
     // The same view shown again after "Ver introducción" is a new introduction.
     onOnboardingCompleteChanged: if (!root.onboardingComplete && root.model.isComplete)
         root.model.restart()
-    Connections {
-        target: root.settings
-        ignoreUnknownSignals: true
-        function onValueChanged(key) {
-            if (key === "onboardingComplete" && root.model.isComplete && !root.settings.boolValue(key, false))
-                root.model.restart();
-        }
-    }
 
     // Nothing under the introduction reacts to the pointer.
     MouseArea {
