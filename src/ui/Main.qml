@@ -52,11 +52,4 @@ Window {
             }
         }
     }
-
-    // The engine's own outcome text; not shown, read by the end-to-end test.
-    Text {
-        objectName: "statusDetail"
-        visible: false
-        text: window.blocker.statusDetail
-    }
 }

@@ -126,6 +126,19 @@ TEST_P(PanelRows, composesTheRowsForEachState) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PanelRows, ::testing::ValuesIn(kPanelRowsCases));
 
+TEST_F(MenuBarPanelModelTest, lockRowTitleSymbolAndTintFollowTheLock) {
+    make();
+    EXPECT_EQ(panel->lockTitle(), QStringLiteral("Bloquear teclado"));
+    EXPECT_EQ(panel->lockSymbol(), QStringLiteral("lock.fill"));
+    EXPECT_EQ(panel->lockTint(), panel->accentColor());
+    QSignalSpy changed(panel.get(), &MenuBarPanelModel::changed);
+    lock();
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(panel->lockTitle(), QStringLiteral("Desbloquear teclado"));
+    EXPECT_EQ(panel->lockSymbol(), QStringLiteral("lock.open.fill"));
+    EXPECT_EQ(panel->lockTint(), theme->red());
+}
+
 TEST_F(MenuBarPanelModelTest, updateRowExistsOnlyWithAStartedFramework) {
     make();
     setPermission(true);

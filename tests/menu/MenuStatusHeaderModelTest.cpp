@@ -95,6 +95,16 @@ TEST_P(HeaderCounts, countsOnlyRequiredKeys) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeaderCounts, ::testing::ValuesIn(kHeaderCountsCases));
 
+TEST_F(MenuStatusHeaderModelTest, stateColourIsTheThemesGreenOrRedByTheLock) {
+    make();
+    header.setBlocker(engine.get());
+    EXPECT_FALSE(header.stateColor().isValid()); // no theme yet
+    header.setTheme(theme.get());
+    EXPECT_EQ(header.stateColor(), theme->green());
+    lock();
+    EXPECT_EQ(header.stateColor(), theme->red());
+}
+
 TEST_F(MenuStatusHeaderModelTest, countNeverExceedsTheTotal) {
     make();
     header.setBlocker(engine.get());

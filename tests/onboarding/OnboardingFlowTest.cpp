@@ -50,6 +50,11 @@ TEST(OnboardingForwardButton, followsTheTableByStepPermissionAndTestLock) {
         EXPECT_EQ(b.tint, QString::fromUtf8(r.tint));
         EXPECT_EQ(b.minimumWidth, r.minimumWidth);
         EXPECT_EQ(b.action, r.action);
+        // The last page's symbol leads its label, with a wider gap; elsewhere it follows.
+        const bool last = r.action == Action::finish;
+        EXPECT_EQ(b.leadingSymbol(), last ? b.symbol : QString());
+        EXPECT_EQ(b.trailingSymbol(), last ? QString() : b.symbol);
+        EXPECT_EQ(b.symbolSpacing(), last ? 6 : 4);
     }
 }
 

@@ -56,8 +56,9 @@ Rectangle {
             objectName: "menuLockRow"
             width: column.width
             theme: root.theme
-            accent: root.panel.accentColor
-            isLocked: root.blocker.isLocked
+            title: root.panel.lockTitle
+            symbol: root.panel.lockSymbol
+            tint: root.panel.lockTint
             onClicked: root.panel.toggleLock()
         }
 

@@ -85,6 +85,18 @@ bool MenuBarPanelModel::isLocked() const {
     return blocker_.isLocked();
 }
 
+QString MenuBarPanelModel::lockTitle() const {
+    return isLocked() ? tr("Desbloquear teclado") : tr("Bloquear teclado");
+}
+
+QString MenuBarPanelModel::lockSymbol() const {
+    return isLocked() ? QStringLiteral("lock.open.fill") : QStringLiteral("lock.fill");
+}
+
+QColor MenuBarPanelModel::lockTint() const {
+    return isLocked() ? theme_.red() : accentColor();
+}
+
 bool MenuBarPanelModel::showsPermissionWarning() const {
     return !blocker_.hasPermission();
 }
@@ -159,15 +171,10 @@ std::vector<MenuRowEntry> MenuBarPanelModel::rows() const {
     std::vector<MenuRowEntry> out;
     const auto divider = [&out] { out.push_back({Kind::divider, {}, {}, true, {}}); };
     const auto onOff = [](bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); };
-    const bool locked = isLocked();
 
     out.push_back({Kind::header, header_.title(), header_.symbol(), true, header_.subtitleLine()});
     divider();
-    out.push_back({Kind::lock,
-                   locked ? tr("Desbloquear teclado") : tr("Bloquear teclado"),
-                   locked ? QStringLiteral("lock.open.fill") : QStringLiteral("lock.fill"),
-                   true,
-                   {}});
+    out.push_back({Kind::lock, lockTitle(), lockSymbol(), true, {}});
     if (showsPermissionWarning()) {
         divider();
         out.push_back({Kind::action,

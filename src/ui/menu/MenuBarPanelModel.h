@@ -37,6 +37,11 @@ class MenuBarPanelModel : public QObject {
     Q_PROPERTY(bool appearanceOpen READ appearanceOpen WRITE setAppearanceOpen NOTIFY changed)
 
     Q_PROPERTY(bool isLocked READ isLocked NOTIFY changed)
+    // The lock row: "Bloquear teclado" or "Desbloquear teclado", its pictogram, and its tint
+    // (red while locked, the accent colour otherwise).
+    Q_PROPERTY(QString lockTitle READ lockTitle NOTIFY changed)
+    Q_PROPERTY(QString lockSymbol READ lockSymbol NOTIFY changed)
+    Q_PROPERTY(QColor lockTint READ lockTint NOTIFY changed)
     Q_PROPERTY(bool showsPermissionWarning READ showsPermissionWarning NOTIFY changed)
     // The options and appearance sections exist only while unlocked.
     Q_PROPERTY(bool showsSections READ showsSections NOTIFY changed)
@@ -75,6 +80,9 @@ public:
     void setAppearanceOpen(bool open);
 
     bool isLocked() const;
+    QString lockTitle() const;
+    QString lockSymbol() const;
+    QColor lockTint() const;
     bool showsPermissionWarning() const;
     bool showsSections() const;
     bool showsSoundRows() const;

@@ -3,16 +3,16 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Pulcro
 
-// The large lock/unlock row. The whole row, margins included, is the button.
+// The large lock/unlock row. The whole row, margins included, is the button. Its title,
+// pictogram and tint come from the panel's model.
 AbstractButton {
     id: root
-    property bool isLocked: false
     property var theme
-    property color accent: root.theme.blue
+    property string title
+    property string symbol
+    property color tint
 
     readonly property string rowKind: "lock"
-    readonly property string title: root.isLocked ? qsTr("Desbloquear teclado") : qsTr("Bloquear teclado")
-    readonly property color tint: root.isLocked ? root.theme.red : root.accent
 
     implicitWidth: 290
     implicitHeight: content.implicitHeight + 22
@@ -38,7 +38,7 @@ AbstractButton {
                 Symbol {
                     id: icon
                     anchors.centerIn: parent
-                    name: root.isLocked ? "lock.open.fill" : "lock.fill"
+                    name: root.symbol
                     size: 15
                     color: root.tint
                 }

@@ -11,7 +11,7 @@ Item {
 
     readonly property string rowKind: "header"
     readonly property string title: model.title
-    readonly property color stateColor: model.isLocked ? root.theme.red : root.theme.green
+    readonly property color stateColor: model.stateColor
 
     implicitWidth: 290
     implicitHeight: column.implicitHeight + 20
@@ -19,6 +19,7 @@ Item {
     MenuStatusHeaderModel {
         id: model
         blocker: root.blocker
+        theme: root.theme
     }
 
     ColumnLayout {

@@ -79,4 +79,22 @@ QString MenuStatusHeaderModel::subtitleLine() const {
     return showsCount() ? countLabel() + QLatin1Char(' ') + countText() : subtitle();
 }
 
+void MenuStatusHeaderModel::setTheme(ThemePalette* theme) {
+    if (theme_ == theme)
+        return;
+    if (theme_)
+        disconnect(theme_, nullptr, this, nullptr);
+    theme_ = theme;
+    if (theme_)
+        connect(theme_, &ThemePalette::paletteChanged, this, &MenuStatusHeaderModel::changed);
+    emit themeChanged();
+    emit changed();
+}
+
+QColor MenuStatusHeaderModel::stateColor() const {
+    if (!theme_)
+        return {};
+    return isLocked() ? theme_->red() : theme_->green();
+}
+
 } // namespace pulcro

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "appearance/ThemePalette.h"
 #include "engine/KeyboardBlocker.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,7 +15,10 @@ namespace pulcro {
 class MenuStatusHeaderModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(pulcro::KeyboardBlocker* blocker READ blocker WRITE setBlocker NOTIFY blockerChanged)
+    Q_PROPERTY(pulcro::ThemePalette* theme READ theme WRITE setTheme NOTIFY themeChanged)
     Q_PROPERTY(bool isLocked READ isLocked NOTIFY changed)
+    // The badge, dot and bar colour: red while locked, green otherwise (invalid without a theme).
+    Q_PROPERTY(QColor stateColor READ stateColor NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString symbol READ symbol NOTIFY changed)
     // The plain subtitle; empty while the count form ("Limpieza" and countText) is shown.
@@ -31,6 +36,9 @@ public:
 
     KeyboardBlocker* blocker() const { return blocker_; }
     void setBlocker(KeyboardBlocker* blocker);
+    ThemePalette* theme() const { return theme_; }
+    void setTheme(ThemePalette* theme);
+    QColor stateColor() const;
 
     bool isLocked() const;
     QString title() const;
@@ -49,12 +57,14 @@ public:
 
 signals:
     void blockerChanged();
+    void themeChanged();
     void changed();
 
 private:
     bool hasCleanedKeys() const;
 
     QPointer<KeyboardBlocker> blocker_;
+    QPointer<ThemePalette> theme_;
 };
 
 } // namespace pulcro

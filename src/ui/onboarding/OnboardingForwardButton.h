@@ -25,6 +25,12 @@ public:
     double minimumWidth = 0; // points
     Action action = Action::advance;
 
+    // Where the symbol goes: before the label on the last page ("Empezar a limpiar"), after it
+    // elsewhere; and the gap between them.
+    QString leadingSymbol() const { return action == Action::finish ? symbol : QString(); }
+    QString trailingSymbol() const { return action == Action::finish ? QString() : symbol; }
+    double symbolSpacing() const { return action == Action::finish ? 6 : 4; }
+
     static OnboardingForwardButton forState(int step, bool permissionGranted, bool detectionLocked);
 
     bool operator==(const OnboardingForwardButton&) const = default;

@@ -205,9 +205,9 @@ Item {
                     visible: root.model.forwardProminent
                     text: root.model.forwardLabel
                     // "Empezar a limpiar" is a label with its symbol first; the others lead on.
-                    leadingSymbol: root.model.step === 4 ? root.model.forwardSymbol : ""
-                    trailingSymbol: root.model.step === 4 ? "" : root.model.forwardSymbol
-                    symbolSpacing: root.model.step === 4 ? 6 : 4
+                    leadingSymbol: root.model.forwardLeadingSymbol
+                    trailingSymbol: root.model.forwardTrailingSymbol
+                    symbolSpacing: root.model.forwardSymbolSpacing
                     tint: root.model.forwardTint
                     minimumWidth: root.model.forwardMinimumWidth
                     onClicked: root.model.forward()

@@ -40,6 +40,9 @@ class OnboardingViewModel : public QObject {
     Q_PROPERTY(bool backVisible READ backVisible NOTIFY stepChanged)
     Q_PROPERTY(QString forwardLabel READ forwardLabel NOTIFY forwardButtonChanged)
     Q_PROPERTY(QString forwardSymbol READ forwardSymbol NOTIFY forwardButtonChanged)
+    Q_PROPERTY(QString forwardLeadingSymbol READ forwardLeadingSymbol NOTIFY forwardButtonChanged)
+    Q_PROPERTY(QString forwardTrailingSymbol READ forwardTrailingSymbol NOTIFY forwardButtonChanged)
+    Q_PROPERTY(double forwardSymbolSpacing READ forwardSymbolSpacing NOTIFY forwardButtonChanged)
     Q_PROPERTY(bool forwardProminent READ forwardProminent NOTIFY forwardButtonChanged)
     Q_PROPERTY(QColor forwardTint READ forwardTint NOTIFY forwardButtonChanged)
     Q_PROPERTY(double forwardMinimumWidth READ forwardMinimumWidth NOTIFY forwardButtonChanged)
@@ -99,6 +102,9 @@ public:
     OnboardingForwardButton forwardButton() const;
     QString forwardLabel() const { return forwardButton().label; }
     QString forwardSymbol() const { return forwardButton().symbol; }
+    QString forwardLeadingSymbol() const { return forwardButton().leadingSymbol(); }
+    QString forwardTrailingSymbol() const { return forwardButton().trailingSymbol(); }
+    double forwardSymbolSpacing() const { return forwardButton().symbolSpacing(); }
     bool forwardProminent() const { return forwardButton().prominent; }
     QColor forwardTint() const;
     double forwardMinimumWidth() const { return forwardButton().minimumWidth; }
