@@ -25,8 +25,7 @@ Item {
             radius: root.radius + spread
             color: "transparent"
             border.color: root.color
-            border.width: Math.min(spread + root.radius + Math.abs(root.offsetY),
-                                   Math.min(width, height) / 2)
+            border.width: Math.min(spread + root.radius + Math.abs(root.offsetY), Math.min(width, height) / 2)
             opacity: 1 / root.layers
         }
     }

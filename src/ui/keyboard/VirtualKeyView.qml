@@ -14,13 +14,48 @@ Item {
     property color border: key.borderColor
     property color shadow: key.shadowColor
 
-    Behavior on faceTop { ColorAnimation { duration: root.changeDuration; easing.type: Easing.InOutQuad } }
-    Behavior on faceBottom { ColorAnimation { duration: root.changeDuration; easing.type: Easing.InOutQuad } }
-    Behavior on legend { ColorAnimation { duration: root.changeDuration; easing.type: Easing.InOutQuad } }
-    Behavior on secondaryLegend { ColorAnimation { duration: root.changeDuration; easing.type: Easing.InOutQuad } }
-    Behavior on border { ColorAnimation { duration: root.changeDuration; easing.type: Easing.InOutQuad } }
-    Behavior on shadow { ColorAnimation { duration: root.changeDuration; easing.type: Easing.InOutQuad } }
-    Behavior on opacity { NumberAnimation { duration: root.changeDuration; easing.type: Easing.InOutQuad } }
+    Behavior on faceTop  {
+        ColorAnimation {
+            duration: root.changeDuration
+            easing.type: Easing.InOutQuad
+        }
+    }
+    Behavior on faceBottom  {
+        ColorAnimation {
+            duration: root.changeDuration
+            easing.type: Easing.InOutQuad
+        }
+    }
+    Behavior on legend  {
+        ColorAnimation {
+            duration: root.changeDuration
+            easing.type: Easing.InOutQuad
+        }
+    }
+    Behavior on secondaryLegend  {
+        ColorAnimation {
+            duration: root.changeDuration
+            easing.type: Easing.InOutQuad
+        }
+    }
+    Behavior on border  {
+        ColorAnimation {
+            duration: root.changeDuration
+            easing.type: Easing.InOutQuad
+        }
+    }
+    Behavior on shadow  {
+        ColorAnimation {
+            duration: root.changeDuration
+            easing.type: Easing.InOutQuad
+        }
+    }
+    Behavior on opacity  {
+        NumberAnimation {
+            duration: root.changeDuration
+            easing.type: Easing.InOutQuad
+        }
+    }
 
     objectName: "key" + key.keyCode
     x: key.x
@@ -42,8 +77,14 @@ Item {
         anchors.fill: parent
         radius: 4.5
         gradient: Gradient {
-            GradientStop { position: 0; color: root.faceTop }
-            GradientStop { position: 1; color: root.faceBottom }
+            GradientStop {
+                position: 0
+                color: root.faceTop
+            }
+            GradientStop {
+                position: 1
+                color: root.faceBottom
+            }
         }
         border.width: 0.5
         border.color: root.border
@@ -54,11 +95,16 @@ Item {
         anchors.fill: parent
         sourceComponent: {
             switch (root.key.displayKind) {
-            case "letter": return letterLegend
-            case "text": return textLegend
-            case "symbol": return symbolLegend
-            case "textWithSecondary": return twoLineLegend
-            default: return null
+            case "letter":
+                return letterLegend;
+            case "text":
+                return textLegend;
+            case "symbol":
+                return symbolLegend;
+            case "textWithSecondary":
+                return twoLineLegend;
+            default:
+                return null;
             }
         }
     }

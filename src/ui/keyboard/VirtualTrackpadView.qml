@@ -15,11 +15,36 @@ Item {
     property color iconColor: model.iconColor
     property color captionColor: model.captionColor
 
-    Behavior on glowOpacity { NumberAnimation { duration: root.changeDuration; easing.type: Easing.InOutQuad } }
-    Behavior on border { ColorAnimation { duration: root.changeDuration; easing.type: Easing.InOutQuad } }
-    Behavior on shadow { ColorAnimation { duration: root.changeDuration; easing.type: Easing.InOutQuad } }
-    Behavior on iconColor { ColorAnimation { duration: root.changeDuration; easing.type: Easing.InOutQuad } }
-    Behavior on captionColor { ColorAnimation { duration: root.changeDuration; easing.type: Easing.InOutQuad } }
+    Behavior on glowOpacity  {
+        NumberAnimation {
+            duration: root.changeDuration
+            easing.type: Easing.InOutQuad
+        }
+    }
+    Behavior on border  {
+        ColorAnimation {
+            duration: root.changeDuration
+            easing.type: Easing.InOutQuad
+        }
+    }
+    Behavior on shadow  {
+        ColorAnimation {
+            duration: root.changeDuration
+            easing.type: Easing.InOutQuad
+        }
+    }
+    Behavior on iconColor  {
+        ColorAnimation {
+            duration: root.changeDuration
+            easing.type: Easing.InOutQuad
+        }
+    }
+    Behavior on captionColor  {
+        ColorAnimation {
+            duration: root.changeDuration
+            easing.type: Easing.InOutQuad
+        }
+    }
 
     SoftShadow {
         anchors.fill: parent
@@ -43,20 +68,61 @@ Item {
             readonly property real r: root.cornerRadius
             strokeWidth: -1
             fillGradient: LinearGradient {
-                x1: 0; y1: 0
-                x2: root.width; y2: root.height
-                GradientStop { position: 0; color: root.model.glowTopLeft }
-                GradientStop { position: 1; color: root.model.glowBottomRight }
+                x1: 0
+                y1: 0
+                x2: root.width
+                y2: root.height
+                GradientStop {
+                    position: 0
+                    color: root.model.glowTopLeft
+                }
+                GradientStop {
+                    position: 1
+                    color: root.model.glowBottomRight
+                }
             }
-            startX: r; startY: 0
-            PathLine { x: root.width - root.cornerRadius; y: 0 }
-            PathArc { x: root.width; y: root.cornerRadius; radiusX: root.cornerRadius; radiusY: root.cornerRadius }
-            PathLine { x: root.width; y: root.height - root.cornerRadius }
-            PathArc { x: root.width - root.cornerRadius; y: root.height; radiusX: root.cornerRadius; radiusY: root.cornerRadius }
-            PathLine { x: root.cornerRadius; y: root.height }
-            PathArc { x: 0; y: root.height - root.cornerRadius; radiusX: root.cornerRadius; radiusY: root.cornerRadius }
-            PathLine { x: 0; y: root.cornerRadius }
-            PathArc { x: root.cornerRadius; y: 0; radiusX: root.cornerRadius; radiusY: root.cornerRadius }
+            startX: r
+            startY: 0
+            PathLine {
+                x: root.width - root.cornerRadius
+                y: 0
+            }
+            PathArc {
+                x: root.width
+                y: root.cornerRadius
+                radiusX: root.cornerRadius
+                radiusY: root.cornerRadius
+            }
+            PathLine {
+                x: root.width
+                y: root.height - root.cornerRadius
+            }
+            PathArc {
+                x: root.width - root.cornerRadius
+                y: root.height
+                radiusX: root.cornerRadius
+                radiusY: root.cornerRadius
+            }
+            PathLine {
+                x: root.cornerRadius
+                y: root.height
+            }
+            PathArc {
+                x: 0
+                y: root.height - root.cornerRadius
+                radiusX: root.cornerRadius
+                radiusY: root.cornerRadius
+            }
+            PathLine {
+                x: 0
+                y: root.cornerRadius
+            }
+            PathArc {
+                x: root.cornerRadius
+                y: 0
+                radiusX: root.cornerRadius
+                radiusY: root.cornerRadius
+            }
         }
     }
 

@@ -34,17 +34,16 @@ ComboBox {
     }
     // The widest label, so the button keeps its size whatever is selected.
     readonly property real widestLabel: {
-        let w = 0
-        const m = root.model
+        let w = 0;
+        const m = root.model;
         for (let i = 0; m && i < m.length; ++i)
-            w = Math.max(w, fm.advanceWidth(m[i].displayName))
-        return Math.ceil(w)
+            w = Math.max(w, fm.advanceWidth(m[i].displayName));
+        return Math.ceil(w);
     }
 
     background: Rectangle {
         radius: 5
-        color: Qt.rgba(root.theme.label.r, root.theme.label.g, root.theme.label.b,
-                       root.pressed ? 0.18 : 0.10)
+        color: Qt.rgba(root.theme.label.r, root.theme.label.g, root.theme.label.b, root.pressed ? 0.18 : 0.10)
         border.width: 0.5
         border.color: root.theme.tertiaryLabel
     }

@@ -32,7 +32,8 @@ Column {
         focusPolicy: Qt.NoFocus
         onClicked: root.isOpenEdited(!root.isOpen)
 
-        background: Item {}
+        background: Item {
+        }
         contentItem: Item {
             RowLayout {
                 id: headerRow
@@ -69,7 +70,7 @@ Column {
                     size: 9
                     color: root.theme.tertiaryLabel
                     rotation: root.isOpen ? 90 : 0
-                    Behavior on rotation {
+                    Behavior on rotation  {
                         NumberAnimation {
                             duration: 180
                             easing.type: Easing.InOutQuad
@@ -87,7 +88,7 @@ Column {
         clip: true
         height: root.isOpen ? rows.implicitHeight + 4 : 0
         visible: height > 0
-        Behavior on height {
+        Behavior on height  {
             NumberAnimation {
                 duration: 180
                 easing.type: Easing.InOutQuad
@@ -100,13 +101,13 @@ Column {
             spacing: 0
             y: root.isOpen ? 0 : -implicitHeight
             opacity: root.isOpen ? 1 : 0
-            Behavior on y {
+            Behavior on y  {
                 NumberAnimation {
                     duration: 180
                     easing.type: Easing.InOutQuad
                 }
             }
-            Behavior on opacity {
+            Behavior on opacity  {
                 NumberAnimation {
                     duration: 180
                     easing.type: Easing.InOutQuad

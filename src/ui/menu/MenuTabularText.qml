@@ -13,10 +13,10 @@ Row {
         font.pixelSize: root.pixelSize
     }
     readonly property real digitWidth: {
-        let widest = 0
+        let widest = 0;
         for (let d = 0; d <= 9; ++d)
-            widest = Math.max(widest, metrics.advanceWidth(String(d)))
-        return Math.ceil(widest)
+            widest = Math.max(widest, metrics.advanceWidth(String(d)));
+        return Math.ceil(widest);
     }
 
     Repeater {

@@ -23,9 +23,9 @@ MenuControlRow {
         focusPolicy: Qt.NoFocus
         checked: root.isOn
         onToggled: {
-            const wanted = checked
-            checked = Qt.binding(() => root.isOn)
-            root.isOnEdited(wanted)
+            const wanted = checked;
+            checked = Qt.binding(() => root.isOn);
+            root.isOnEdited(wanted);
         }
         // The smallest switch: 26 × 15.
         implicitWidth: 26
@@ -42,14 +42,16 @@ MenuControlRow {
                 height: 12
                 radius: 6
                 color: "white"
-                Behavior on x {
+                Behavior on x  {
                     NumberAnimation {
                         duration: 120
                     }
                 }
             }
         }
-        contentItem: Item {}
-        background: Item {}
+        contentItem: Item {
+        }
+        background: Item {
+        }
     }
 }
