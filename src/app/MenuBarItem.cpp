@@ -1,21 +1,19 @@
 #include "MenuBarItem.h"
 
 #include "AppUpdater.h"
+#include "TrayIconEngine.h"
 #include "appearance/ThemePalette.h"
 #include "engine/KeyboardBlocker.h"
 #include "model/SettingsStore.h"
 #include "platform/Bundle.h"
 #include "platform/SystemAppearance.h"
 #include "platform/linux/x11/X11Session.h"
-#include "ui/components/SymbolGlyphs.h"
-#include "ui/components/SymbolTable.h"
 #include "ui/menu/MenuBarPanelModel.h"
 #include "ui/menu/MenuShortcuts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
@@ -74,7 +72,7 @@ MenuBarItem::MenuBarItem(KeyboardBlocker& blocker, SettingsStore& settings, Them
 
     connect(&blocker_, &KeyboardBlocker::isLockedChanged, this, &MenuBarItem::updateIcon);
     connect(&appearance_, &SystemAppearance::changed, this, [this] {
-        shownSymbol_.clear(); // the ink changed: draw again
+        shownIcon_.clear(); // the ink changed: draw again
         updateIcon();
     });
     updateIcon();
@@ -100,48 +98,34 @@ QString MenuBarItem::symbolName() const {
                                : QStringLiteral("keyboard");
 }
 
-void MenuBarItem::updateIcon() {
-    const QString name = symbolName();
-    if (name == shownSymbol_)
-        return;
-    shownSymbol_ = name;
-    tray_->setIcon(symbolIcon(name, appearance_.primaryLabelColor()));
-    emit iconChanged();
+QString MenuBarItem::iconName() const {
+    return QStringLiteral(PULCRO_APP_ID) +
+           (blocker_.isLocked() ? QStringLiteral("-locked-symbolic") : QStringLiteral("-symbolic"));
 }
 
-QIcon MenuBarItem::symbolIcon(const QString& name, const QColor& color) {
-    const SymbolGlyph glyph = SymbolTable::glyph(name);
-    const QString family = SymbolGlyphs::ensureFontLoaded();
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        if (glyph.isValid() && !family.isEmpty()) {
-            QPainter painter(&pixmap);
-            painter.setRenderHint(QPainter::TextAntialiasing);
-            painter.setPen(color);
-            QFont font(family);
-            font.setPixelSize(qMax(1, qRound(size * glyph.scale)));
-            painter.setFont(font);
-            painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, glyph.text);
-            if (!glyph.badge.isEmpty()) {
-                // The badge sits on the bottom-right corner, cut out of the main glyph.
-                const int badge = qMax(1, qRound(size * 0.55));
-                const QRect corner(size - badge, size - badge, badge, badge);
-                painter.setCompositionMode(QPainter::CompositionMode_Clear);
-                painter.setBrush(Qt::black);
-                painter.setPen(Qt::NoPen);
-                painter.drawEllipse(corner.adjusted(-1, -1, 1, 1));
-                painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-                painter.setPen(color);
-                font.setPixelSize(badge);
-                painter.setFont(font);
-                painter.drawText(corner, Qt::AlignCenter, glyph.badge);
-            }
-        }
-        icon.addPixmap(pixmap);
+QColor MenuBarItem::panelInk(const QString& currentDesktops, ColorScheme scheme) {
+    // GNOME's top bar (and the shells built on it) is dark in light mode too.
+    static const QStringList darkBars = {QStringLiteral("GNOME"), QStringLiteral("ubuntu"),
+                                         QStringLiteral("Unity"), QStringLiteral("Pantheon")};
+    for (const QString& d : currentDesktops.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        if (darkBars.contains(d, Qt::CaseInsensitive))
+            return QColor(0xff, 0xff, 0xff);
     }
-    return icon;
+    // Elsewhere the panel follows the desktop's appearance.
+    return scheme == ColorScheme::dark ? QColor(0xff, 0xff, 0xff) : QColor(0x2e, 0x34, 0x36);
+}
+
+void MenuBarItem::updateIcon() {
+    const QString name = iconName();
+    if (name == shownIcon_)
+        return;
+    shownIcon_ = name;
+    const auto file = bundle_.resourcePath(name.toStdString(), "svg", "icons");
+    const QColor ink =
+        panelInk(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), appearance_.colorScheme());
+    tray_->setIcon(
+        QIcon(new TrayIconEngine(name, file ? QString::fromStdString(*file) : QString(), ink)));
+    emit iconChanged();
 }
 
 QQuickWindow* MenuBarItem::panel() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ColorScheme.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -46,6 +48,12 @@ public:
 
     // The pictogram name of the icon now: "keyboard.badge.xmark" while locked, else "keyboard".
     QString symbolName() const;
+    // Its name in the icon theme: the application id with "-symbolic", or "-locked-symbolic"
+    // while locked (both installed in hicolor, and in the resources' icons folder).
+    QString iconName() const;
+    // The colour a panel of that desktop draws its symbolic icons in, for the pixels sent to
+    // panels that do not look the name up.
+    static QColor panelInk(const QString& currentDesktops, ColorScheme scheme);
     QSystemTrayIcon& trayIcon() { return *tray_; }
     QMenu& contextMenu() { return *menu_; }
     QAction& openWindowAction() { return *openWindow_; }
@@ -68,9 +76,6 @@ public:
     // upper half of the screen, above otherwise, centred on it and kept inside the screen.
     static QRect panelGeometry(const QRect& iconGeometry, const QPoint& anchor,
                                const QSize& panelSize, const QRect& available);
-
-    // The pictogram drawn with the bundled icon font as an icon of the usual tray sizes.
-    static QIcon symbolIcon(const QString& name, const QColor& color);
 
 signals:
     void iconChanged();
@@ -100,7 +105,7 @@ private:
     QAction* quit_ = nullptr;
     std::unique_ptr<QQuickWindow> panel_;
     bool panelFailed_ = false;
-    QString shownSymbol_;
+    QString shownIcon_;
     // When the panel last went away by losing focus: a click on the icon that caused it must
     // not open it again at once.
     QElapsedTimer hiddenByFocusLoss_;

@@ -5,6 +5,8 @@
 #include "model/SettingsKeys.h"
 #include "model/SettingsStore.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QVariantMap>
 
 namespace pulcro {
@@ -110,6 +112,12 @@ QColor ThemePalette::swatchColorOf(const QString& raw) const {
 
 QColor ThemePalette::faded(const QColor& c, double factor) const {
     return color::withOpacity(c, factor);
+}
+
+QColor ThemePalette::accentColor() const {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return blue();
+    return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
 }
 
 } // namespace pulcro

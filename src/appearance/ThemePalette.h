@@ -63,6 +63,8 @@ class ThemePalette : public QObject {
     Q_PROPERTY(QColor orange READ orange NOTIFY paletteChanged)
     Q_PROPERTY(QColor red READ red NOTIFY paletteChanged)
     Q_PROPERTY(QColor blue READ blue NOTIFY paletteChanged)
+    // The desktop's accent (selection) colour, for switches that are on.
+    Q_PROPERTY(QColor accentColor READ accentColor NOTIFY paletteChanged)
     Q_PROPERTY(QColor yellow READ yellow NOTIFY paletteChanged)
     Q_PROPERTY(QColor purple READ purple NOTIFY paletteChanged)
     Q_PROPERTY(QColor label READ label NOTIFY paletteChanged)
@@ -125,6 +127,7 @@ public:
     QColor label() const { return system_.label; }
     QColor secondaryLabel() const { return system_.secondaryLabel; }
     QColor tertiaryLabel() const { return system_.tertiaryLabel; }
+    QColor accentColor() const;
     QColor menuBackgroundColor() const { return system_.menuBackground; }
     QColor menuBorderColor() const { return system_.menuBorder; }
     QColor menuHighlightColor() const { return system_.menuHighlight; }

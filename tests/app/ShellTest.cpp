@@ -44,6 +44,10 @@ protected:
     void start(std::optional<bool> onboardingComplete = std::nullopt, bool withFramework = false) {
         auto sim = std::make_unique<SimulatedPlatform>();
         platform = sim.get();
+        for (const char* icon : {"io.github.pulcro.Pulcro-symbolic.svg",
+                                 "io.github.pulcro.Pulcro-locked-symbolic.svg"})
+            platform->resources[std::string("icons/") + icon] =
+                std::string(PULCRO_RESOURCE_DIR "/icons/") + icon;
         if (withFramework) {
             platform->infoEntries["updateSigningKey"] = QStringLiteral("key");
             platform->updateControllerFactory = [this] {
@@ -145,19 +149,54 @@ TEST_F(ShellTest, menuBarImageFollowsTheLockState) {
     EXPECT_FALSE(item.trayIcon().icon().isNull());
 }
 
-TEST_F(ShellTest, symbolIconsAreDrawnFromTheTable) {
-    for (const char* name : {"keyboard", "keyboard.badge.xmark"}) {
-        SCOPED_TRACE(name);
-        const QImage image =
-            MenuBarItem::symbolIcon(QString::fromLatin1(name), Qt::white).pixmap(22).toImage();
-        int ink = 0;
+TEST_F(ShellTest, theTrayIconIsTheThemesSymbolicIconInThePanelsInk) {
+    start(true);
+    MenuBarItem& item = *app->menuBarItem();
+    EXPECT_EQ(item.iconName(), "io.github.pulcro.Pulcro-symbolic");
+    // The name reaches the panel, which recolours a symbolic icon itself.
+    EXPECT_EQ(item.trayIcon().icon().name(), "io.github.pulcro.Pulcro-symbolic");
+    const auto inked = [](const QImage& image, const QColor& ink) {
+        int pixels = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                ink += qAlpha(image.pixel(x, y)) > 128;
-        EXPECT_GT(ink, 40) << "the glyph was not drawn";
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() > 200) {
+                    ++pixels;
+                    if (c.rgb() != ink.rgb())
+                        return -1;
+                }
+            }
+        return pixels;
+    };
+    const QImage unlocked = item.trayIcon().icon().pixmap(22).toImage();
+    const QColor ink =
+        MenuBarItem::panelInk(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), ColorScheme::dark);
+    EXPECT_GT(inked(unlocked, ink), 40) << "not drawn in the panel's ink";
+    app->blocker().lock();
+    EXPECT_EQ(item.iconName(), "io.github.pulcro.Pulcro-locked-symbolic");
+    EXPECT_EQ(item.trayIcon().icon().name(), "io.github.pulcro.Pulcro-locked-symbolic");
+    const QImage locked = item.trayIcon().icon().pixmap(22).toImage();
+    EXPECT_GT(inked(locked, ink), 40);
+    EXPECT_NE(locked, unlocked) << "the locked form looks like the unlocked one";
+}
+
+TEST(MenuBarItemInk, followsThePanelNotPulcrosOwnAppearance) {
+    struct Row {
+        const char* desktops;
+        ColorScheme scheme;
+        QColor ink;
+    };
+    const QColor white(0xff, 0xff, 0xff), dark(0x2e, 0x34, 0x36);
+    const Row rows[] = {
+        {"GNOME", ColorScheme::light, white}, // GNOME's bar is dark in light mode too
+        {"ubuntu:GNOME", ColorScheme::light, white}, {"GNOME", ColorScheme::dark, white},
+        {"KDE", ColorScheme::light, dark},           {"KDE", ColorScheme::dark, white},
+        {"XFCE", ColorScheme::light, dark},          {"", ColorScheme::dark, white},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.desktops);
+        EXPECT_EQ(MenuBarItem::panelInk(QString::fromLatin1(row.desktops), row.scheme), row.ink);
     }
-    EXPECT_NE(MenuBarItem::symbolIcon("keyboard", Qt::white).pixmap(22).toImage(),
-              MenuBarItem::symbolIcon("keyboard.badge.xmark", Qt::white).pixmap(22).toImage());
 }
 
 TEST_F(ShellTest, contextMenuOpensTheWindowThenHasAboutThenCheckForUpdatesThenQuit) {

@@ -57,6 +57,10 @@ protected:
         ASSERT_TRUE(dir.isValid());
         auto sim = std::make_unique<SimulatedPlatform>();
         platform = sim.get();
+        for (const char* icon : {"io.github.pulcro.Pulcro-symbolic.svg",
+                                 "io.github.pulcro.Pulcro-locked-symbolic.svg"})
+            platform->resources[std::string("icons/") + icon] =
+                std::string(PULCRO_RESOURCE_DIR "/icons/") + icon;
         auto store = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
         store->writeBool(settings::onboardingComplete, true);
         const qsizetype registered = trayWatcher()->items().size();
@@ -130,8 +134,11 @@ TEST_F(TrayTest, activatingTheItemOpensThePanelAndAgainClosesIt) {
 
 TEST_F(TrayTest, lockingChangesTheItemsImage) {
     const QByteArray unlocked = iconBytes(itemProperty("IconPixmap"));
+    // The panel is given the theme's symbolic icon by name, and recolours it itself.
+    EXPECT_EQ(itemProperty("IconName").toString(), "io.github.pulcro.Pulcro-symbolic");
     app->blocker().lock();
     ASSERT_TRUE(app->blocker().isLocked());
+    EXPECT_EQ(itemProperty("IconName").toString(), "io.github.pulcro.Pulcro-locked-symbolic");
     const QByteArray locked = iconBytes(itemProperty("IconPixmap"));
     EXPECT_FALSE(unlocked.isEmpty());
     EXPECT_FALSE(locked.isEmpty());

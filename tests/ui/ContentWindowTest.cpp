@@ -234,6 +234,35 @@ TEST_F(ContentWindow, optionsMenuEntriesInOrderWithTheirConditions) {
     EXPECT_TRUE(app->blocker().cleanedKeys().empty());
 }
 
+TEST_F(ContentWindow, optionsSwitchesAreThePanelsSwitchesInBothThemes) {
+    click("optionsButton");
+    settle();
+    QQuickItem* trackpad = item("menuBlockTrackpad");
+    ASSERT_NE(trackpad, nullptr);
+    QQuickItem* sw = findItem(trackpad, QStringLiteral("switch"));
+    ASSERT_NE(sw, nullptr);
+    // The panel's smallest switch, not a scaled default one.
+    EXPECT_EQ(QSizeF(sw->width(), sw->height()), QSizeF(26, 15));
+    EXPECT_DOUBLE_EQ(sw->scale(), 1.0);
+    QQuickItem* sound = findItem(item("menuKeySound"), QStringLiteral("switch"));
+    ASSERT_NE(sound, nullptr);
+    for (ColorScheme scheme : {ColorScheme::dark, ColorScheme::light}) {
+        SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
+        appearance->setColorScheme(scheme);
+        settle();
+        const ThemePalette& palette = app->palette();
+        // On in the accent colour, off in the tertiary label colour (never a bright bar).
+        auto* onTrack = sw->property("indicator").value<QQuickItem*>();
+        auto* offTrack = sound->property("indicator").value<QQuickItem*>();
+        ASSERT_TRUE(onTrack && offTrack);
+        EXPECT_EQ(sw->property("checked").toBool(), app->blocker().blockTrackpad());
+        EXPECT_FALSE(sound->property("checked").toBool());
+        EXPECT_EQ(onTrack->property("color").value<QColor>(),
+                  app->blocker().blockTrackpad() ? palette.accentColor() : palette.tertiaryLabel());
+        EXPECT_EQ(offTrack->property("color").value<QColor>(), palette.tertiaryLabel());
+    }
+}
+
 TEST_F(ContentWindow, pixelsOfKeysWellAndChassisInTwoThemes) {
     struct Theme {
         ColorScheme scheme;

@@ -62,11 +62,13 @@ Popup {
             x: 8
             anchors.verticalCenter: parent.verticalCenter
         }
-        Switch {
+        MiniSwitch {
             objectName: "switch"
             anchors.right: parent.right
+            anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
-            scale: 0.7
+            onColor: menu.theme.accentColor
+            offColor: menu.theme.tertiaryLabel
             checked: toggleRow.checked
             onToggled: toggleRow.toggled(checked)
         }

@@ -136,7 +136,7 @@ QColor MenuBarPanelModel::backgroundColor() const {
 }
 
 QColor MenuBarPanelModel::accentColor() const {
-    return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    return theme_.accentColor();
 }
 
 bool MenuBarPanelModel::showsReviewRow() const {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Pulcro
 
 // A control row with a switch: the icon lights up while on, and a click anywhere on the row
 // outside the switch flips it too.
@@ -17,41 +18,16 @@ MenuControlRow {
     rowClickable: true
     onRowClicked: root.isOnEdited(!root.isOn)
 
-    Switch {
+    MiniSwitch {
         id: toggleSwitch
         objectName: "rowSwitch"
-        focusPolicy: Qt.NoFocus
+        onColor: root.accent
+        offColor: root.theme.tertiaryLabel
         checked: root.isOn
         onToggled: {
             const wanted = checked;
             checked = Qt.binding(() => root.isOn);
             root.isOnEdited(wanted);
-        }
-        // The smallest switch: 26 × 15.
-        implicitWidth: 26
-        implicitHeight: 15
-        indicator: Rectangle {
-            implicitWidth: 26
-            implicitHeight: 15
-            radius: height / 2
-            color: toggleSwitch.checked ? root.accent : root.theme.tertiaryLabel
-            Rectangle {
-                x: toggleSwitch.checked ? parent.width - width - 1.5 : 1.5
-                anchors.verticalCenter: parent.verticalCenter
-                width: 12
-                height: 12
-                radius: 6
-                color: "white"
-                Behavior on x  {
-                    NumberAnimation {
-                        duration: 120
-                    }
-                }
-            }
-        }
-        contentItem: Item {
-        }
-        background: Item {
         }
     }
 }
