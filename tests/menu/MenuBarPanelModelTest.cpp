@@ -165,9 +165,17 @@ TEST_F(MenuBarPanelModelTest, withoutARatingPromptThereIsNoEvaluarRow) {
     setPermission(true);
     EXPECT_FALSE(panel->showsReviewRow());
     const Lines all = describe(panel->rows());
-    EXPECT_THAT(Lines(all.end() - 3, all.end()),
-                ElementsAreArray(Lines{"--", "--", "quit Salir de Pulcro"}));
+    // No empty action group: one divider before the quit row.
+    EXPECT_THAT(
+        Lines(all.end() - 3, all.end()),
+        ElementsAreArray(Lines{"section APARIENCIA [closed]", "--", "quit Salir de Pulcro"}));
     EXPECT_EQ(std::count(all.begin(), all.end(), "action Evaluar Pulcro"), 0);
+    // With an update framework the group comes back, holding the update row alone.
+    panel->setHasUpdateController(true);
+    const Lines withUpdates = describe(panel->rows());
+    EXPECT_THAT(Lines(withUpdates.end() - 4, withUpdates.end()),
+                ElementsAreArray(Lines{"--", "action Buscar actualizaciones… (disabled)", "--",
+                                       "quit Salir de Pulcro"}));
 }
 
 TEST_F(MenuBarPanelModelTest, aRefusedLockIsExplainedInTheHeaderUntilALockStarts) {

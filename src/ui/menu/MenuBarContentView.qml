@@ -200,10 +200,12 @@ Rectangle {
         }
 
         MenuDivider {
+            visible: root.panel.showsActionGroup
             width: column.width
             theme: root.theme
         }
         Column {
+            visible: root.panel.showsActionGroup
             width: column.width
             topPadding: 3
             bottomPadding: 3

@@ -210,7 +210,9 @@ std::vector<MenuRowEntry> MenuBarPanelModel::rows() const {
                            displayNameAt(theme_.keyboardStyleChoices(), keyboardStyleIndex())});
         }
     }
-    divider();
+    // The action group and its divider only when it holds a row.
+    if (showsActionGroup())
+        divider();
     if (showsReviewRow())
         out.push_back({Kind::action, tr("Evaluar Pulcro"), QStringLiteral("star.fill"), true, {}});
     if (showsUpdateRow()) {

@@ -49,6 +49,8 @@ class MenuBarPanelModel : public QObject {
     Q_PROPERTY(bool showsUpdateRow READ showsUpdateRow NOTIFY changed)
     // "Evaluar Pulcro" only where the system has a rating prompt.
     Q_PROPERTY(bool showsReviewRow READ showsReviewRow CONSTANT)
+    // The action group ("Evaluar Pulcro", the update check) exists while it holds a row.
+    Q_PROPERTY(bool showsActionGroup READ showsActionGroup NOTIFY changed)
 
     // Picker entries ({raw, displayName}) and the index of the current selection, -1 when the
     // stored value matches no entry (the panel then leaves it as it is).
@@ -88,6 +90,7 @@ public:
     bool showsSoundRows() const;
     bool showsUpdateRow() const { return hasUpdateController_; }
     bool showsReviewRow() const;
+    bool showsActionGroup() const { return showsReviewRow() || showsUpdateRow(); }
 
     QVariantList soundChoices() const;
     int soundIndex() const;
