@@ -1,26 +1,25 @@
 import QtQuick
 import Pulcro
 
-// One key of the drawn keyboard; everything it shows comes from its VirtualKeyItem.
+// One key of the drawn keyboard; everything it shows comes from its VirtualKeyItem. There are
+// about eighty of these, so each is kept to a few items: one Text draws the main legend of every
+// kind (a symbol is a glyph of the icon font), a second one the shifted character of the number
+// row, and the bolt is a glyph too.
 Item {
     id: root
     required property var key
 
     readonly property int changeDuration: 250
+    readonly property string kind: key.displayKind
+    readonly property bool symbolic: kind === "symbol"
+    readonly property bool twoLine: kind === "textWithSecondary"
     property color faceTop: key.faceColor
-    property color faceBottom: key.faceBottomColor
     property color legend: key.legendColor
     property color secondaryLegend: key.secondaryLegendColor
     property color border: key.borderColor
     property color shadow: key.shadowColor
 
     Behavior on faceTop  {
-        ColorAnimation {
-            duration: root.changeDuration
-            easing.type: Easing.InOutQuad
-        }
-    }
-    Behavior on faceBottom  {
         ColorAnimation {
             duration: root.changeDuration
             easing.type: Easing.InOutQuad
@@ -33,6 +32,7 @@ Item {
         }
     }
     Behavior on secondaryLegend  {
+        enabled: root.twoLine
         ColorAnimation {
             duration: root.changeDuration
             easing.type: Easing.InOutQuad
@@ -81,113 +81,66 @@ Item {
                 position: 0
                 color: root.faceTop
             }
+            // The bottom is always the top at 0.84, so it follows the one animated colour.
             GradientStop {
                 position: 1
-                color: root.faceBottom
+                color: Qt.rgba(root.faceTop.r, root.faceTop.g, root.faceTop.b, root.faceTop.a * 0.84)
             }
         }
         border.width: 0.5
         border.color: root.border
     }
 
-    // Only the legend of the key's kind is built.
-    Loader {
-        anchors.fill: parent
-        sourceComponent: {
-            switch (root.key.displayKind) {
+    // Centred for letters, words and symbols (on whole pixels, as a centring anchor places it);
+    // bottom left under the shifted character for the number row.
+    Text {
+        visible: root.kind !== "empty"
+        x: root.twoLine ? 4 : Math.round((root.width - width) / 2)
+        y: root.twoLine ? root.height - 3 - height : Math.round((root.height - height) / 2)
+        text: root.symbolic ? SymbolGlyphs.text(root.key.primary) : root.key.primary
+        color: root.legend
+        opacity: root.symbolic ? root.key.symbolOpacity : root.kind === "text" ? root.key.textOpacity : 1
+        rotation: root.symbolic ? SymbolGlyphs.rotation(root.key.primary) : 0
+        font.family: root.symbolic ? SymbolGlyphs.fontFamily : Qt.application.font.family
+        font.pixelSize: {
+            switch (root.kind) {
             case "letter":
-                return letterLegend;
+                return root.key.letterSize;
             case "text":
-                return textLegend;
+                return root.key.textSize;
             case "symbol":
-                return symbolLegend;
-            case "textWithSecondary":
-                return twoLineLegend;
+                return Math.max(1, SymbolGlyphs.pixelSize(root.key.primary, root.key.symbolSize));
             default:
-                return null;
+                return root.key.primarySize;
             }
         }
+        font.weight: root.kind === "letter" || root.twoLine ? Font.Medium : Font.Normal
+        horizontalAlignment: Text.AlignHCenter
+        lineHeight: root.kind === "text" ? 0.95 : 1
+        textFormat: Text.PlainText
     }
 
-    Component {
-        id: letterLegend
-        Item {
-            Text {
-                anchors.centerIn: parent
-                text: root.key.primary
-                color: root.legend
-                font.pixelSize: root.key.letterSize
-                font.weight: Font.Medium
-                textFormat: Text.PlainText
-            }
-        }
+    Text {
+        visible: root.twoLine
+        x: 4
+        y: 3
+        text: root.key.secondary
+        color: root.secondaryLegend
+        font.pixelSize: root.key.secondarySize
+        textFormat: Text.PlainText
     }
 
-    Component {
-        id: textLegend
-        Item {
-            Text {
-                anchors.centerIn: parent
-                text: root.key.primary
-                color: root.legend
-                opacity: root.key.textOpacity
-                font.pixelSize: root.key.textSize
-                horizontalAlignment: Text.AlignHCenter
-                lineHeight: 0.95
-                textFormat: Text.PlainText
-            }
-        }
-    }
-
-    Component {
-        id: symbolLegend
-        Item {
-            Symbol {
-                anchors.centerIn: parent
-                name: root.key.primary
-                size: root.key.symbolSize
-                color: root.legend
-                opacity: root.key.symbolOpacity
-            }
-        }
-    }
-
-    Component {
-        id: twoLineLegend
-        Item {
-            Text {
-                x: 4
-                y: 3
-                text: root.key.secondary
-                color: root.secondaryLegend
-                font.pixelSize: root.key.secondarySize
-                textFormat: Text.PlainText
-            }
-            Text {
-                x: 4
-                anchors.bottom: parent.bottom
-                anchors.bottomMargin: 3
-                text: root.key.primary
-                color: root.legend
-                font.pixelSize: root.key.primarySize
-                font.weight: Font.Medium
-                textFormat: Text.PlainText
-            }
-        }
-    }
-
-    Loader {
+    Text {
         objectName: "badge"
-        active: root.key.showsBadge
-        visible: active
+        visible: root.key.showsBadge
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.topMargin: 2.5
         anchors.rightMargin: 2.5
-        sourceComponent: Symbol {
-            name: "bolt.fill"
-            size: 5.5
-            color: root.key.badgeColor
-        }
+        font.family: SymbolGlyphs.fontFamily
+        font.pixelSize: Math.max(1, SymbolGlyphs.pixelSize("bolt.fill", 5.5))
+        text: SymbolGlyphs.text("bolt.fill")
+        color: root.key.badgeColor
+        textFormat: Text.PlainText
     }
 }
