@@ -1,4 +1,5 @@
 #include "MainLoopWait.h"
+#include "QuickItemTree.h"
 #include "StandInWatcher.h"
 #include "TrayTestEnvironment.h"
 #include "app/MenuBarItem.h"
@@ -155,7 +156,7 @@ TEST_F(TrayTest, thePanelStaysOpenWhenItsLockTakesTheKeyboardAndGoesWhenTheFocus
 
     // The lock row starts a lock; on X11 the lock grabs the keyboard on Pulcro's own
     // connection, which tells the panel it lost the focus.
-    auto* lockRow = panelWindow->findChild<QQuickItem*>(QStringLiteral("menuLockRow"));
+    auto* lockRow = itemNamed(panelWindow->contentItem(), QStringLiteral("menuLockRow"));
     ASSERT_NE(lockRow, nullptr);
     QMetaObject::invokeMethod(lockRow, "clicked");
     ASSERT_TRUE(app->blocker().isLocked());
@@ -174,7 +175,7 @@ TEST_F(TrayTest, thePanelStaysOpenWhenItsLockTakesTheKeyboardAndGoesWhenTheFocus
     EXPECT_TRUE(panelWindow->isVisible()) << "the panel went away with its own lock's grab";
     EXPECT_EQ(lockRow->property("title").toString(), QStringLiteral("Desbloquear teclado"));
     // Only the locked form's rows remain.
-    auto* options = panelWindow->findChild<QQuickItem*>(QStringLiteral("menuOptionsSection"));
+    auto* options = itemNamed(panelWindow->contentItem(), QStringLiteral("menuOptionsSection"));
     ASSERT_NE(options, nullptr);
     EXPECT_FALSE(options->isVisible());
     QDir().mkpath(QStringLiteral(PULCRO_TRAY_SCREENSHOT_DIR));

@@ -2,6 +2,7 @@
 
 #include "MainLoopWait.h"
 #include "PulcroProcess.h"
+#include "QuickItemTree.h"
 
 #include "app/MenuBarItem.h"
 #include "app/PulcroApp.h"
@@ -14,19 +15,6 @@
 #include <QTemporaryDir>
 
 namespace pulcro::testing {
-
-namespace {
-QQuickItem* findItem(QQuickItem* item, const QString& name) {
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-} // namespace
 
 namespace {
 // Opens the program's windows in this process and measures one item of the chosen window.
@@ -55,7 +43,7 @@ std::optional<QRect> measure(const QString& itemName, bool inPanel) {
                                  [&drawn] { drawn = true; });
                 waitUntil([&] { return drawn; }, 30000);
             }
-            if (QQuickItem* b = window ? findItem(window->contentItem(), itemName) : nullptr) {
+            if (QQuickItem* b = window ? itemNamed(window->contentItem(), itemName) : nullptr) {
                 rect = b->mapRectToScene(QRectF(0, 0, b->width(), b->height())).toRect();
             }
         }

@@ -1,5 +1,6 @@
 #include "MainLoopWait.h"
 #include "MenuFixture.h"
+#include "QuickItemTree.h"
 
 #include "app/AppUpdater.h"
 
@@ -81,7 +82,7 @@ protected:
     }
 
     QQuickItem* item(const char* objectName) const {
-        auto* found = view->rootObject()->findChild<QQuickItem*>(QLatin1String(objectName));
+        auto* found = itemNamed(view->rootObject(), QLatin1String(objectName));
         EXPECT_NE(found, nullptr) << objectName;
         return found;
     }
@@ -89,7 +90,7 @@ protected:
     // The rows the window shows, top to bottom, as "kind title" ("--" for a divider).
     std::vector<std::string> shownRows() const {
         std::vector<std::pair<double, std::string>> found;
-        const auto all = view->rootObject()->findChildren<QQuickItem*>();
+        const auto all = itemsUnder(view->rootObject());
         for (QQuickItem* i : all) {
             const QVariant kind = i->property("rowKind");
             if (!kind.isValid() || !i->isVisible() || i->height() <= 0)

@@ -29,6 +29,24 @@ QString displayNameAt(const QVariantList& choices, int index) {
 
 } // namespace
 
+// The rows' ids are the object names their items carry in the panel.
+namespace rowid {
+constexpr const char* header = "menuHeader";
+constexpr const char* lock = "menuLockRow";
+constexpr const char* permission = "menuPermissionRow";
+constexpr const char* options = "menuOptionsSection";
+constexpr const char* trackpad = "menuTrackpadRow";
+constexpr const char* sound = "menuSoundRow";
+constexpr const char* soundType = "menuSoundTypeRow";
+constexpr const char* volume = "menuVolumeRow";
+constexpr const char* appearance = "menuAppearanceSection";
+constexpr const char* chassis = "menuChassisRow";
+constexpr const char* keyStyle = "menuKeyStyleRow";
+constexpr const char* review = "menuReviewRow";
+constexpr const char* update = "menuUpdateRow";
+constexpr const char* quit = "menuQuitRow";
+} // namespace rowid
+
 MenuBarPanelModel::MenuBarPanelModel(KeyboardBlocker& blocker, SettingsStore& settings,
                                      ThemePalette& theme, Workspace& workspace, QObject* parent)
     : QObject(parent), blocker_(blocker), settings_(settings), theme_(theme),
@@ -47,6 +65,9 @@ MenuBarPanelModel::MenuBarPanelModel(KeyboardBlocker& blocker, SettingsStore& se
     });
     connect(&theme_, &ThemePalette::choicesChanged, this, &MenuBarPanelModel::changed);
     connect(&theme_, &ThemePalette::paletteChanged, this, &MenuBarPanelModel::changed);
+    for (const MenuRowEntry& row : composition())
+        panelRows_.append(new MenuRow(row, this));
+    connect(this, &MenuBarPanelModel::changed, this, &MenuBarPanelModel::refreshRows);
 }
 
 void MenuBarPanelModel::setHasUpdateController(bool value) {
@@ -166,65 +187,200 @@ void MenuBarPanelModel::panelHidden() {
     ++shownGeneration_;
 }
 
+std::vector<MenuRowEntry> MenuBarPanelModel::composition() const {
+    using Kind = MenuRowEntry::Kind;
+    const auto divider = [](bool shown) {
+        return MenuRowEntry{.kind = Kind::divider, .shown = shown};
+    };
+    const auto onOff = [](bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); };
+    const auto openClosed = [](bool open) {
+        return open ? QStringLiteral("open") : QStringLiteral("closed");
+    };
+    const bool sections = showsSections();
+    const bool soundRows = showsSoundRows();
+    const QVariantList sounds = soundChoices();
+    const QVariantList chassis = theme_.chassisChoices();
+    const QVariantList keyStyles = theme_.keyboardStyleChoices();
+
+    std::vector<MenuRowEntry> out;
+    out.push_back({.kind = Kind::header,
+                   .title = header_.title(),
+                   .symbol = header_.symbol(),
+                   .state = header_.subtitleLine(),
+                   .id = QString::fromLatin1(rowid::header)});
+    out.push_back(divider(true));
+    out.push_back({.kind = Kind::lock,
+                   .title = lockTitle(),
+                   .symbol = lockSymbol(),
+                   .id = QString::fromLatin1(rowid::lock),
+                   .tint = lockTint()});
+    out.push_back(divider(showsPermissionWarning()));
+    out.push_back({.kind = Kind::action,
+                   .title = tr("Accesibilidad requerida"),
+                   .symbol = QStringLiteral("exclamationmark.triangle.fill"),
+                   .id = QString::fromLatin1(rowid::permission),
+                   .shown = showsPermissionWarning(),
+                   .tint = theme_.orange()});
+    out.push_back(divider(sections));
+    out.push_back({.kind = Kind::section,
+                   .title = tr("OPCIONES"),
+                   .symbol = QStringLiteral("slider.horizontal.3"),
+                   .state = openClosed(optionsOpen()),
+                   .id = QString::fromLatin1(rowid::options),
+                   .shown = sections,
+                   .on = optionsOpen(),
+                   .rows = {
+                       {.kind = Kind::toggle,
+                        .title = tr("Bloquear trackpad"),
+                        .symbol = QStringLiteral("hand.point.up.left"),
+                        .state = onOff(blocker_.blockTrackpad()),
+                        .id = QString::fromLatin1(rowid::trackpad),
+                        .on = blocker_.blockTrackpad()},
+                       {.kind = Kind::toggle,
+                        .title = tr("Sonido de teclas"),
+                        .symbol = QStringLiteral("speaker.wave.2"),
+                        .state = onOff(soundRows),
+                        .id = QString::fromLatin1(rowid::sound),
+                        .on = soundRows},
+                       {.kind = Kind::control,
+                        .title = tr("Tipo de sonido"),
+                        .symbol = QStringLiteral("music.note"),
+                        .state = displayNameAt(sounds, soundIndex()),
+                        .id = QString::fromLatin1(rowid::soundType),
+                        .shown = soundRows,
+                        .control = QStringLiteral("picker"),
+                        .controlId = QStringLiteral("soundPicker"),
+                        .choices = sounds,
+                        .currentIndex = soundIndex()},
+                       {.kind = Kind::control,
+                        .title = tr("Volumen"),
+                        .symbol = QStringLiteral("speaker.wave.1"),
+                        .state = QString::number(blocker_.keySoundVolume(), 'f', 2),
+                        .id = QString::fromLatin1(rowid::volume),
+                        .shown = soundRows,
+                        .control = QStringLiteral("slider"),
+                        .controlId = QStringLiteral("volumeSlider"),
+                        .value = blocker_.keySoundVolume()},
+                   }});
+    out.push_back(divider(sections));
+    out.push_back({.kind = Kind::section,
+                   .title = tr("APARIENCIA"),
+                   .symbol = QStringLiteral("paintpalette"),
+                   .state = openClosed(appearanceOpen()),
+                   .id = QString::fromLatin1(rowid::appearance),
+                   .shown = sections,
+                   .on = appearanceOpen(),
+                   .rows = {
+                       {.kind = Kind::control,
+                        .title = tr("Color del Mac"),
+                        .symbol = QStringLiteral("laptopcomputer"),
+                        .state = displayNameAt(chassis, chassisIndex()),
+                        .id = QString::fromLatin1(rowid::chassis),
+                        .control = QStringLiteral("picker"),
+                        .controlId = QStringLiteral("chassisPicker"),
+                        .choices = chassis,
+                        .currentIndex = chassisIndex()},
+                       {.kind = Kind::control,
+                        .title = tr("Teclas"),
+                        .symbol = QStringLiteral("keyboard"),
+                        .state = displayNameAt(keyStyles, keyboardStyleIndex()),
+                        .id = QString::fromLatin1(rowid::keyStyle),
+                        .control = QStringLiteral("picker"),
+                        .controlId = QStringLiteral("keyStylePicker"),
+                        .choices = keyStyles,
+                        .currentIndex = keyboardStyleIndex()},
+                   }});
+    // The action group and its divider only when it holds a row.
+    out.push_back(divider(showsActionGroup()));
+    out.push_back({.kind = Kind::group,
+                   .shown = showsActionGroup(),
+                   .rows = {
+                       {.kind = Kind::action,
+                        .title = tr("Evaluar Pulcro"),
+                        .symbol = QStringLiteral("star.fill"),
+                        .id = QString::fromLatin1(rowid::review),
+                        .shown = showsReviewRow(),
+                        .tint = theme_.yellow()},
+                       {.kind = Kind::action,
+                        .title = tr("Buscar actualizaciones…"),
+                        .symbol = QStringLiteral("arrow.down.circle"),
+                        .enabled = canCheckForUpdates_,
+                        .id = QString::fromLatin1(rowid::update),
+                        .shown = showsUpdateRow(),
+                        .tint = theme_.secondaryLabel()},
+                   }});
+    out.push_back(divider(true));
+    out.push_back({.kind = Kind::quit,
+                   .title = tr("Salir de Pulcro"),
+                   .symbol = QStringLiteral("power"),
+                   .id = QString::fromLatin1(rowid::quit)});
+    return out;
+}
+
 std::vector<MenuRowEntry> MenuBarPanelModel::rows() const {
     using Kind = MenuRowEntry::Kind;
     std::vector<MenuRowEntry> out;
-    const auto divider = [&out] { out.push_back({Kind::divider, {}, {}, true, {}}); };
-    const auto onOff = [](bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); };
-
-    out.push_back({Kind::header, header_.title(), header_.symbol(), true, header_.subtitleLine()});
-    divider();
-    out.push_back({Kind::lock, lockTitle(), lockSymbol(), true, {}});
-    if (showsPermissionWarning()) {
-        divider();
-        out.push_back({Kind::action,
-                       tr("Accesibilidad requerida"),
-                       QStringLiteral("exclamationmark.triangle.fill"),
-                       true,
-                       {}});
-    }
-    if (showsSections()) {
-        divider();
-        out.push_back({Kind::section, tr("OPCIONES"), QStringLiteral("slider.horizontal.3"), true,
-                       optionsOpen() ? QStringLiteral("open") : QStringLiteral("closed")});
-        if (optionsOpen()) {
-            out.push_back({Kind::toggle, tr("Bloquear trackpad"),
-                           QStringLiteral("hand.point.up.left"), true,
-                           onOff(blocker_.blockTrackpad())});
-            out.push_back({Kind::toggle, tr("Sonido de teclas"), QStringLiteral("speaker.wave.2"),
-                           true, onOff(showsSoundRows())});
-            if (showsSoundRows()) {
-                out.push_back({Kind::control, tr("Tipo de sonido"), QStringLiteral("music.note"),
-                               true, displayNameAt(soundChoices(), soundIndex())});
-                out.push_back({Kind::control, tr("Volumen"), QStringLiteral("speaker.wave.1"), true,
-                               QString::number(blocker_.keySoundVolume(), 'f', 2)});
+    const auto add = [&out](const MenuRowEntry& row) {
+        MenuRowEntry own = row;
+        own.rows.clear();
+        out.push_back(std::move(own));
+    };
+    for (const MenuRowEntry& row : composition()) {
+        if (!row.shown)
+            continue;
+        // A section lists its rows only while open; the action group is its rows.
+        if (row.kind != Kind::group)
+            add(row);
+        if (row.kind == Kind::group || (row.kind == Kind::section && row.on)) {
+            for (const MenuRowEntry& child : row.rows) {
+                if (child.shown)
+                    add(child);
             }
         }
-        divider();
-        out.push_back({Kind::section, tr("APARIENCIA"), QStringLiteral("paintpalette"), true,
-                       appearanceOpen() ? QStringLiteral("open") : QStringLiteral("closed")});
-        if (appearanceOpen()) {
-            out.push_back({Kind::control, tr("Color del Mac"), QStringLiteral("laptopcomputer"),
-                           true, displayNameAt(theme_.chassisChoices(), chassisIndex())});
-            out.push_back({Kind::control, tr("Teclas"), QStringLiteral("keyboard"), true,
-                           displayNameAt(theme_.keyboardStyleChoices(), keyboardStyleIndex())});
-        }
     }
-    // The action group and its divider only when it holds a row.
-    if (showsActionGroup())
-        divider();
-    if (showsReviewRow())
-        out.push_back({Kind::action, tr("Evaluar Pulcro"), QStringLiteral("star.fill"), true, {}});
-    if (showsUpdateRow()) {
-        out.push_back({Kind::action,
-                       tr("Buscar actualizaciones…"),
-                       QStringLiteral("arrow.down.circle"),
-                       canCheckForUpdates_,
-                       {}});
-    }
-    divider();
-    out.push_back({Kind::quit, tr("Salir de Pulcro"), QStringLiteral("power"), true, {}});
     return out;
+}
+
+void MenuBarPanelModel::refreshRows() {
+    const std::vector<MenuRowEntry> now = composition();
+    for (qsizetype i = 0; i < panelRows_.size() && std::size_t(i) < now.size(); ++i)
+        static_cast<MenuRow*>(panelRows_[i])->update(now[std::size_t(i)]);
+}
+
+void MenuBarPanelModel::activateRow(const QString& id) {
+    if (id == QLatin1String(rowid::lock))
+        toggleLock();
+    else if (id == QLatin1String(rowid::permission))
+        blocker_.openAccessibilitySettings();
+    else if (id == QLatin1String(rowid::review))
+        requestReview();
+    else if (id == QLatin1String(rowid::update))
+        emit updateCheckRequested();
+}
+
+void MenuBarPanelModel::setRowOn(const QString& id, bool on) {
+    if (id == QLatin1String(rowid::trackpad))
+        blocker_.setBlockTrackpad(on);
+    else if (id == QLatin1String(rowid::sound))
+        blocker_.setKeySoundEnabled(on);
+    else if (id == QLatin1String(rowid::options))
+        setOptionsOpen(on);
+    else if (id == QLatin1String(rowid::appearance))
+        setAppearanceOpen(on);
+}
+
+void MenuBarPanelModel::pickRow(const QString& id, const QString& raw) {
+    if (id == QLatin1String(rowid::soundType))
+        blocker_.setSelectedKeySoundRaw(raw);
+    else if (id == QLatin1String(rowid::chassis))
+        theme_.setChassisColorRaw(raw);
+    else if (id == QLatin1String(rowid::keyStyle))
+        theme_.setKeyboardStyleRaw(raw);
+}
+
+void MenuBarPanelModel::setRowValue(const QString& id, double value) {
+    if (id == QLatin1String(rowid::volume))
+        blocker_.setKeySoundVolume(value);
 }
 
 } // namespace pulcro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MenuRow.h"
 #include "MenuRowEntry.h"
 #include "MenuStatusHeaderModel.h"
 #include "appearance/ThemePalette.h"
@@ -7,6 +8,7 @@
 #include "model/SettingsStore.h"
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -19,8 +21,8 @@ namespace pulcro {
 class Workspace;
 
 // The menu-bar panel's composition: which rows exist for the engine's state, the persisted open
-// state of its two sections, and the selections of its pickers. The panel QML lays the rows out
-// and binds their visibility to the flags here; rows() is the same composition as data.
+// state of its two sections, and the selections of its pickers. The panel QML draws panelRows,
+// the composition as row objects; rows() is the same composition as the list of rows shown.
 class MenuBarPanelModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(pulcro::KeyboardBlocker* blocker READ blocker CONSTANT)
@@ -58,6 +60,9 @@ class MenuBarPanelModel : public QObject {
     Q_PROPERTY(int soundIndex READ soundIndex NOTIFY changed)
     Q_PROPERTY(int chassisIndex READ chassisIndex NOTIFY changed)
     Q_PROPERTY(int keyboardStyleIndex READ keyboardStyleIndex NOTIFY changed)
+
+    // Every row the panel can show, top to bottom, each with whether it is shown now.
+    Q_PROPERTY(QList<QObject*> panelRows READ panelRows CONSTANT)
 
     // The panel's own surface for the desktop appearance, and the desktop's accent colour.
     Q_PROPERTY(QColor backgroundColor READ backgroundColor NOTIFY changed)
@@ -109,13 +114,27 @@ public:
     // The panel went away: a refresh not yet run is dropped.
     Q_INVOKABLE void panelHidden();
 
+    // What the panel's rows do, by row id: a click on an action or the lock row, a switch or a
+    // section header flipped, a picker's choice, a slider moved.
+    Q_INVOKABLE void activateRow(const QString& id);
+    Q_INVOKABLE void setRowOn(const QString& id, bool on);
+    Q_INVOKABLE void pickRow(const QString& id, const QString& raw);
+    Q_INVOKABLE void setRowValue(const QString& id, double value);
+
+    QList<QObject*> panelRows() const { return panelRows_; }
     // The rows shown now, top to bottom, dividers included.
     std::vector<MenuRowEntry> rows() const;
 
 signals:
     void changed();
+    // "Buscar actualizaciones…" was clicked; the update checker runs the check.
+    void updateCheckRequested();
 
 private:
+    // Every row, shown or not, with the rows of the sections and the action group nested.
+    std::vector<MenuRowEntry> composition() const;
+    void refreshRows();
+
     KeyboardBlocker& blocker_;
     SettingsStore& settings_;
     ThemePalette& theme_;
@@ -125,6 +144,7 @@ private:
     bool canCheckForUpdates_ = false;
     // Bumped by every show and hide; a pending refresh runs only for the latest show.
     int shownGeneration_ = 0;
+    QList<QObject*> panelRows_;
 };
 
 } // namespace pulcro

@@ -12,6 +12,8 @@ const char* kindName(MenuRowEntry::Kind kind) {
         return "lock";
     case MenuRowEntry::Kind::section:
         return "section";
+    case MenuRowEntry::Kind::group:
+        return "group";
     case MenuRowEntry::Kind::toggle:
         return "toggle";
     case MenuRowEntry::Kind::control:

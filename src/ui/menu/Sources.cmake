@@ -3,6 +3,7 @@
 include_directories(${CMAKE_CURRENT_LIST_DIR})
 list(APPEND PULCRO_VIEWMODEL_SOURCES
     menu/MenuRowEntry.h menu/MenuRowEntry.cpp
+    menu/MenuRow.h menu/MenuRow.cpp
     menu/MenuStatusHeaderModel.h menu/MenuStatusHeaderModel.cpp
     menu/MenuBarPanelModel.h menu/MenuBarPanelModel.cpp
     menu/MenuShortcuts.h menu/MenuShortcuts.cpp
@@ -22,6 +23,8 @@ list(APPEND PULCRO_QML_FILES
     menu/MenuDivider.qml
     menu/MenuPicker.qml
     menu/MenuSlider.qml
+    menu/MenuPanelRow.qml
+    menu/MenuLeafRow.qml
     menu/MenuBarContentView.qml
     menu/MenuBarPanel.qml
 )
