@@ -2,6 +2,7 @@
 // from the xcb event reaching the native event filter to the filter's drop decision, and from the
 // key event to cleanedKeys changing. Prints median and p99; never fails. Counts only: no key is
 // recorded.
+#include "RealPlatformBase.h"
 #include "XClient.h"
 #include "XvfbServer.h"
 
@@ -83,28 +84,13 @@ private:
 };
 
 // The real Linux platform with its tap service timed.
-class TimedPlatform final : public Platform {
+class TimedPlatform final : public testing::RealPlatformBase {
 public:
-    TimedPlatform() : tap_(real_.inputTap()) {}
+    TimedPlatform()
+        : RealPlatformBase(QStringLiteral(PULCRO_BUILD_BINDIR)), tap_(real_.inputTap()) {}
     InputTapService& inputTap() override { return tap_; }
-    AccessibilityTrust& trust() override { return real_.trust(); }
-    FnKeyMode& fnKeyMode() override { return real_.fnKeyMode(); }
-    CapsLock& capsLock() override { return real_.capsLock(); }
-    LightLevel& displayBrightness() override { return real_.displayBrightness(); }
-    LightLevel& keyboardBacklight() override { return real_.keyboardBacklight(); }
-    PointingDevices& pointingDevices() override { return real_.pointingDevices(); }
-    SessionEvents& sessionEvents() override { return real_.sessionEvents(); }
-    Inhibitors& inhibitors() override { return real_.inhibitors(); }
-    Workspace& workspace() override { return real_.workspace(); }
-    AudioService& audio() override { return real_.audio(); }
-    Bundle& bundle() override { return real_.bundle(); }
-    Clock& clock() override { return real_.clock(); }
-    MainQueue& mainQueue() override { return real_.mainQueue(); }
-    Timers& timers() override { return real_.timers(); }
-    UpdateFramework& updateFramework() override { return real_.updateFramework(); }
 
 private:
-    LinuxPlatform real_{QString(), QStringLiteral(PULCRO_BUILD_BINDIR)};
     TimedTapService tap_;
 };
 
