@@ -26,7 +26,7 @@ the lock; sleep, a screen lock, a user switch and shutdown end it too.
 Pulcro never logs, stores or sends what is typed.")
 # Loaded by name at run time, so dpkg-shlibdeps cannot see them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtquick-templates, qml6-module-qtquick-shapes, qml6-module-qtqml-workerscript, qml6-module-qtqml-models, libqt6svg6")
+    "qml6-module-qtqml, qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtquick-templates, qml6-module-qtquick-shapes, qml6-module-qtqml-workerscript, qml6-module-qtqml-models, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pkexec")
 
 include(CPack)

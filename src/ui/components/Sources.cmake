@@ -7,6 +7,7 @@ list(APPEND PULCRO_VIEWMODEL_SOURCES
 list(APPEND PULCRO_QML_SOURCES
     components/SymbolGlyphs.h components/SymbolGlyphs.cpp
     components/QmlEngineSetup.h components/QmlEngineSetup.cpp
+    components/SharedQmlTypes.h
 )
 list(APPEND PULCRO_QML_FILES
     components/Symbol.qml
