@@ -43,12 +43,13 @@ Window {
             }
         }
         sourceComponent: OnboardingView {
+            id: introductionView
             model: window.shell.newIntroduction()
             theme: window.viewModel.palette
             onboardingComplete: window.shell.onboardingComplete
             onOnboardingCompleteChanged: {
-                if (onboardingComplete !== window.shell.onboardingComplete)
-                    window.shell.onboardingComplete = onboardingComplete;
+                if (introductionView.onboardingComplete !== window.shell.onboardingComplete)
+                    window.shell.onboardingComplete = introductionView.onboardingComplete;
             }
         }
     }

@@ -6,8 +6,8 @@ import QtQuick.Controls
 // knob.
 Switch {
     id: control
-    property color onColor
-    property color offColor
+    property color checkedColor
+    property color uncheckedColor
 
     focusPolicy: Qt.NoFocus
     implicitWidth: 26
@@ -16,7 +16,7 @@ Switch {
         implicitWidth: 26
         implicitHeight: 15
         radius: height / 2
-        color: control.checked ? control.onColor : control.offColor
+        color: control.checked ? control.checkedColor : control.uncheckedColor
         Rectangle {
             x: control.checked ? parent.width - width - 1.5 : 1.5
             anchors.verticalCenter: parent.verticalCenter

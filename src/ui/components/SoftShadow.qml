@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // A shadow or glow under a rounded rectangle of this item's size: stacked translucent rounded

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Pulcro
@@ -67,8 +68,8 @@ Popup {
             anchors.right: parent.right
             anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
-            onColor: menu.theme.accentColor
-            offColor: menu.theme.tertiaryLabel
+            checkedColor: menu.theme.accentColor
+            uncheckedColor: menu.theme.tertiaryLabel
             checked: toggleRow.checked
             onToggled: toggleRow.toggled(checked)
         }

@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Pulcro
 
 // The panel of the menu-bar item: status, lock, permission warning, options, appearance,

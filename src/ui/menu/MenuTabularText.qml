@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // A short text whose digits all take the width of the widest digit, so a changing count does

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Pulcro
 
 // A control row with a switch: the icon lights up while on, and a click anywhere on the row
@@ -21,8 +20,8 @@ MenuControlRow {
     MiniSwitch {
         id: toggleSwitch
         objectName: "rowSwitch"
-        onColor: root.accent
-        offColor: root.theme.tertiaryLabel
+        checkedColor: root.accent
+        uncheckedColor: root.theme.tertiaryLabel
         checked: root.isOn
         onToggled: {
             const wanted = checked;

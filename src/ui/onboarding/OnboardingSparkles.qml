@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Pulcro
 
@@ -7,7 +8,7 @@ Item {
     id: root
     property real size: 44
     property color color: "white"
-    property real phase: 0
+    property real phase
     // The glyph's em square, centred on the item.
     readonly property real em: SymbolGlyphs.pixelSize("sparkles", root.size)
 

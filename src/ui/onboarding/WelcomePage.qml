@@ -26,7 +26,8 @@ Column {
             objectName: "welcomeImage"
             anchors.fill: parent
             source: page.model.welcomeImageSource
-            sourceSize: Qt.size(200, 200)
+            sourceSize.width: 200
+            sourceSize.height: 200
             fillMode: Image.PreserveAspectFit
             smooth: true
             cache: false
