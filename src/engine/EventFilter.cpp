@@ -16,6 +16,14 @@ FilterResult keyboardEventFilter(const InputEvent& event, void* userData) {
         session->reenableTap();
         return FilterResult::pass;
     }
+    // Nothing holds the input any more: showing a lock would tell the user the keyboard is safe
+    // to wipe while every key reaches the desktop.
+    // The tap can end while the lock is still being taken, so the unlock is queued either way;
+    // it does nothing where no lock is held by the time it runs.
+    if (type == event_type::tapEnded) {
+        session->queue(K::unlock);
+        return FilterResult::pass;
+    }
     if (!session->isLocked())
         return FilterResult::pass;
     if (type == 0 || type > 27)

@@ -26,6 +26,9 @@ inline constexpr std::uint32_t otherMouseDragged = 27;
 // grab because the main loop stalled, or the system took the input away.
 inline constexpr std::uint32_t tapReleasedAfterStall = 0xFFFFFFFEu;
 inline constexpr std::uint32_t tapReleasedBySystem = 0xFFFFFFFFu;
+// The tap lost the input for good (the helper that held it ended) and cannot be enabled again:
+// the input is free, so the lock is over.
+inline constexpr std::uint32_t tapEnded = 0xFFFFFFFDu;
 } // namespace event_type
 
 // The event mask with one bit per event type.

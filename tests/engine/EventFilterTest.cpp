@@ -156,6 +156,27 @@ TEST_F(Filter, tapReleasedEventsReenableTheTapAndPass) {
     }
 }
 
+// A tap whose helper ended holds nothing: the lock it stood for ends the way an unlock does,
+// giving back the fn mode and caps lock it changed.
+TEST_F(Filter, aTapThatEndedEndsTheLockAndGivesBackWhatTheLockChanged) {
+    platform.fnState = false;
+    auto& e = makeLocked();
+    EXPECT_EQ(platform.inject(event_type::tapEnded), P);
+    EXPECT_TRUE(e.isLocked()) << "the unlock waits for the main loop, as every step of the filter";
+    platform.drainMainQueue();
+    EXPECT_FALSE(e.isLocked());
+    EXPECT_FALSE(EngineProbe(e).hasEventTap());
+    EXPECT_EQ(e.statusDetail(), "Teclado activo.");
+    EXPECT_EQ(callsMatching({"tap.", "fn."}),
+              (std::vector<std::string>{"tap.detach", "tap.destroy", "fn.write 0"}));
+    // Heard again after the lock is over (a second report, a tap ended while unlocked), it
+    // changes nothing.
+    platform.clearCalls();
+    EXPECT_EQ(inject(event_type::tapEnded), P);
+    EXPECT_FALSE(e.isLocked());
+    EXPECT_TRUE(platform.calls().empty());
+}
+
 TEST_F(Filter, keyKindsMarkAndClickAsTheyShould) {
     struct Row {
         const char* name;

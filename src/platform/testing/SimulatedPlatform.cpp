@@ -296,8 +296,9 @@ FilterResult SimulatedPlatform::inject(std::uint32_t type, std::int64_t keyCode,
                                        bool hasSystemEvent) {
     if (!tap_ || !tap_->attached)
         return FilterResult::pass;
-    const bool tapReleasedEvent =
-        type == event_type::tapReleasedAfterStall || type == event_type::tapReleasedBySystem;
+    const bool tapReleasedEvent = type == event_type::tapReleasedAfterStall ||
+                                  type == event_type::tapReleasedBySystem ||
+                                  type == event_type::tapEnded;
     if (!tap_->enabled && !tapReleasedEvent)
         return FilterResult::pass;
     InputEvent ev{type, keyCode, data1, hasSystemEvent};

@@ -8,6 +8,8 @@
 
 #include <linux/input-event-codes.h>
 
+#include <algorithm>
+#include <csignal>
 #include <vector>
 
 namespace pulcro::testing {
@@ -170,6 +172,58 @@ TEST_F(EvdevTap, aBrokenRecordEndsTheConversation) {
     ASSERT_TRUE(waitUntil([&] { return !evdev->isConnected(); }));
     // The guard reads end of file, which makes a real one give everything back.
     EXPECT_TRUE(waitUntil([&] { return reported("eof"); }));
+}
+
+// However the guard goes away during a lock (killed, or out of step with us), nothing holds the
+// input any more: the filter hears it once, as the tap's last word, so the lock it shows ends.
+TEST_F(EvdevTap, aGuardThatEndsDuringTheLockIsHeardAsTheTapEndedOnce) {
+    const auto tapEnded = [](const std::vector<Seen>& events) {
+        return std::count(events.begin(), events.end(), Seen{event_type::tapEnded, 0, 0});
+    };
+    struct Row {
+        const char* name;
+        const char* scenario;
+        bool kill;
+    };
+    for (const Row& row : {Row{"killed", "hold", true}, Row{"a broken record", "garbage", false}}) {
+        SCOPED_TRACE(row.name);
+        rec.events.clear();
+        auto tap = create(launch(row.scenario));
+        ASSERT_NE(tap, nullptr) << service->lastRefusal().toStdString();
+        tap->attach();
+        auto* evdev = static_cast<EvdevInputTap*>(tap.get());
+        if (row.kill) {
+            ASSERT_TRUE(waitUntil([&] { return rec.events.size() >= 10; }));
+            ::kill(evdev->guardPid(), SIGKILL);
+        }
+        ASSERT_TRUE(waitUntil([&] { return tapEnded(rec.events) > 0; }));
+        EXPECT_FALSE(evdev->isConnected());
+        EXPECT_EQ(rec.events.back(), (Seen{event_type::tapEnded, 0, 0}));
+        // Re-enabling a tap that has ended changes nothing and says nothing more.
+        tap->setEnabled(true);
+        tap->detach();
+        tap->attach();
+        tap.reset();
+        EXPECT_EQ(tapEnded(rec.events), 1);
+    }
+}
+
+// A guard that is gone between holding the input and the lock attaching its tap is heard the
+// moment the tap is attached.
+TEST_F(EvdevTap, aGuardGoneBeforeTheTapIsAttachedIsHeardAtAttach) {
+    auto tap = create(launch("hold"));
+    ASSERT_NE(tap, nullptr) << service->lastRefusal().toStdString();
+    const pid_t guard = static_cast<EvdevInputTap*>(tap.get())->guardPid();
+    ::kill(guard, SIGKILL);
+    // Dead (a zombie until the tap reaps it), so its end of the socket is closed.
+    const QString stat = QStringLiteral("/proc/%1/stat").arg(guard);
+    ASSERT_TRUE(waitUntil([&] {
+        QFile f(stat);
+        return !f.open(QIODevice::ReadOnly) || f.readAll().contains(") Z ");
+    }));
+    EXPECT_TRUE(rec.events.empty());
+    tap->attach();
+    EXPECT_EQ(rec.events, (std::vector<Seen>{{event_type::tapEnded, 0, 0}}));
 }
 
 TEST_F(EvdevTap, refusalsAreATapNotMadeWithTheirReason) {

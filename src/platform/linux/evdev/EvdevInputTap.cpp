@@ -240,6 +240,12 @@ void EvdevInputTap::end(const QString& why) {
         report(why + QStringLiteral("; the keyboard is free again"));
     if (process_)
         process_->closeSocket();
+    // The filter learns that no one holds the input now, so the lock it shows ends too.
+    if (attached_) {
+        InputEvent e;
+        e.type = event_type::tapEnded;
+        callback_(e, userData_);
+    }
 }
 
 } // namespace pulcro
