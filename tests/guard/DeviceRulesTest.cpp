@@ -33,7 +33,7 @@ TEST_P(DeviceRulesTable, holdsOnlyWhatTheLockMustKeep) {
 }
 
 auto with(std::map<std::string, std::string> p, const char* key, const char* value = "1") {
-    p[key] = value;
+    p.insert_or_assign(std::string(key), std::string(value));
     return p;
 }
 
