@@ -146,9 +146,11 @@ protected:
         return wevOutput().indexOf(text, from) >= 0;
     }
     static QString logs() {
-        return QStringLiteral("--- weston\n%1\n--- pulcro\n%2\n--- wev (end)\n%3")
+        return QStringLiteral("--- weston\n%1\n--- pulcro\n%2\n--- pulcro --lock (the "
+                              "last)\n%3\n--- wev (end)\n%4")
             .arg(readLog(QStringLiteral("weston.log")).right(3000),
-                 readLog(QStringLiteral("pulcro.log")).right(3000), wevOutput().right(3000));
+                 readLog(QStringLiteral("pulcro.log")).right(3000),
+                 readLog(QStringLiteral("pulcro-lock.log")).right(1500), wevOutput().right(1500));
     }
 
     // A new client in front: the kiosk shell gives the newest window the keyboard, and the mouse
@@ -192,7 +194,14 @@ protected:
         auto p = start(QStringLiteral(PULCRO_BINARY), {QStringLiteral("--lock")},
                        QStringLiteral("pulcro-lock.log"), pulcroEnv);
         p->waitForFinished(60000);
-        return waitUntil([] { return isLocked(); }, 60s);
+        if (waitUntil([] { return isLocked(); }, 60s))
+            return true;
+        std::fprintf(stderr, "pulcro --lock: %s\n",
+                     p->state() != QProcess::NotRunning ? "still running after 60 s"
+                     : p->exitStatus() == QProcess::CrashExit
+                         ? "crashed"
+                         : qPrintable(QStringLiteral("exit %1").arg(p->exitCode())));
+        return false;
     }
 
     static bool unlockWithEscapes() {
