@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <vector>
 
 namespace pulcro::guard {
@@ -54,7 +55,13 @@ void GuardLoop::run() {
         for (std::size_t i = 0; i < ids.size(); ++i)
             if (fds[4 + i].revents & (POLLIN | POLLERR | POLLHUP))
                 guard_.onDeviceReadable(ids[i]);
+        const bool wasTimedOut = guard_.heartbeatTimedOut();
         guard_.onTick();
+        // Said now, on the stderr the guard shares with Pulcro: Pulcro itself can only say so
+        // once its main loop runs again.
+        if (!wasTimedOut && guard_.heartbeatTimedOut())
+            std::fprintf(stderr, "pulcro-input-guard: Pulcro went silent; gave the input back "
+                                 "until it answers\n");
     }
     // The last record (Released or Error) goes out if the pipe takes it now; a stopped engine
     // never holds the exit.

@@ -216,8 +216,9 @@ protected:
     }
 
     // Under emulation Pulcro's main loop can stall for seconds (drawing its window); the guard
-    // then gives the input back, as it must, and Pulcro says so. Checks of what the lock holds
-    // are only meaningful where it did not.
+    // then gives the input back, as it must, and says so at once on the log it shares with Pulcro
+    // (Pulcro says so too, but only once it runs again). Checks of what the lock holds are only
+    // meaningful where it did not.
     static qsizetype pulcroLogSize() { return readLog(QStringLiteral("pulcro.log")).size(); }
     static bool stalledSince(qsizetype mark) {
         return readLog(QStringLiteral("pulcro.log"))
