@@ -194,7 +194,9 @@ protected:
         auto p = start(QStringLiteral(PULCRO_BINARY), {QStringLiteral("--lock")},
                        QStringLiteral("pulcro-lock.log"), pulcroEnv);
         p->waitForFinished(60000);
-        if (waitUntil([] { return isLocked(); }, 60s))
+        // A Pulcro busy drawing under emulation may take the request well after `--lock` gave up
+        // waiting for its answer, the more so beside the other VMs of a parallel run.
+        if (waitUntil([] { return isLocked(); }, 120s))
             return true;
         std::fprintf(stderr, "pulcro --lock: %s\n",
                      p->state() != QProcess::NotRunning ? "still running after 60 s"
