@@ -427,10 +427,17 @@ TEST_P(GuardEndings, giveEverythingBackAndEnd) {
     EXPECT_FALSE(layer.open("kbd"));
 }
 
-std::string endingName(const ::testing::TestParamInfo<Ending>& info) {
+const char* nameOf(Ending ending) {
     static const char* const names[] = {"endOfInput", "outputClosed", "sigterm",
                                         "sigint",     "sighup",       "release"};
-    return names[static_cast<int>(info.param)];
+    return names[static_cast<int>(ending)];
+}
+std::string endingName(const ::testing::TestParamInfo<Ending>& info) {
+    return nameOf(info.param);
+}
+// Also what CTest names each case after.
+void PrintTo(Ending ending, std::ostream* os) {
+    *os << nameOf(ending);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GuardEndings,

@@ -26,6 +26,10 @@ struct PanelRowsCase {
     std::optional<bool> appearanceOpen;
     Lines rows;
 };
+// Each case by its name, in failures and in the CTest names.
+void PrintTo(const PanelRowsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 const PanelRowsCase kPanelRowsCases[] = {
     {"first run",
      false,
@@ -258,6 +262,10 @@ struct PanelPickersCase {
     const char* chassisLabel;
     const char* styleLabel;
 };
+void PrintTo(const PanelPickersCase& c, std::ostream* os) {
+    const auto shown = [](const char* v) { return *v ? v : "unset"; };
+    *os << "chassis " << shown(c.chassis) << ", style " << shown(c.style);
+}
 const PanelPickersCase kPanelPickersCases[] = {
     {"auto", "auto", 0, 0, "Automático", "Automático"},
     {"space_gray", "dark", 1, 1, "Space Gray", "Oscuras"},

@@ -22,6 +22,10 @@ struct HeaderTextsCase {
     const char* subtitle; // empty: the count form is shown
     bool showsProgress;
 };
+// Each case by its name, in failures and in the CTest names.
+void PrintTo(const HeaderTextsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 const HeaderTextsCase kHeaderTextsCases[] = {
     {"unlocked, nothing cleaned",
      false,
@@ -69,6 +73,9 @@ struct HeaderCountsCase {
     KeyCodeSet cleaned;
     int k;
 };
+void PrintTo(const HeaderCountsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 const HeaderCountsCase kHeaderCountsCases[] = {
     {"four letters", {}, kFourLetters, 4},
     {"one of them not required", KeyCodeSet{3}, kFourLetters, 3},
