@@ -34,33 +34,6 @@ class MenuBarPanelModel : public QObject {
     Q_PROPERTY(
         bool canCheckForUpdates READ canCheckForUpdates WRITE setCanCheckForUpdates NOTIFY changed)
 
-    // "vt.menu.optionsOpen" (default true) and "vt.menu.appearanceOpen" (default false).
-    Q_PROPERTY(bool optionsOpen READ optionsOpen WRITE setOptionsOpen NOTIFY changed)
-    Q_PROPERTY(bool appearanceOpen READ appearanceOpen WRITE setAppearanceOpen NOTIFY changed)
-
-    Q_PROPERTY(bool isLocked READ isLocked NOTIFY changed)
-    // The lock row: "Bloquear teclado" or "Desbloquear teclado", its pictogram, and its tint
-    // (red while locked, the accent colour otherwise).
-    Q_PROPERTY(QString lockTitle READ lockTitle NOTIFY changed)
-    Q_PROPERTY(QString lockSymbol READ lockSymbol NOTIFY changed)
-    Q_PROPERTY(QColor lockTint READ lockTint NOTIFY changed)
-    Q_PROPERTY(bool showsPermissionWarning READ showsPermissionWarning NOTIFY changed)
-    // The options and appearance sections exist only while unlocked.
-    Q_PROPERTY(bool showsSections READ showsSections NOTIFY changed)
-    Q_PROPERTY(bool showsSoundRows READ showsSoundRows NOTIFY changed)
-    Q_PROPERTY(bool showsUpdateRow READ showsUpdateRow NOTIFY changed)
-    // "Evaluar Pulcro" only where the system has a rating prompt.
-    Q_PROPERTY(bool showsReviewRow READ showsReviewRow CONSTANT)
-    // The action group ("Evaluar Pulcro", the update check) exists while it holds a row.
-    Q_PROPERTY(bool showsActionGroup READ showsActionGroup NOTIFY changed)
-
-    // Picker entries ({raw, displayName}) and the index of the current selection, -1 when the
-    // stored value matches no entry (the panel then leaves it as it is).
-    Q_PROPERTY(QVariantList soundChoices READ soundChoices CONSTANT)
-    Q_PROPERTY(int soundIndex READ soundIndex NOTIFY changed)
-    Q_PROPERTY(int chassisIndex READ chassisIndex NOTIFY changed)
-    Q_PROPERTY(int keyboardStyleIndex READ keyboardStyleIndex NOTIFY changed)
-
     // Every row the panel can show, top to bottom, each with whether it is shown now.
     Q_PROPERTY(QList<QObject*> panelRows READ panelRows CONSTANT)
 
@@ -81,22 +54,31 @@ public:
     bool canCheckForUpdates() const { return canCheckForUpdates_; }
     void setCanCheckForUpdates(bool value);
 
+    // What the rows are composed of (the panel draws the rows, never these).
+    // "vt.menu.optionsOpen" (default true) and "vt.menu.appearanceOpen" (default false).
     bool optionsOpen() const;
     void setOptionsOpen(bool open);
     bool appearanceOpen() const;
     void setAppearanceOpen(bool open);
 
     bool isLocked() const;
+    // The lock row: "Bloquear teclado" or "Desbloquear teclado", its pictogram, and its tint
+    // (red while locked, the accent colour otherwise).
     QString lockTitle() const;
     QString lockSymbol() const;
     QColor lockTint() const;
     bool showsPermissionWarning() const;
+    // The options and appearance sections exist only while unlocked.
     bool showsSections() const;
     bool showsSoundRows() const;
     bool showsUpdateRow() const { return hasUpdateController_; }
+    // "Evaluar Pulcro" only where the system has a rating prompt.
     bool showsReviewRow() const;
+    // The action group ("Evaluar Pulcro", the update check) exists while it holds a row.
     bool showsActionGroup() const { return showsReviewRow() || showsUpdateRow(); }
 
+    // Picker entries ({raw, displayName}) and the index of the current selection, -1 when the
+    // stored value matches no entry (the panel then leaves it as it is).
     QVariantList soundChoices() const;
     int soundIndex() const;
     int chassisIndex() const;
