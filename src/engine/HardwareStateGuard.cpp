@@ -4,6 +4,17 @@
 
 namespace pulcro {
 
+namespace {
+
+// The level has left the saved one by more than the tolerance (a level that cannot be read
+// counts as the fallback).
+bool movedFrom(LightLevel& level, double saved) {
+    return std::fabs(level.read().value_or(HardwareStateGuard::fallbackLevel) - saved) >
+           HardwareStateGuard::restoreTolerance;
+}
+
+} // namespace
+
 HardwareStateGuard::HardwareStateGuard(Services services)
     : services_(services), state_(std::make_shared<SharedState>()) {}
 
@@ -65,11 +76,8 @@ void HardwareStateGuard::tick() {
     // per tick.
     LightLevel* brightness = &services_.displayBrightness;
     LightLevel* backlight = &services_.keyboardBacklight;
-    const auto moved = [](LightLevel& level, double saved) {
-        return std::fabs(level.read().value_or(fallbackLevel) - saved) > restoreTolerance;
-    };
-    const bool brightnessMoved = moved(*brightness, state_->brightness.load());
-    if (!brightnessMoved && !moved(*backlight, state_->backlight.load()))
+    if (!movedFrom(*brightness, state_->brightness.load()) &&
+        !movedFrom(*backlight, state_->backlight.load()))
         return;
     // Work queued and not yet started will read the levels afresh: one is enough.
     if (state_->queued.exchange(true))
@@ -81,12 +89,10 @@ void HardwareStateGuard::tick() {
 
 void HardwareStateGuard::restoreLevelsBeforeExit(double savedBrightness, double savedBacklight) {
     endLock();
-    LightLevel& brightness = services_.displayBrightness;
-    if (std::fabs(brightness.read().value_or(fallbackLevel) - savedBrightness) > restoreTolerance)
-        brightness.writeAndWait(savedBrightness);
-    LightLevel& backlight = services_.keyboardBacklight;
-    if (std::fabs(backlight.read().value_or(fallbackLevel) - savedBacklight) > restoreTolerance)
-        backlight.writeAndWait(savedBacklight);
+    if (movedFrom(services_.displayBrightness, savedBrightness))
+        services_.displayBrightness.writeAndWait(savedBrightness);
+    if (movedFrom(services_.keyboardBacklight, savedBacklight))
+        services_.keyboardBacklight.writeAndWait(savedBacklight);
 }
 
 void HardwareStateGuard::restore(SharedState& state, LightLevel& brightness,
@@ -106,11 +112,9 @@ void HardwareStateGuard::restore(SharedState& state, LightLevel& brightness,
         done();
         return;
     }
-    const double b = brightness.read().value_or(fallbackLevel);
-    if (std::fabs(b - savedBrightness) > restoreTolerance && stillCurrent())
+    if (movedFrom(brightness, savedBrightness) && stillCurrent())
         brightness.write(savedBrightness);
-    const double k = backlight.read().value_or(fallbackLevel);
-    if (std::fabs(k - savedBacklight) > restoreTolerance && stillCurrent())
+    if (movedFrom(backlight, savedBacklight) && stillCurrent())
         backlight.write(savedBacklight);
     done();
 }
