@@ -24,6 +24,12 @@ inline bool waitUntil(const std::function<bool()>& pred, int timeoutMs = 10000,
     return true;
 }
 
+// The same, with the safety net as a duration (`60s`).
+inline bool waitUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout,
+                      std::chrono::milliseconds pause = std::chrono::milliseconds(20)) {
+    return waitUntil(pred, static_cast<int>(timeout.count()), pause);
+}
+
 // Runs the main loop until the picture look() takes has stopped changing: the same picture
 // `looks` times in a row, `pause` apart, so every animation and fade of a change has ended.
 // False after timeoutMs.

@@ -1,4 +1,5 @@
 #include "MainLoopWait.h"
+#include "QuickItemTree.h"
 #include "app/PulcroApp.h"
 #include "model/SettingsKeys.h"
 #include "platform/testing/SimulatedPlatform.h"
@@ -16,20 +17,9 @@
 namespace pulcro {
 namespace {
 
+using testing::itemNamed;
 using testing::waitUntil;
 using testing::waitUntilStill;
-
-QQuickItem* findItem(QQuickItem* item, const QString& name) {
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 // An opaque colour over another, at opacity.
 QColor over(const QColor& top, const QColor& bottom, double opacity) {
@@ -82,7 +72,7 @@ protected:
     void TearDown() override { app.reset(); }
 
     QQuickItem* item(const char* name) const {
-        return findItem(window->contentItem(), QString::fromLatin1(name));
+        return itemNamed(window->contentItem(), QString::fromLatin1(name));
     }
     QString text(const char* name) const {
         QQuickItem* i = item(name);
@@ -239,12 +229,12 @@ TEST_F(ContentWindow, optionsSwitchesAreThePanelsSwitchesInBothThemes) {
     settle();
     QQuickItem* trackpad = item("menuBlockTrackpad");
     ASSERT_NE(trackpad, nullptr);
-    QQuickItem* sw = findItem(trackpad, QStringLiteral("switch"));
+    QQuickItem* sw = itemNamed(trackpad, QStringLiteral("switch"));
     ASSERT_NE(sw, nullptr);
     // The panel's smallest switch, not a scaled default one.
     EXPECT_EQ(QSizeF(sw->width(), sw->height()), QSizeF(26, 15));
     EXPECT_DOUBLE_EQ(sw->scale(), 1.0);
-    QQuickItem* sound = findItem(item("menuKeySound"), QStringLiteral("switch"));
+    QQuickItem* sound = itemNamed(item("menuKeySound"), QStringLiteral("switch"));
     ASSERT_NE(sound, nullptr);
     for (ColorScheme scheme : {ColorScheme::dark, ColorScheme::light}) {
         SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
@@ -312,7 +302,7 @@ TEST_F(ContentWindow, hardwareOnlyKeysAreDimmedWithTheBolt) {
     QQuickItem* f1 = item("key122");
     ASSERT_TRUE(f1);
     EXPECT_DOUBLE_EQ(f1->opacity(), 0.55);
-    QQuickItem* badge = findItem(f1, "badge");
+    QQuickItem* badge = itemNamed(f1, "badge");
     ASSERT_TRUE(badge);
     EXPECT_TRUE(badge->isVisible());
     app->blocker().lock();

@@ -3,6 +3,7 @@
 // (wev): while locked the client gets no key, nothing of the pad but its left click, and every
 // event of a USB mouse; after three Escapes typed on the keyboard it gets keys again.
 #include "IntroductionSeen.h"
+#include "MainLoopWait.h"
 #include "UinputTestDevice.h"
 
 #include <QCoreApplication>
@@ -34,19 +35,7 @@ QString pressOf(int kernelCode) {
     return QStringLiteral("key: %1; state: 1").arg(kernelCode + 8);
 }
 
-// Runs until pred holds, giving the main loop and the processes time between checks; false
-// after the deadline (a safety net, not a measurement).
-bool waitUntil(const std::function<bool()>& pred, std::chrono::milliseconds within) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > within.count())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        ::poll(nullptr, 0, 10);
-    }
-    return true;
-}
+using pulcro::testing::waitUntil;
 
 class WaylandLockVm : public ::testing::Test {
 protected:
