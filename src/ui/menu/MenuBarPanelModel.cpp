@@ -51,37 +51,47 @@ MenuBarPanelModel::MenuBarPanelModel(KeyboardBlocker& blocker, SettingsStore& se
                                      ThemePalette& theme, Workspace& workspace, QObject* parent)
     : QObject(parent), blocker_(blocker), settings_(settings), theme_(theme),
       workspace_(workspace) {
-    connect(&header_, &MenuStatusHeaderModel::changed, this, &MenuBarPanelModel::changed);
+    // What only the header shows (the cleaned keys and the progress, a refusal) changes with
+    // every press of a lock: it updates the header row alone.
+    connect(&header_, &MenuStatusHeaderModel::changed, this, [this] {
+        if (!panelRows_.isEmpty())
+            static_cast<MenuRow*>(panelRows_.front())->update(headerRow());
+        emit changed();
+    });
     header_.setBlocker(&blocker_);
     for (auto signal :
          {&KeyboardBlocker::isLockedChanged, &KeyboardBlocker::hasPermissionChanged,
           &KeyboardBlocker::blockTrackpadChanged, &KeyboardBlocker::keySoundEnabledChanged,
           &KeyboardBlocker::selectedKeySoundChanged, &KeyboardBlocker::keySoundVolumeChanged})
-        connect(&blocker_, signal, this, &MenuBarPanelModel::changed);
+        connect(&blocker_, signal, this, &MenuBarPanelModel::compositionChanged);
     connect(&settings_, &SettingsStore::valueChanged, this, [this](const QString& key) {
         if (key == QLatin1String(settings::menuOptionsOpen) ||
             key == QLatin1String(settings::menuAppearanceOpen))
-            emit changed();
+            compositionChanged();
     });
-    connect(&theme_, &ThemePalette::choicesChanged, this, &MenuBarPanelModel::changed);
-    connect(&theme_, &ThemePalette::paletteChanged, this, &MenuBarPanelModel::changed);
+    connect(&theme_, &ThemePalette::choicesChanged, this, &MenuBarPanelModel::compositionChanged);
+    connect(&theme_, &ThemePalette::paletteChanged, this, &MenuBarPanelModel::compositionChanged);
     for (const MenuRowEntry& row : composition())
         panelRows_.append(new MenuRow(row, this));
-    connect(this, &MenuBarPanelModel::changed, this, &MenuBarPanelModel::refreshRows);
+}
+
+void MenuBarPanelModel::compositionChanged() {
+    refreshRows();
+    emit changed();
 }
 
 void MenuBarPanelModel::setHasUpdateController(bool value) {
     if (hasUpdateController_ == value)
         return;
     hasUpdateController_ = value;
-    emit changed();
+    compositionChanged();
 }
 
 void MenuBarPanelModel::setCanCheckForUpdates(bool value) {
     if (canCheckForUpdates_ == value)
         return;
     canCheckForUpdates_ = value;
-    emit changed();
+    compositionChanged();
 }
 
 bool MenuBarPanelModel::optionsOpen() const {
@@ -187,6 +197,14 @@ void MenuBarPanelModel::panelHidden() {
     ++shownGeneration_;
 }
 
+MenuRowEntry MenuBarPanelModel::headerRow() const {
+    return {.kind = MenuRowEntry::Kind::header,
+            .title = header_.title(),
+            .symbol = header_.symbol(),
+            .state = header_.subtitleLine(),
+            .id = QString::fromLatin1(rowid::header)};
+}
+
 std::vector<MenuRowEntry> MenuBarPanelModel::composition() const {
     using Kind = MenuRowEntry::Kind;
     const auto divider = [](bool shown) {
@@ -196,39 +214,43 @@ std::vector<MenuRowEntry> MenuBarPanelModel::composition() const {
     const auto openClosed = [](bool open) {
         return open ? QStringLiteral("open") : QStringLiteral("closed");
     };
+    // Each value once: several rows show the same one.
     const bool sections = showsSections();
     const bool soundRows = showsSoundRows();
+    const bool permissionWarning = showsPermissionWarning();
+    const bool actionGroup = showsActionGroup();
+    const bool optionsAreOpen = optionsOpen();
+    const bool appearanceIsOpen = appearanceOpen();
     const QVariantList sounds = soundChoices();
     const QVariantList chassis = theme_.chassisChoices();
     const QVariantList keyStyles = theme_.keyboardStyleChoices();
+    const int soundAt = indexOfRaw(sounds, blocker_.selectedKeySoundRaw());
+    const int chassisAt = indexOfRaw(chassis, theme_.chassisColorRaw());
+    const int keyStyleAt = indexOfRaw(keyStyles, theme_.keyboardStyleRaw());
 
     std::vector<MenuRowEntry> out;
-    out.push_back({.kind = Kind::header,
-                   .title = header_.title(),
-                   .symbol = header_.symbol(),
-                   .state = header_.subtitleLine(),
-                   .id = QString::fromLatin1(rowid::header)});
+    out.push_back(headerRow());
     out.push_back(divider(true));
     out.push_back({.kind = Kind::lock,
                    .title = lockTitle(),
                    .symbol = lockSymbol(),
                    .id = QString::fromLatin1(rowid::lock),
                    .tint = lockTint()});
-    out.push_back(divider(showsPermissionWarning()));
+    out.push_back(divider(permissionWarning));
     out.push_back({.kind = Kind::action,
                    .title = tr("Accesibilidad requerida"),
                    .symbol = QStringLiteral("exclamationmark.triangle.fill"),
                    .id = QString::fromLatin1(rowid::permission),
-                   .shown = showsPermissionWarning(),
+                   .shown = permissionWarning,
                    .tint = theme_.orange()});
     out.push_back(divider(sections));
     out.push_back({.kind = Kind::section,
                    .title = tr("OPCIONES"),
                    .symbol = QStringLiteral("slider.horizontal.3"),
-                   .state = openClosed(optionsOpen()),
+                   .state = openClosed(optionsAreOpen),
                    .id = QString::fromLatin1(rowid::options),
                    .shown = sections,
-                   .on = optionsOpen(),
+                   .on = optionsAreOpen,
                    .rows = {
                        {.kind = Kind::toggle,
                         .title = tr("Bloquear trackpad"),
@@ -245,13 +267,13 @@ std::vector<MenuRowEntry> MenuBarPanelModel::composition() const {
                        {.kind = Kind::control,
                         .title = tr("Tipo de sonido"),
                         .symbol = QStringLiteral("music.note"),
-                        .state = displayNameAt(sounds, soundIndex()),
+                        .state = displayNameAt(sounds, soundAt),
                         .id = QString::fromLatin1(rowid::soundType),
                         .shown = soundRows,
                         .control = QStringLiteral("picker"),
                         .controlId = QStringLiteral("soundPicker"),
                         .choices = sounds,
-                        .currentIndex = soundIndex()},
+                        .currentIndex = soundAt},
                        {.kind = Kind::control,
                         .title = tr("Volumen"),
                         .symbol = QStringLiteral("speaker.wave.1"),
@@ -266,34 +288,34 @@ std::vector<MenuRowEntry> MenuBarPanelModel::composition() const {
     out.push_back({.kind = Kind::section,
                    .title = tr("APARIENCIA"),
                    .symbol = QStringLiteral("paintpalette"),
-                   .state = openClosed(appearanceOpen()),
+                   .state = openClosed(appearanceIsOpen),
                    .id = QString::fromLatin1(rowid::appearance),
                    .shown = sections,
-                   .on = appearanceOpen(),
+                   .on = appearanceIsOpen,
                    .rows = {
                        {.kind = Kind::control,
                         .title = tr("Color del Mac"),
                         .symbol = QStringLiteral("laptopcomputer"),
-                        .state = displayNameAt(chassis, chassisIndex()),
+                        .state = displayNameAt(chassis, chassisAt),
                         .id = QString::fromLatin1(rowid::chassis),
                         .control = QStringLiteral("picker"),
                         .controlId = QStringLiteral("chassisPicker"),
                         .choices = chassis,
-                        .currentIndex = chassisIndex()},
+                        .currentIndex = chassisAt},
                        {.kind = Kind::control,
                         .title = tr("Teclas"),
                         .symbol = QStringLiteral("keyboard"),
-                        .state = displayNameAt(keyStyles, keyboardStyleIndex()),
+                        .state = displayNameAt(keyStyles, keyStyleAt),
                         .id = QString::fromLatin1(rowid::keyStyle),
                         .control = QStringLiteral("picker"),
                         .controlId = QStringLiteral("keyStylePicker"),
                         .choices = keyStyles,
-                        .currentIndex = keyboardStyleIndex()},
+                        .currentIndex = keyStyleAt},
                    }});
     // The action group and its divider only when it holds a row.
-    out.push_back(divider(showsActionGroup()));
+    out.push_back(divider(actionGroup));
     out.push_back({.kind = Kind::group,
-                   .shown = showsActionGroup(),
+                   .shown = actionGroup,
                    .rows = {
                        {.kind = Kind::action,
                         .title = tr("Evaluar Pulcro"),
@@ -320,11 +342,7 @@ std::vector<MenuRowEntry> MenuBarPanelModel::composition() const {
 std::vector<MenuRowEntry> MenuBarPanelModel::rows() const {
     using Kind = MenuRowEntry::Kind;
     std::vector<MenuRowEntry> out;
-    const auto add = [&out](const MenuRowEntry& row) {
-        MenuRowEntry own = row;
-        own.rows.clear();
-        out.push_back(std::move(own));
-    };
+    const auto add = [&out](const MenuRowEntry& row) { out.push_back(withoutRows(row)); };
     for (const MenuRowEntry& row : composition()) {
         if (!row.shown)
             continue;

@@ -115,7 +115,10 @@ signals:
 private:
     // Every row, shown or not, with the rows of the sections and the action group nested.
     std::vector<MenuRowEntry> composition() const;
+    MenuRowEntry headerRow() const;
     void refreshRows();
+    // Something more than the header changed: the rows follow, then the listeners hear it.
+    void compositionChanged();
 
     KeyboardBlocker& blocker_;
     SettingsStore& settings_;

@@ -2,16 +2,6 @@
 
 namespace pulcro {
 
-namespace {
-
-MenuRowEntry withoutRows(const MenuRowEntry& entry) {
-    MenuRowEntry out = entry;
-    out.rows.clear();
-    return out;
-}
-
-} // namespace
-
 MenuRow::MenuRow(const MenuRowEntry& entry, QObject* parent)
     : QObject(parent), entry_(withoutRows(entry)) {
     for (const MenuRowEntry& child : entry.rows)

@@ -26,4 +26,10 @@ const char* kindName(MenuRowEntry::Kind kind) {
     return "";
 }
 
+MenuRowEntry withoutRows(const MenuRowEntry& entry) {
+    MenuRowEntry out = entry;
+    out.rows.clear();
+    return out;
+}
+
 } // namespace pulcro

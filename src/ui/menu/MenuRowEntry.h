@@ -43,5 +43,7 @@ struct MenuRowEntry {
 };
 
 const char* kindName(MenuRowEntry::Kind kind);
+// The row itself, without the rows it holds.
+MenuRowEntry withoutRows(const MenuRowEntry& entry);
 
 } // namespace pulcro
