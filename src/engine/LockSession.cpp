@@ -26,9 +26,13 @@ LockSession::LockSession(Services services, Permission& permission, const LockOp
       savedBacklight_(HardwareStateGuard::fallbackLevel) {
     // Granted since (through the guidance): that refusal no longer holds.
     connect(&permission_, &Permission::grantedChanged, this, [this] {
-        if (permission_.granted() && refusal_ == tr("Permiso de Accesibilidad requerido."))
+        if (permission_.granted() && refusal_ == permissionRefusal())
             assignNotifying(refusal_, QString(), this, &LockSession::refusalChanged);
     });
+}
+
+QString LockSession::permissionRefusal() {
+    return tr("Permiso de Accesibilidad requerido.");
 }
 
 LockSession::~LockSession() {
@@ -38,7 +42,7 @@ LockSession::~LockSession() {
 void LockSession::lock() {
     // Without the permission the tap could not hold the input; the refresh may prompt.
     if (!permission_.refresh(true)) {
-        refuse(tr("Permiso de Accesibilidad requerido."));
+        refuse(permissionRefusal());
         return;
     }
     // An external mouse stays usable while the built-in trackpad is blocked.
@@ -86,10 +90,7 @@ void LockSession::lock() {
     // The restore work acts for this lock only.
     guard_.beginLock(savedBrightness_, savedBacklight_);
 
-    if (!isLocked_) {
-        isLocked_ = true;
-        emit isLockedChanged();
-    }
+    assignNotifying(isLocked_, true, this, &LockSession::isLockedChanged);
     setStatusDetail(options_.blockTrackpad() ? tr("Teclado y trackpad bloqueados.")
                                              : tr("Teclado bloqueado."));
 }

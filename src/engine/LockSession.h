@@ -114,6 +114,8 @@ signals:
 private:
     void setStatusDetail(const QString& text);
     void refuse(const QString& reason);
+    // The refusal for a missing permission, which a permission granted later withdraws.
+    static QString permissionRefusal();
     void setEscapeCount(qint64 value);
     void startRestoreTimer();
     void stopRestoreTimer();
