@@ -27,7 +27,6 @@ class VirtualKeyItem : public QObject {
     Q_PROPERTY(bool isCleaned READ isCleaned NOTIFY lookChanged)
     Q_PROPERTY(bool isHardwareOnly READ isHardwareOnly NOTIFY lookChanged)
     Q_PROPERTY(QColor faceColor READ faceColor NOTIFY lookChanged)
-    Q_PROPERTY(QColor faceBottomColor READ faceBottomColor NOTIFY lookChanged)
     Q_PROPERTY(QColor legendColor READ legendColor NOTIFY lookChanged)
     Q_PROPERTY(QColor secondaryLegendColor READ secondaryLegendColor NOTIFY lookChanged)
     Q_PROPERTY(QColor borderColor READ borderColor NOTIFY lookChanged)
@@ -63,7 +62,6 @@ public:
     bool isHardwareOnly() const { return hardwareOnly_; }
     const VirtualKeyLook& look() const { return look_; }
     QColor faceColor() const { return look_.face; }
-    QColor faceBottomColor() const { return look_.faceBottom; }
     QColor legendColor() const { return look_.legend; }
     QColor secondaryLegendColor() const { return look_.secondaryLegend; }
     QColor borderColor() const { return look_.border; }
