@@ -250,8 +250,12 @@ bool X11InputTap::nativeEventFilter(const QByteArray& eventType, void* message, 
             resend(event);
         return true;
     }
+    // Only keys are held here (core pointer events over our windows are Qt's): nothing else is
+    // translated.
+    if (!X11EventTranslator::isKey(event))
+        return false;
     const std::optional<InputEvent> input = translator_.translate(event);
-    if (!input || !X11EventTranslator::isKey(event) || !((mask_ >> input->type) & 1u))
+    if (!input || !((mask_ >> input->type) & 1u))
         return false;
     return callback_(*input, userData_) == FilterResult::drop;
 }
