@@ -34,15 +34,15 @@
 namespace pulcro {
 
 namespace {
-// The backend when it fits this machine, else the answer for a missing service.
-// "/sys". PULCRO_TEST_SYSFS_ROOT exists for the whole-program tests only, which run the real
-// program against a folder of their own (the fn-key mode and light levels it writes); it is not
-// a setting, and nothing else reads the environment for configuration.
+// The sysfs root: "/sys". PULCRO_TEST_SYSFS_ROOT exists for the whole-program tests only, which run
+// the real program against a folder of their own (the fn-key mode and light levels it writes); it
+// is not a setting, and nothing else reads the environment for configuration.
 QString sysfsRoot() {
     const QString forTests = qEnvironmentVariable("PULCRO_TEST_SYSFS_ROOT");
     return forTests.isEmpty() ? QStringLiteral("/sys") : forTests;
 }
 
+// The backend when it fits this machine, else the answer for a missing service.
 template <typename Interface, typename Fallback, typename Backend>
 std::unique_ptr<Interface> orFallback(std::unique_ptr<Backend> backend) {
     if (backend)
