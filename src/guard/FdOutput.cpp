@@ -8,8 +8,8 @@ namespace pulcro::guard {
 void FdOutput::send(const RecordBytes& record) {
     if (closed_)
         return;
+    // Written by the loop's flush once a pass: the events of one pass leave in one write.
     queued_.insert(queued_.end(), record.begin(), record.end());
-    flush();
 }
 
 bool FdOutput::flush() {

@@ -14,11 +14,17 @@ public:
     explicit FdOutput(int fd, std::size_t maxQueued = 256 * 1024)
         : fd_(fd), maxQueued_(maxQueued) {}
 
+    // Queues the record; flush() writes it.
     void send(const RecordBytes& record) override;
     bool congested() const override { return queued_.size() >= maxQueued_; }
 
     // Writes what the descriptor takes now; false once the reader has gone.
     bool flush();
+    // The reader has gone (the descriptor said so): nothing more is written.
+    void readerGone() {
+        closed_ = true;
+        queued_.clear();
+    }
     bool hasQueued() const { return !queued_.empty(); }
     bool closed() const { return closed_; }
     int fd() const { return fd_; }

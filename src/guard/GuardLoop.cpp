@@ -48,8 +48,6 @@ void GuardLoop::run() {
             else if (n == 0 || (errno != EAGAIN && errno != EINTR))
                 guard_.onEndOfInput();
         }
-        if (fds[1].revents & (POLLERR | POLLHUP) || !out_.flush())
-            guard_.onOutputClosed();
         if (fds[3].revents & POLLIN)
             guard_.onHotplug();
         for (std::size_t i = 0; i < ids.size(); ++i)
@@ -62,6 +60,11 @@ void GuardLoop::run() {
         if (!wasTimedOut && guard_.heartbeatTimedOut())
             std::fprintf(stderr, "pulcro-input-guard: Pulcro went silent; gave the input back "
                                  "until it answers\n");
+        // What this pass queued leaves in one write, before the next wait.
+        if (fds[1].revents & (POLLERR | POLLHUP))
+            out_.readerGone();
+        if (!out_.flush())
+            guard_.onOutputClosed();
     }
     // The last record (Released or Error) goes out if the pipe takes it now; a stopped engine
     // never holds the exit.
