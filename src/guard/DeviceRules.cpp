@@ -1,4 +1,5 @@
 #include "guard/DeviceRules.h"
+#include "guard/InternalBus.h"
 
 #include <linux/input.h>
 
@@ -21,8 +22,7 @@ bool DeviceRules::isBuiltInPointer(const DeviceCandidate& d) {
     const auto it = d.properties.find("ID_INPUT_TOUCHPAD_INTEGRATION");
     if (it != d.properties.end())
         return it->second == "internal";
-    return d.bus == BUS_I8042 || d.bus == BUS_RMI || d.bus == BUS_I2C || d.bus == BUS_SPI ||
-           d.bus == BUS_HOST;
+    return isInternalBus(d.bus);
 }
 
 std::optional<DeviceKind> DeviceRules::classify(const DeviceCandidate& d, bool blockPointers) {

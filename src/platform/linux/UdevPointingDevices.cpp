@@ -1,5 +1,7 @@
 #include "UdevPointingDevices.h"
 
+#include "guard/InternalBus.h"
+
 #include <libudev.h>
 #include <linux/input.h>
 
@@ -79,19 +81,6 @@ std::unique_ptr<UdevPointingDevices> UdevPointingDevices::create() {
     if (!context)
         return nullptr;
     return std::unique_ptr<UdevPointingDevices>(new UdevPointingDevices(context));
-}
-
-bool UdevPointingDevices::isInternalBus(unsigned busType) {
-    switch (busType) {
-    case BUS_I8042:
-    case BUS_I2C:
-    case BUS_SPI:
-    case BUS_HOST:
-    case BUS_RMI:
-        return true;
-    default:
-        return false;
-    }
 }
 
 std::optional<PointingDevice> UdevPointingDevices::describe(const Properties& properties) {

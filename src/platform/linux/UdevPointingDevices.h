@@ -33,8 +33,6 @@ public:
     // input device's own properties (NAME, PRODUCT) with those of its event node over them: udev's
     // hwdb rules set the integration on the event node only.
     static std::optional<PointingDevice> describe(const Properties& properties);
-    // Whether a kernel bus type (BUS_USB, BUS_I8042, ...) is one inside the machine.
-    static bool isInternalBus(unsigned busType);
 
 private:
     explicit UdevPointingDevices(struct udev* context) : udev_(context) {}
