@@ -1,5 +1,7 @@
 #include "DBusSessionEvents.h"
 
+#include "platform/linux/BusConnection.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -36,22 +38,14 @@ constexpr ScreenSaver kScreenSavers[] = {
     {"org.xfce.ScreenSaver", "/org/xfce/ScreenSaver"},
 };
 
-QDBusConnection connectTo(const QString& address, QDBusConnection::BusType standard,
-                          const QString& role) {
-    if (address.isEmpty())
-        return standard == QDBusConnection::SystemBus ? QDBusConnection::systemBus()
-                                                      : QDBusConnection::sessionBus();
-    return QDBusConnection::connectToBus(address, QStringLiteral("pulcro-") + role + '-' + address);
-}
-
 } // namespace
 
 DBusSessionEvents::DBusSessionEvents(const QString& systemBusAddress,
                                      const QString& sessionBusAddress, QObject* parent)
-    : QObject(parent),
-      system_(connectTo(systemBusAddress, QDBusConnection::SystemBus, QStringLiteral("system"))),
-      session_(
-          connectTo(sessionBusAddress, QDBusConnection::SessionBus, QStringLiteral("session"))) {
+    : QObject(parent), system_(busConnection(systemBusAddress, QDBusConnection::SystemBus,
+                                             QStringLiteral("system"))),
+      session_(busConnection(sessionBusAddress, QDBusConnection::SessionBus,
+                             QStringLiteral("session"))) {
     // Subscribed for any sender: each slot accepts only the current owner of the service's name.
     if (system_.isConnected()) {
         trackOwner(system_, kLogind);

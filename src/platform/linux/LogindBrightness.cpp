@@ -1,18 +1,13 @@
 #include "LogindBrightness.h"
 
+#include "platform/linux/BusConnection.h"
+
 #include <QDBusMessage>
 
 namespace pulcro {
 
-namespace {
-QDBusConnection connect(const QString& address) {
-    if (address.isEmpty())
-        return QDBusConnection::systemBus();
-    return QDBusConnection::connectToBus(address, QStringLiteral("pulcro-logind-") + address);
-}
-} // namespace
-
-LogindBrightness::LogindBrightness(const QString& busAddress) : bus_(connect(busAddress)) {}
+LogindBrightness::LogindBrightness(const QString& busAddress)
+    : bus_(busConnection(busAddress, QDBusConnection::SystemBus, QStringLiteral("logind"))) {}
 
 namespace {
 constexpr int kExitWaitMs = 500;

@@ -1,5 +1,7 @@
 #include "LogindInhibitors.h"
 
+#include "platform/linux/BusConnection.h"
+
 #include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
 
@@ -15,10 +17,7 @@ constexpr int kCallTimeoutMs = 1000;
 
 std::unique_ptr<LogindInhibitors> LogindInhibitors::create(const QString& systemBusAddress) {
     QDBusConnection bus =
-        systemBusAddress.isEmpty()
-            ? QDBusConnection::systemBus()
-            : QDBusConnection::connectToBus(systemBusAddress, QStringLiteral("pulcro-inhibitors-") +
-                                                                  systemBusAddress);
+        busConnection(systemBusAddress, QDBusConnection::SystemBus, QStringLiteral("inhibitors"));
     if (!bus.isConnected() ||
         !(bus.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing))
         return nullptr;

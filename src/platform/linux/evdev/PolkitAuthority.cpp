@@ -1,5 +1,7 @@
 #include "PolkitAuthority.h"
 
+#include "platform/linux/BusConnection.h"
+
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -68,18 +70,13 @@ void registerTypes() {
     (void)once;
 }
 
-QDBusConnection connect(const QString& address) {
-    if (address.isEmpty())
-        return QDBusConnection::systemBus();
-    return QDBusConnection::connectToBus(address, QStringLiteral("pulcro-polkit-") + address);
-}
-
 // polkit answers in milliseconds; a busy or absent one must not hold the main loop for long.
 constexpr int kCallTimeoutMs = 3000;
 
 } // namespace
 
-PolkitAuthority::PolkitAuthority(const QString& busAddress) : bus_(connect(busAddress)) {
+PolkitAuthority::PolkitAuthority(const QString& busAddress)
+    : bus_(busConnection(busAddress, QDBusConnection::SystemBus, QStringLiteral("polkit"))) {
     registerTypes();
 }
 
