@@ -24,28 +24,23 @@ void Guard::send(const Message& message) {
 }
 
 void Guard::onInput(std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty() && exit_ == Exit::Running) {
-        const std::size_t take = std::min(bytes.size(), kRecordSize - partial_.size());
-        partial_.insert(partial_.end(), bytes.begin(), bytes.begin() + take);
-        bytes = bytes.subspan(take);
-        if (partial_.size() < kRecordSize)
-            break;
-        RecordBytes raw;
-        std::memcpy(raw.data(), partial_.data(), kRecordSize);
-        partial_.clear();
+    if (exit_ != Exit::Running)
+        return;
+    framer_.feed(bytes, [this](const RecordBytes& raw) {
         const DecodeResult decoded = decode(raw);
         if (!decoded.record) {
             fail(decoded.error == DecodeError::BadVersion ? ErrorCode::Version
                                                           : ErrorCode::Malformed,
                  describe(decoded.error));
-            return;
+            return false;
         }
         if (!inOrder_.accept(*decoded.record)) {
             fail(ErrorCode::OutOfOrder, "record out of order from the engine");
-            return;
+            return false;
         }
         handle(*decoded.record);
-    }
+        return exit_ == Exit::Running;
+    });
 }
 
 void Guard::handle(const Record& record) {
@@ -283,7 +278,7 @@ void Guard::onEndOfInput() {
     if (exit_ != Exit::Running)
         return;
     giveBackAll();
-    if (!partial_.empty())
+    if (framer_.midRecord())
         finish(Exit::ProtocolError, "the engine closed its pipe in the middle of a record");
     else
         finish(Exit::Done, "the engine closed its pipe");

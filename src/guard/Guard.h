@@ -97,7 +97,7 @@ private:
     Output& out_;
     Options options_;
     StreamOrder inOrder_{Role::Engine};
-    std::vector<std::uint8_t> partial_;
+    RecordFramer framer_;
     std::uint32_t nextSeq_ = 1;
     std::uint32_t nextDeviceId_ = 1;
     std::map<std::uint32_t, Device> devices_;

@@ -34,10 +34,13 @@
 // The guard never sends device names or paths, and takes none from the engine.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <span>
 #include <variant>
 
 namespace pulcro::guard {
@@ -461,6 +464,32 @@ private:
     std::uint32_t nextSeq_ = 1;
     bool listEnded_ = false;
     bool ended_ = false;
+};
+
+// Cuts a byte stream into whole records; a record that arrives in parts waits for the rest.
+class RecordFramer {
+public:
+    // Calls take(record) for each whole record in bytes, in order, until take returns false
+    // (the bytes after that are dropped).
+    template <typename Take> void feed(std::span<const std::uint8_t> bytes, Take&& take) {
+        while (!bytes.empty()) {
+            const std::size_t n = std::min(bytes.size(), kRecordSize - have_);
+            std::memcpy(partial_.data() + have_, bytes.data(), n);
+            have_ += n;
+            bytes = bytes.subspan(n);
+            if (have_ < kRecordSize)
+                return;
+            have_ = 0;
+            if (!take(static_cast<const RecordBytes&>(partial_)))
+                return;
+        }
+    }
+    // Part of a record has arrived and not the rest.
+    bool midRecord() const { return have_ != 0; }
+
+private:
+    RecordBytes partial_{};
+    std::size_t have_ = 0;
 };
 
 } // namespace pulcro::guard

@@ -122,15 +122,11 @@ GuardProcess::ReadResult GuardProcess::read(std::vector<guard::RecordBytes>& out
                 return ReadResult::drained;
             return ReadResult::ended;
         }
-        partial_.insert(partial_.end(), buffer, buffer + n);
-        std::size_t used = 0;
-        while (partial_.size() - used >= guard::kRecordSize) {
-            guard::RecordBytes r;
-            std::memcpy(r.data(), partial_.data() + used, guard::kRecordSize);
-            out.push_back(r);
-            used += guard::kRecordSize;
-        }
-        partial_.erase(partial_.begin(), partial_.begin() + static_cast<std::ptrdiff_t>(used));
+        framer_.feed(std::span(buffer, static_cast<std::size_t>(n)),
+                     [&out](const guard::RecordBytes& r) {
+                         out.push_back(r);
+                         return true;
+                     });
     }
 }
 

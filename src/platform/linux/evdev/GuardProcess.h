@@ -52,7 +52,7 @@ private:
     int pidfd_;
     int socket_;
     bool reaped_ = false;
-    std::vector<std::uint8_t> partial_;
+    guard::RecordFramer framer_;
 };
 
 } // namespace pulcro
