@@ -52,6 +52,14 @@ inline constexpr std::uint64_t kPointerEventMask =
 inline constexpr std::uint64_t kKeyboardAndPointerEventMask =
     kKeyboardEventMask | kPointerEventMask;
 
+// A pointer moving: a drag of the first held of left, right and another button, else a move.
+constexpr std::uint32_t motionTypeOf(bool leftHeld, bool rightHeld, bool otherHeld) {
+    return leftHeld    ? event_type::leftMouseDragged
+           : rightHeld ? event_type::rightMouseDragged
+           : otherHeld ? event_type::otherMouseDragged
+                       : event_type::mouseMoved;
+}
+
 constexpr bool isPointerType(std::uint32_t type) {
     return type < 64 && ((kPointerEventMask >> type) & 1u) != 0;
 }

@@ -106,14 +106,7 @@ std::optional<InputEvent> EvdevEventTranslator::pointerEvent(std::uint16_t type,
 
 InputEvent EvdevEventTranslator::motion() const {
     InputEvent e;
-    if (leftHeld_)
-        e.type = event_type::leftMouseDragged;
-    else if (rightHeld_)
-        e.type = event_type::rightMouseDragged;
-    else if (otherHeld_)
-        e.type = event_type::otherMouseDragged;
-    else
-        e.type = event_type::mouseMoved;
+    e.type = motionTypeOf(leftHeld_, rightHeld_, otherHeld_);
     return e;
 }
 

@@ -57,14 +57,7 @@ std::optional<InputEvent> X11EventTranslator::buttonEvent(std::uint32_t button, 
 
 InputEvent X11EventTranslator::motionEvent(bool leftHeld, bool rightHeld, bool otherHeld) {
     InputEvent e;
-    if (leftHeld)
-        e.type = event_type::leftMouseDragged;
-    else if (rightHeld)
-        e.type = event_type::rightMouseDragged;
-    else if (otherHeld)
-        e.type = event_type::otherMouseDragged;
-    else
-        e.type = event_type::mouseMoved;
+    e.type = motionTypeOf(leftHeld, rightHeld, otherHeld);
     return e;
 }
 
