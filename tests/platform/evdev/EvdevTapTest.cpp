@@ -1,4 +1,5 @@
 #include "MainLoopWait.h"
+#include "RecordingFilter.h"
 #include "platform/linux/evdev/EvdevInputTapService.h"
 
 #include <QFile>
@@ -14,28 +15,6 @@
 
 namespace pulcro::testing {
 namespace {
-
-struct Seen {
-    std::uint32_t type;
-    std::int64_t keyCode;
-    std::int64_t data1;
-    bool operator==(const Seen&) const = default;
-};
-
-void PrintTo(const Seen& s, std::ostream* os) {
-    *os << "{type " << s.type << ", key " << s.keyCode << ", data1 0x" << std::hex << s.data1
-        << std::dec << "}";
-}
-
-// Stands in for the engine's filter: records what it is given and passes left clicks only.
-struct Recorder {
-    std::vector<Seen> events;
-    static FilterResult callback(const InputEvent& e, void* self) {
-        static_cast<Recorder*>(self)->events.push_back({e.type, e.keyCode, e.data1});
-        const bool left = e.type == event_type::leftMouseDown || e.type == event_type::leftMouseUp;
-        return left ? FilterResult::pass : FilterResult::drop;
-    }
-};
 
 class EvdevTap : public ::testing::Test {
 protected:
@@ -61,7 +40,8 @@ protected:
     }
 
     QTemporaryDir dir;
-    Recorder rec;
+    // The pad's rule always: left clicks pass.
+    Recorder rec{.events = {}, .passLeftClicks = true};
     EvdevInputTap::Timing timing{std::chrono::milliseconds(10000), std::chrono::milliseconds(10000),
                                  std::chrono::milliseconds(50)};
     std::unique_ptr<EvdevInputTapService> service;

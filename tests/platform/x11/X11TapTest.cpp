@@ -1,4 +1,5 @@
 #include "MainLoopWait.h"
+#include "RecordingFilter.h"
 #include "X11GrabPlatform.h"
 #include "X11TestEnvironment.h"
 #include "XClient.h"
@@ -43,46 +44,23 @@ constexpr auto kKeyboardAndPointer = kKeyboardAndPointerEventMask;
 // The X server's first master pointer, the one every client uses unless told otherwise.
 constexpr std::uint16_t kCorePointer = 2;
 
-struct Seen {
-    std::uint32_t type;
-    std::int64_t keyCode;
-    std::int64_t data1;
-    bool operator==(const Seen&) const = default;
-};
-
-void PrintTo(const Seen& s, std::ostream* os) {
-    *os << "{type " << s.type << ", key " << s.keyCode << ", data1 0x" << std::hex << s.data1
-        << std::dec << "}";
+bool sawKeyUp(const Recorder& rec, std::int64_t code) {
+    for (const Seen& s : rec.events)
+        if (s.type == event_type::keyUp && s.keyCode == code)
+            return true;
+    return false;
 }
 
-// Stands in for the engine's filter: records what the tap delivers and answers drop, or pass
-// for left button presses and releases (the built-in pad's rule) when passLeftClicks is set.
-struct Recorder {
-    std::vector<Seen> events;
-    bool passLeftClicks = false;
-    static FilterResult callback(const InputEvent& e, void* self) {
-        auto* r = static_cast<Recorder*>(self);
-        r->events.push_back({e.type, e.keyCode, e.data1});
-        const bool left = e.type == event_type::leftMouseDown || e.type == event_type::leftMouseUp;
-        return r->passLeftClicks && left ? FilterResult::pass : FilterResult::drop;
+// The events before the sentinel's key down.
+std::vector<Seen> beforeSentinel(const Recorder& rec) {
+    std::vector<Seen> out;
+    for (const Seen& s : rec.events) {
+        if (s.keyCode == kSentinelCode)
+            break;
+        out.push_back(s);
     }
-    bool sawKeyUp(std::int64_t code) const {
-        for (const Seen& s : events)
-            if (s.type == event_type::keyUp && s.keyCode == code)
-                return true;
-        return false;
-    }
-    // The events before the sentinel's key down.
-    std::vector<Seen> beforeSentinel() const {
-        std::vector<Seen> out;
-        for (const Seen& s : events) {
-            if (s.keyCode == kSentinelCode)
-                break;
-            out.push_back(s);
-        }
-        return out;
-    }
-};
+    return out;
+}
 
 // A window of this process that counts the clicks and wheel steps Qt delivers to it.
 class ClickWindow : public QRasterWindow {
@@ -137,7 +115,7 @@ protected:
     // Injects the sentinel and runs the main loop until the tap delivered it.
     void flushThroughTap() {
         input->tap(kSentinel);
-        ASSERT_TRUE(waitUntil([&] { return rec.sawKeyUp(kSentinelCode); }));
+        ASSERT_TRUE(waitUntil([&] { return sawKeyUp(rec, kSentinelCode); }));
     }
     // The tap as a lock makes it, with the second pointer's device as the built-in pad.
     std::unique_ptr<X11InputTap> createTap(std::uint64_t mask) {
@@ -244,7 +222,7 @@ TEST_F(X11Tap, eachKeyClassArrivesInTheEngineForm) {
         rec.events.clear();
         input->tap(xkey(row.evdev));
         flushThroughTap();
-        EXPECT_EQ(rec.beforeSentinel(), row.expected);
+        EXPECT_EQ(beforeSentinel(rec), row.expected);
     }
     EXPECT_EQ(other->receive().keyPresses, 0);
 }
@@ -256,7 +234,7 @@ TEST_F(X11Tap, aHeldKeyRepeatsAsKeyDownsOnly) {
     ASSERT_TRUE(waitUntil([&] { return rec.events.size() >= 3; }));
     input->key(xkey(KEY_J), false);
     flushThroughTap();
-    const std::vector<Seen> seen = rec.beforeSentinel();
+    const std::vector<Seen> seen = beforeSentinel(rec);
     ASSERT_GE(seen.size(), 4u);
     for (std::size_t i = 0; i + 1 < seen.size(); ++i)
         EXPECT_EQ(seen[i], (Seen{10, 38, 0})) << "event " << i;
@@ -268,7 +246,7 @@ TEST_F(X11Tap, syntheticEventsAreNeverCounted) {
     makeTap(kKeyboardEventMask);
     input->sendSyntheticKey(static_cast<xcb_window_t>(w.winId()), xkey(KEY_A));
     flushThroughTap();
-    EXPECT_TRUE(rec.beforeSentinel().empty());
+    EXPECT_TRUE(beforeSentinel(rec).empty());
 }
 
 TEST_F(X11Tap, pointerEventsArriveInTheEngineForm) {
@@ -313,7 +291,7 @@ TEST_F(X11Tap, pointerEventsArriveInTheEngineForm) {
         rec.events.clear();
         row.act(*pad);
         flushThroughTap();
-        EXPECT_EQ(rec.beforeSentinel(), row.expected);
+        EXPECT_EQ(beforeSentinel(rec), row.expected);
     }
     EXPECT_EQ(other->receive().buttonPresses, 0);
 }
@@ -353,7 +331,7 @@ TEST_F(X11Tap, eachPointingDeviceFollowsItsOwnRule) {
         EXPECT_EQ(got.keyPresses, 0);
         EXPECT_EQ(input->pointerPosition(kCorePointer) != std::make_pair(900, 600),
                   row.pointerMoved);
-        EXPECT_EQ(rec.beforeSentinel(), row.filtered);
+        EXPECT_EQ(beforeSentinel(rec), row.filtered);
     }
 }
 
