@@ -54,9 +54,8 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pulcro"));
     const double appReady = since();
-    pulcro::PulcroApp app(
-        std::make_unique<pulcro::LinuxPlatform>(QStringLiteral(PULCRO_RESOURCE_DIR),
-                                                QStringLiteral(PULCRO_BUILD_BINDIR)));
+    pulcro::PulcroApp app(std::make_unique<pulcro::LinuxPlatform>(
+        QStringLiteral(PULCRO_RESOURCE_DIR), QStringLiteral(PULCRO_BUILD_BINDIR)));
     app.settings().writeBool(pulcro::settings::onboardingComplete, true);
     const double platformReady = since();
     app.blocker();
