@@ -18,11 +18,16 @@ Window {
     title: ""
     color: viewModel.palette.chassisGradientBottom
 
+    // While the introduction is shown nothing under it takes the focus, a click or a screen
+    // reader's attention: it is disabled at once and hidden as soon as the introduction covers
+    // it whole.
     ContentView {
         id: content
         objectName: "contentView"
         anchors.fill: parent
         viewModel: window.viewModel
+        enabled: !introduction.wanted
+        visible: !introduction.wanted || introduction.opacity < 1
     }
 
     // The introduction, above the main view while it has not been completed; it fades in and

@@ -1,4 +1,5 @@
 #include "MainLoopWait.h"
+#include "QuickItemTree.h"
 #include "app/AppUpdater.h"
 #include "app/MenuBarItem.h"
 #include "app/PulcroApp.h"
@@ -91,6 +92,48 @@ TEST_F(ShellTest, firstLaunchShowsTheIntroductionOverTheMainView) {
     ASSERT_NE(introduction(), nullptr);
     EXPECT_EQ(introduction()->property("onboardingComplete").toBool(), false);
     EXPECT_EQ(app->menuBarItem()->symbolName(), QStringLiteral("keyboard"));
+}
+
+TEST_F(ShellTest, theIntroductionCoversTheMainViewForKeysClicksAndScreenReaders) {
+    start();
+    QQuickWindow* window = app->mainWindow();
+    QQuickItem* content = testing::itemNamed(window->contentItem(), QStringLiteral("contentView"));
+    QQuickItem* lockButton = testing::itemNamed(content, QStringLiteral("lockButton"));
+    ASSERT_NE(lockButton, nullptr);
+    auto under = [&](QQuickItem* item) {
+        for (; item; item = item->parentItem()) {
+            if (item == content)
+                return true;
+        }
+        return false;
+    };
+    // Covered whole: nothing of the main view is drawn or offered to assistive technology.
+    EXPECT_FALSE(content->isVisible());
+    EXPECT_FALSE(content->isEnabled());
+
+    // Tab walks through the introduction's own controls only, and Space or Return on whatever
+    // has the focus never reaches the lock button.
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(under(window->activeFocusItem()));
+        EXPECT_FALSE(lockButton->hasActiveFocus());
+    }
+    QTest::keyClick(window, Qt::Key_Backtab);
+    // A click where the lock button sits lands on the introduction.
+    const QPoint lockCentre =
+        lockButton->mapToScene(QPointF(lockButton->width() / 2, lockButton->height() / 2)).toPoint();
+    QTest::mouseClick(window, Qt::LeftButton, {}, lockCentre);
+    QTest::keyClick(window, Qt::Key_Space);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::qWait(50);
+    EXPECT_FALSE(app->blocker().isLocked());
+
+    // Once the introduction has gone, the main view is reachable again.
+    introduction()->setProperty("onboardingComplete", true);
+    ASSERT_TRUE(introductionGone());
+    EXPECT_TRUE(content->isVisible());
+    EXPECT_TRUE(content->isEnabled());
 }
 
 TEST_F(ShellTest, laterLaunchShowsTheMainViewAlone) {
