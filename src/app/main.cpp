@@ -3,6 +3,8 @@
 #include "PulcroApp.h"
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
+#include "i18n/Translations.h"
+#include "i18n/UiLanguage.h"
 #include "platform/linux/LinuxPlatform.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -20,16 +23,42 @@ Q_IMPORT_QML_PLUGIN(PulcroPlugin)
 
 namespace {
 
+// Pulcro's own help and version options, so that their descriptions speak the user's language
+// too (Qt's built-in ones are not translated into every language Pulcro speaks).
 struct CommandLine {
     QCommandLineParser parser;
-    QCommandLineOption lock{QStringLiteral("lock"),
-                            QStringLiteral("Start a cleaning lock at once.")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QCoreApplication::translate("CommandLine", "Muestra esta ayuda.")};
+    QCommandLineOption version{
+        {QStringLiteral("v"), QStringLiteral("version")},
+        QCoreApplication::translate("CommandLine", "Muestra la versión de Pulcro.")};
+    QCommandLineOption lock{
+        QStringLiteral("lock"),
+        QCoreApplication::translate("CommandLine", "Empieza un bloqueo de limpieza enseguida.")};
     CommandLine() {
-        parser.setApplicationDescription(
-            QStringLiteral("Locks the keyboard and trackpad while you wipe them clean."));
-        parser.addHelpOption();
-        parser.addVersionOption();
+        parser.setApplicationDescription(QCoreApplication::translate(
+            "CommandLine", "Bloquea el teclado y el trackpad mientras los limpias."));
+        parser.addOption(help);
+        parser.addOption(version);
         parser.addOption(lock);
+    }
+    // Answers --help, --version and wrong options as Qt's process() does (and ends the process);
+    // returns for a command line that starts Pulcro.
+    void process(const QCoreApplication& app) {
+        if (!parser.parse(app.arguments())) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
+                         qPrintable(parser.errorText()));
+            std::exit(1);
+        }
+        if (parser.isSet(help)) {
+            std::fputs(qPrintable(parser.helpText()), stdout);
+            std::exit(0);
+        }
+        if (parser.isSet(version)) {
+            std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                        qPrintable(QCoreApplication::applicationVersion()));
+            std::exit(0);
+        }
     }
 };
 
@@ -54,12 +83,16 @@ int main(int argc, char** argv) {
     if (answersWithoutDisplay(argc, argv)) {
         QCoreApplication core(argc, argv);
         describeApplication();
+        const pulcro::Translations translations(pulcro::systemUiLanguage());
         CommandLine commandLine;
-        commandLine.parser.process(core); // prints and exits for help, version and errors
+        commandLine.process(core); // prints and exits for help, version and errors
         return 0;
     }
-    if (const std::string problem = pulcro::LinuxPlatform::displayProblem(); !problem.empty()) {
-        std::fprintf(stderr, "%s\n", problem.c_str());
+    if (!pulcro::LinuxPlatform::displayProblem().isEmpty()) {
+        // Only now an application: the problem is told in the user's language.
+        QCoreApplication core(argc, argv);
+        const pulcro::Translations translations(pulcro::systemUiLanguage());
+        std::fprintf(stderr, "%s\n", qPrintable(pulcro::LinuxPlatform::displayProblem()));
         return 1;
     }
     // The views are flat 2D: the software scene graph starts faster and keeps no GL driver in
@@ -72,10 +105,12 @@ int main(int argc, char** argv) {
         qputenv("QT_IM_MODULE", "none");
     QApplication app(argc, argv);
     describeApplication();
+    // Before the first text is made: every window, menu and message speaks this language.
+    const pulcro::Translations translations(pulcro::systemUiLanguage());
     // Names the launcher entry, so the desktop groups our windows under it (Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral(PULCRO_APP_ID));
     CommandLine commandLine;
-    commandLine.parser.process(app);
+    commandLine.process(app);
 
     const bool lockNow = commandLine.parser.isSet(commandLine.lock);
 
@@ -87,7 +122,9 @@ int main(int argc, char** argv) {
         const bool answered = lockNow ? instance.forwardAction(QStringLiteral("lock"), data)
                                       : instance.forwardActivate(data);
         if (!answered) {
-            std::fprintf(stderr, "Pulcro is already running but does not answer.\n");
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(QCoreApplication::translate(
+                             "CommandLine", "Pulcro ya está abierto, pero no responde.")));
             return 1;
         }
         return 0;

@@ -15,12 +15,16 @@ struct Row {
 };
 constexpr Row kRows[] = {
     {MacChassisColor::automatic, "auto", QT_TRANSLATE_NOOP("Pulcro", "Automático"), 0, 0, 0},
-    {MacChassisColor::spaceGray, "space_gray", "Space Gray", 0.38, 0.38, 0.40},
-    {MacChassisColor::silver, "silver", "Silver", 0.85, 0.85, 0.87},
-    {MacChassisColor::midnight, "midnight", "Midnight", 0.12, 0.16, 0.21},
-    {MacChassisColor::starlight, "starlight", "Starlight", 0.88, 0.82, 0.70},
-    {MacChassisColor::gold, "gold", "Gold", 0.86, 0.68, 0.48},
-    {MacChassisColor::skyBlue, "sky_blue", "Sky Blue", 0.63, 0.75, 0.82},
+    {MacChassisColor::spaceGray, "space_gray", QT_TRANSLATE_NOOP("Pulcro", "Space Gray"), 0.38,
+     0.38, 0.40},
+    {MacChassisColor::silver, "silver", QT_TRANSLATE_NOOP("Pulcro", "Silver"), 0.85, 0.85, 0.87},
+    {MacChassisColor::midnight, "midnight", QT_TRANSLATE_NOOP("Pulcro", "Midnight"), 0.12, 0.16,
+     0.21},
+    {MacChassisColor::starlight, "starlight", QT_TRANSLATE_NOOP("Pulcro", "Starlight"), 0.88, 0.82,
+     0.70},
+    {MacChassisColor::gold, "gold", QT_TRANSLATE_NOOP("Pulcro", "Gold"), 0.86, 0.68, 0.48},
+    {MacChassisColor::skyBlue, "sky_blue", QT_TRANSLATE_NOOP("Pulcro", "Sky Blue"), 0.63, 0.75,
+     0.82},
 };
 const Row& row(MacChassisColor c) {
     return kRows[static_cast<int>(c)];

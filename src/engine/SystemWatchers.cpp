@@ -23,10 +23,15 @@ void SystemWatchers::install() {
         const char* message;
     };
     const Watch watches[] = {
-        {SessionEvent::willSleep, "Bloqueo desactivado antes de reposo."},
-        {SessionEvent::screensDidSleep, "Bloqueo desactivado por reposo de pantalla."},
-        {SessionEvent::sessionDidResignActive, "Bloqueo desactivado por cambio de sesión."},
-        {SessionEvent::willPowerOff, "Bloqueo desactivado antes de apagar o cerrar sesión."},
+        {SessionEvent::willSleep,
+         QT_TRANSLATE_NOOP("pulcro::LockSession", "Bloqueo desactivado antes de reposo.")},
+        {SessionEvent::screensDidSleep,
+         QT_TRANSLATE_NOOP("pulcro::LockSession", "Bloqueo desactivado por reposo de pantalla.")},
+        {SessionEvent::sessionDidResignActive,
+         QT_TRANSLATE_NOOP("pulcro::LockSession", "Bloqueo desactivado por cambio de sesión.")},
+        {SessionEvent::willPowerOff,
+         QT_TRANSLATE_NOOP("pulcro::LockSession",
+                           "Bloqueo desactivado antes de apagar o cerrar sesión.")},
     };
     std::vector<WatchToken> tokens;
     for (const Watch& w : watches) {

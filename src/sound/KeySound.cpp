@@ -13,12 +13,14 @@ struct Row {
     const char* extension;
 };
 constexpr Row kRows[] = {
-    {KeySound::keyboardClick, "keyboard_click", "Click de teclado", "keyboard-click", "mp3"},
-    {KeySound::metalClick, "metal_click", "Click metálico", "metal-click", "mp3"},
-    {KeySound::keyboardClickOriginal, "keyboard_click_original", "Teclado (original)",
-     "click-teclado", "m4a"},
-    {KeySound::metalClickOriginal, "metal_click_original", "Metálico (original)", "click-metalico",
-     "m4a"},
+    {KeySound::keyboardClick, "keyboard_click", QT_TRANSLATE_NOOP("KeySound", "Click de teclado"),
+     "keyboard-click", "mp3"},
+    {KeySound::metalClick, "metal_click", QT_TRANSLATE_NOOP("KeySound", "Click metálico"),
+     "metal-click", "mp3"},
+    {KeySound::keyboardClickOriginal, "keyboard_click_original",
+     QT_TRANSLATE_NOOP("KeySound", "Teclado (original)"), "click-teclado", "m4a"},
+    {KeySound::metalClickOriginal, "metal_click_original",
+     QT_TRANSLATE_NOOP("KeySound", "Metálico (original)"), "click-metalico", "m4a"},
 };
 const Row& row(KeySound s) {
     return kRows[static_cast<int>(s)];

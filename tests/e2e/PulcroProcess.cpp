@@ -87,6 +87,11 @@ PulcroProcess::PulcroProcess(const std::string& binary, const QString& configHom
     if (std::none_of(environment.begin(), environment.end(),
                      [](const auto& e) { return e.first == "XDG_CACHE_HOME"; }))
         set.emplace_back("XDG_CACHE_HOME", home + "/cache");
+    // The program speaks its source language, Spanish, whatever this machine's locale, unless the
+    // caller chooses the language.
+    if (std::none_of(environment.begin(), environment.end(),
+                     [](const auto& e) { return e.first == "LANGUAGE"; }))
+        set.emplace_back("LANGUAGE", "es");
     std::vector<std::string> argv = {binary};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     pid_ = spawnQuiet(binary, std::move(argv), environmentWith(set), false);

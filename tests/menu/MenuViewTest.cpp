@@ -5,6 +5,7 @@
 #include "app/AppUpdater.h"
 
 #include <QDir>
+#include <QKeySequence>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -259,8 +260,9 @@ TEST_F(MenuViewTest, quitShortcutIsThePlatformsAndItsHintSaysSo) {
     load();
     auto* hint = item("quitHint");
     // The offscreen platform names no quit shortcut; Linux desktops name Ctrl+Q; either way
-    // the row offers Ctrl+Q.
-    EXPECT_EQ(hint->property("text").toString(), QStringLiteral("Ctrl+Q"));
+    // the row offers Ctrl+Q, named as the desktop names keys in the language shown.
+    EXPECT_EQ(hint->property("text").toString(),
+              QKeySequence(Qt::CTRL | Qt::Key_Q).toString(QKeySequence::NativeText));
     QSignalSpy quit(view->engine(), &QQmlEngine::quit);
     QTest::keyClick(view.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(quit.count(), 1);

@@ -145,7 +145,7 @@ TEST_F(OnboardingFixture, withoutThePowerKeysHeldOffTheTouchIdKeyStaysHardwareOn
     auto& m = startAt(3);
     m.lockForTest();
     pressWholeTopRow(*this);
-    EXPECT_EQ(m.detection()->statusText(), "13 de 14 detectadas · 1 son hardware puro.");
+    EXPECT_EQ(m.detection()->statusText(), "13 de 14 detectadas · 1 es hardware puro.");
     EXPECT_TRUE(engine->isDetecting());
     elapse(1.0);
     EXPECT_EQ(m.step(), 3);

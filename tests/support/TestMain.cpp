@@ -1,6 +1,9 @@
 // The main of every test program that needs a Qt application object: the kind of application
 // is chosen when the program is built (PULCRO_TEST_APPLICATION 0 core, 1 GUI, 2 widgets). GUI
-// programs draw offscreen unless the environment names another platform.
+// programs draw offscreen unless the environment names another platform. Tests see Pulcro in
+// Spanish, its source language, with the Spanish plural forms, whatever the machine's locale.
+#include "i18n/Translations.h"
+
 #include <gtest/gtest.h>
 
 #if PULCRO_TEST_APPLICATION == 2
@@ -21,5 +24,6 @@ int main(int argc, char** argv) {
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
+    const pulcro::Translations spanish(QStringLiteral("es"));
     return RUN_ALL_TESTS();
 }

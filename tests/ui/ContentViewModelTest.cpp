@@ -112,7 +112,7 @@ TEST_F(ContentViewModelTest, nothingRequiredShowsZeroAndAsksNoReview) {
     vm->toggleLock();
     EXPECT_TRUE(consulted.empty());
     // The footer counts every cleaned key, required or not.
-    EXPECT_EQ(vm->unlockedStatus(), "Última sesión: 1 teclas limpias");
+    EXPECT_EQ(vm->unlockedStatus(), "Última sesión: 1 tecla limpia");
 }
 
 TEST_F(ContentViewModelTest, unlockedFooterCountsEveryCleanedKeyIncludingHardwareOnlyOnes) {

@@ -150,7 +150,7 @@ TEST_F(ContentWindow, unlockedThenLockedByTheButton) {
     click("lockButton");
     settle();
     EXPECT_FALSE(app->blocker().isLocked());
-    EXPECT_EQ(text("unlockedStatus"), "Última sesión: 1 teclas limpias");
+    EXPECT_EQ(text("unlockedStatus"), "Última sesión: 1 tecla limpia");
 
     app->blocker().setBlockTrackpad(false);
     EXPECT_FALSE(shown("trackpad"));

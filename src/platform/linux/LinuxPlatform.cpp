@@ -51,15 +51,18 @@ std::unique_ptr<Interface> orFallback(std::unique_ptr<Backend> backend) {
 }
 } // namespace
 
-std::string LinuxPlatform::displayProblem() {
+QString LinuxPlatform::displayProblem() {
     const bool x11 = qEnvironmentVariableIsSet("DISPLAY");
     const bool wayland = qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
     const bool chosenPlatform = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
     if (!x11 && !wayland && !chosenPlatform)
-        return "Pulcro needs a graphical session (no DISPLAY or WAYLAND_DISPLAY).";
+        return QCoreApplication::translate(
+            "LinuxPlatform",
+            "Pulcro necesita una sesión gráfica (no hay DISPLAY ni WAYLAND_DISPLAY).");
     // Only when Qt will pick xcb on its own; Wayland and a chosen platform report for themselves.
     if (x11 && !wayland && !chosenPlatform && !X11Session::displayAcceptsClients())
-        return "Pulcro cannot open the display " + qgetenv("DISPLAY").toStdString() + ".";
+        return QCoreApplication::translate("LinuxPlatform", "Pulcro no puede abrir la pantalla %1.")
+            .arg(qEnvironmentVariable("DISPLAY"));
     return {};
 }
 

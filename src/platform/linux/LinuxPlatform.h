@@ -26,7 +26,7 @@ public:
     // Before the Qt application exists: why no graphical session can be opened (a line for the
     // user), or empty when one can. An X display that cannot be reached would otherwise make Qt
     // abort with a page of text.
-    static std::string displayProblem();
+    static QString displayProblem();
 
     InputTapService& inputTap() override { return *inputTap_; }
     AccessibilityTrust& trust() override { return *trust_; }

@@ -164,7 +164,7 @@ QString ContentViewModel::unlockedStatus() const {
     const std::size_t cleaned = blocker_.cleanedKeys().size();
     if (cleaned == 0)
         return tr("Bloquea el teclado y empieza a limpiar");
-    return tr("Última sesión: ") + QString::number(cleaned) + tr(" teclas limpias");
+    return tr("Última sesión: %n teclas limpias", nullptr, static_cast<int>(cleaned));
 }
 
 QString ContentViewModel::permissionWarning() const {

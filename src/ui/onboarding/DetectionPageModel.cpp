@@ -115,17 +115,10 @@ QString DetectionPageModel::statusText() const {
     case Status::counted:
         break;
     }
-    // The pattern keeps its C form as the translation key; the numbers are plain decimals.
-    QString text = tr("%lld de %lld detectadas · %lld son hardware puro.");
-    for (long long n :
-         {static_cast<long long>(detectedCount()), static_cast<long long>(topRowCount()),
-          static_cast<long long>(missingCount())}) {
-        const qsizetype at = text.indexOf(QStringLiteral("%lld"));
-        if (at < 0)
-            break;
-        text.replace(at, 4, QString::number(n));
-    }
-    return text;
+    // The plural form follows the keys that never answered.
+    return tr("%1 de %2 detectadas · %n son hardware puro.", nullptr, missingCount())
+        .arg(detectedCount())
+        .arg(topRowCount());
 }
 
 QString DetectionPageModel::statusSymbol() const {
