@@ -1,4 +1,5 @@
-// Sound: how soon a click reaches the output, what building a pool costs, what a pool weighs.
+// Sound: how soon a click reaches the output (on an open output and on one a click must open
+// first), what building a pool costs, what a pool weighs.
 // Runs on whatever SDL opens here (the dummy driver without a sound card); set SDL_AUDIODRIVER to
 // choose. Device latency after the callback is not included.
 
@@ -101,6 +102,53 @@ void BM_ClickToFirstSample(benchmark::State& state) {
     state.SetLabel("driver " + audio.mixer().driver() + ", 100 clicks");
 }
 BENCHMARK(BM_ClickToFirstSample)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first click after a silence, during a lock with click sounds on: the output was closed
+// after its linger, so the click opens it again. From playClick to the first sample in the
+// callback, and how long playClick held the main thread (the opening is part of it).
+void BM_FirstClickAfterSilence(benchmark::State& state) {
+    SimulatedPlatform platform;
+    installSounds(platform, false);
+    SdlAudioService audio(&ClipDecoder::decode, &platform.timers());
+    KeySoundPlayer sounds(audio, platform.bundle());
+    sounds.configure(KeySound::keyboardClick, 1.0);
+    sounds.setClicksExpected(true);
+    OnsetTap onset;
+    audio.mixer().setOutputTap(&OnsetTap::tap, &onset);
+    std::vector<double> ms, blocked;
+    for (auto _ : state) {
+        ms.clear();
+        blocked.clear();
+        for (int i = 0; i < 30; ++i) {
+            // The silence: the linger runs out on the (simulated) main loop and the output closes.
+            while (audio.mixer().isOpen()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                platform.advance(0.1);
+                platform.runDueSingleShots();
+            }
+            onset.armed.store(true, std::memory_order_release);
+            const auto start = Clock::now();
+            sounds.playClick();
+            const auto returned = Clock::now();
+            while (onset.armed.load(std::memory_order_acquire))
+                std::this_thread::yield();
+            const Clock::time_point heard{Clock::duration(onset.heard.load())};
+            ms.push_back(std::chrono::duration<double, std::milli>(heard - start).count());
+            blocked.push_back(std::chrono::duration<double, std::milli>(returned - start).count());
+        }
+    }
+    audio.mixer().setOutputTap(nullptr, nullptr);
+    std::sort(ms.begin(), ms.end());
+    std::sort(blocked.begin(), blocked.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["max_ms"] = ms.back();
+    state.counters["playClick_median_ms"] = blocked[blocked.size() / 2];
+    state.counters["playClick_max_ms"] = blocked.back();
+    state.counters["opens"] = audio.mixer().opens();
+    state.SetLabel("driver " + audio.mixer().driver() +
+                   ", 30 clicks, each after the output closed");
+}
+BENCHMARK(BM_FirstClickAfterSilence)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Main-thread cost of one playClick on a ready pool.
 void BM_PlayClick(benchmark::State& state) {

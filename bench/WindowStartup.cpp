@@ -1,6 +1,8 @@
 // The real program's main window on the real Linux platform: process start to the first frame,
-// then the resident memory after a few idle seconds unlocked and locked. Run under a display
+// the tray panel's openings (the first one compiles it; each one makes its window), then the
+// resident memory after a few idle seconds unlocked and locked. Run under a display
 // (Xvfb) with a fresh XDG_CONFIG_HOME. Prints figures; never fails.
+#include "app/MenuBarItem.h"
 #include "app/PulcroApp.h"
 #include "model/SettingsKeys.h"
 #include "platform/linux/LinuxPlatform.h"
@@ -8,13 +10,16 @@
 #include <QApplication>
 #include <QFile>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <unistd.h>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(PulcroPlugin)
 
@@ -51,6 +56,9 @@ int main(int argc, char** argv) {
                                                          mainEntered)
             .count();
     };
+    // As the program does: the software scene graph unless QT_QUICK_BACKEND names another.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pulcro"));
     const double appReady = since();
@@ -87,7 +95,39 @@ int main(int argc, char** argv) {
     });
     int framesAtTwoSeconds = 0;
     QTimer::singleShot(2000, [&] { framesAtTwoSeconds = frames; });
+    // Six openings of the panel, 200 ms apart: from the opening to its first frame, and how much
+    // of it was making the window. Closed again after each, as the focus moving away does.
+    std::vector<std::pair<double, double>> openings; // (to first frame, making the window)
+    std::chrono::steady_clock::time_point opened;
+    std::function<void()> openPanel = [&] {
+        pulcro::MenuBarItem* item = app.menuBarItem();
+        if (!item)
+            return;
+        opened = std::chrono::steady_clock::now();
+        item->showPanel(QRect(), QPoint(100, 10));
+        QQuickWindow* panel = item->panel();
+        if (!panel)
+            return;
+        QObject::connect(panel, &QQuickWindow::frameSwapped, panel, [&, panel, item] {
+            QObject::disconnect(panel, &QQuickWindow::frameSwapped, nullptr, nullptr);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened)
+                    .count();
+            openings.emplace_back(ms, item->lastPanelCreationMs());
+            QTimer::singleShot(0, panel, [item] { item->togglePanel(QRect(), QPoint()); });
+            if (openings.size() < 6)
+                QTimer::singleShot(200, openPanel);
+        });
+    };
+    QTimer::singleShot(2500, [&] { openPanel(); });
     QTimer::singleShot(4000, [&] {
+        if (!openings.empty()) {
+            std::printf("panel opening -> first frame: first %.1f ms (making it %.1f ms), then",
+                        openings.front().first, openings.front().second);
+            for (std::size_t i = 1; i < openings.size(); ++i)
+                std::printf(" %.1f (%.1f)", openings[i].first, openings[i].second);
+            std::printf(" ms\n");
+        }
         std::printf("frames drawn in 2 idle seconds: %d\n", frames - framesAtTwoSeconds);
         std::printf("idle RSS unlocked: %.1f MB\n", double(rssKiB()) / 1024.0);
         app.blocker().lock();

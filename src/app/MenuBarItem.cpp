@@ -70,6 +70,13 @@ MenuBarItem::MenuBarItem(KeyboardBlocker& blocker, SettingsStore& settings, Them
                     togglePanel(tray_->geometry(), QCursor::pos());
             });
 
+    // Our own main window taking the focus is a focus change too (the panel was already
+    // inactive when a lock's grab came first).
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        if (panel_ && panel_->isVisible() && focused && focused != panel_.get())
+            panel_->hide();
+    });
+
     connect(&blocker_, &KeyboardBlocker::isLockedChanged, this, &MenuBarItem::updateIcon);
     connect(&appearance_, &SystemAppearance::changed, this, [this] {
         shownIcon_.clear(); // the ink changed: draw again
@@ -79,14 +86,15 @@ MenuBarItem::MenuBarItem(KeyboardBlocker& blocker, SettingsStore& settings, Them
 }
 
 MenuBarItem::~MenuBarItem() {
+    // Before the QML engine goes: a closed panel may still wait for the main loop.
+    delete closedPanel_;
     panel_.reset();
+    panelComponent_.reset();
     tray_.reset();
     menu_.reset();
 }
 
 bool MenuBarItem::show() {
-    // Built now, hidden: its quit shortcut then works from every window, tray or not.
-    panel();
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return false;
     tray_->show();
@@ -128,17 +136,22 @@ void MenuBarItem::updateIcon() {
     emit iconChanged();
 }
 
-QQuickWindow* MenuBarItem::panel() {
+QQuickWindow* MenuBarItem::makePanel() {
     if (panel_ || panelFailed_)
         return panel_.get();
-    QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/Pulcro/menu/MenuBarPanel.qml")));
+    QElapsedTimer made;
+    made.start();
+    if (!panelComponent_) {
+        panelComponent_ = std::make_unique<QQmlComponent>(
+            &engine_, QUrl(QStringLiteral("qrc:/Pulcro/menu/MenuBarPanel.qml")));
+    }
     const QVariantMap properties{
         {QStringLiteral("blocker"), QVariant::fromValue<QObject*>(&blocker_)},
         {QStringLiteral("settings"), QVariant::fromValue<QObject*>(&settings_)},
         {QStringLiteral("theme"), QVariant::fromValue<QObject*>(&palette_)},
         {QStringLiteral("panel"), QVariant::fromValue<QObject*>(panelModel_.get())},
         {QStringLiteral("updater"), QVariant::fromValue<QObject*>(&updater_)}};
-    QObject* object = component.createWithInitialProperties(properties);
+    QObject* object = panelComponent_->createWithInitialProperties(properties);
     auto* window = qobject_cast<QQuickWindow*>(object);
     if (!window) {
         delete object;
@@ -146,18 +159,21 @@ QQuickWindow* MenuBarItem::panel() {
         return nullptr;
     }
     panel_.reset(window);
-    connect(window, &QWindow::visibleChanged, this, [this] {
-        if (panel_ && !panel_->isVisible() && !hidingByClick_)
-            hiddenByFocusLoss_.start();
-    });
+    connect(window, &QWindow::visibleChanged, this, &MenuBarItem::panelVisibleChanged);
     connect(window, &QWindow::activeChanged, this, &MenuBarItem::panelActiveChanged);
-    // Our own main window taking the focus is a focus change too (the panel was already
-    // inactive when a lock's grab came first).
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
-        if (panel_ && panel_->isVisible() && focused && focused != panel_.get())
-            panel_->hide();
-    });
+    lastCreationMs_ = static_cast<double>(made.nsecsElapsed()) / 1e6;
     return window;
+}
+
+void MenuBarItem::panelVisibleChanged() {
+    if (!panel_ || panel_->isVisible())
+        return;
+    if (!hidingByClick_)
+        hiddenByFocusLoss_.start();
+    // Closed: the window and its items go once back in the main loop (this is its own signal);
+    // the next opening makes new ones.
+    closedPanel_ = panel_.release();
+    closedPanel_->deleteLater();
 }
 
 bool MenuBarItem::focusStaysOnPanel() const {
@@ -176,12 +192,9 @@ void MenuBarItem::panelActiveChanged() {
 }
 
 void MenuBarItem::togglePanel(const QRect& iconGeometry, const QPoint& anchor) {
-    QQuickWindow* window = panel();
-    if (!window)
-        return;
-    if (window->isVisible()) {
+    if (panel_ && panel_->isVisible()) {
         hidingByClick_ = true;
-        window->hide();
+        panel_->hide();
         hidingByClick_ = false;
         return;
     }
@@ -195,7 +208,7 @@ bool MenuBarItem::clickOpensPanel() const {
 }
 
 void MenuBarItem::showPanel(const QRect& iconGeometry, const QPoint& anchor) {
-    QQuickWindow* window = panel();
+    QQuickWindow* window = makePanel();
     if (!window)
         return;
     const QPoint probe = iconGeometry.isEmpty() ? anchor : iconGeometry.center();

@@ -13,6 +13,7 @@
 class QAction;
 class QIcon;
 class QMenu;
+class QQmlComponent;
 class QQmlEngine;
 class QQuickWindow;
 class QSystemTrayIcon;
@@ -42,8 +43,8 @@ public:
                 const Bundle& bundle, QQmlEngine& engine, QObject* parent = nullptr);
     ~MenuBarItem() override;
 
-    // Builds the (hidden) panel and shows the tray icon when the desktop has a tray. False
-    // without a tray.
+    // Shows the tray icon when the desktop has a tray; the panel is made when it is first opened.
+    // False without a tray.
     bool show();
 
     // The pictogram name of the icon now: "keyboard.badge.xmark" while locked, else "keyboard".
@@ -60,8 +61,9 @@ public:
     QAction& aboutAction() { return *about_; }
     QAction& checkForUpdatesAction() { return *checkForUpdates_; }
     QAction& quitAction() { return *quit_; }
-    // The panel window, created on first use; null if it could not be loaded.
-    QQuickWindow* panel();
+    // The panel window while it is open; null once closed (it is made at each opening and
+    // released when it goes away) and when it could not be loaded.
+    QQuickWindow* panel() const { return panel_.get(); }
 
     // Opens the panel next to the icon's rectangle (or at anchor when the tray gives none), or
     // closes it when it is open.
@@ -70,6 +72,9 @@ public:
     // losing focus, since that click is the one that took the focus.
     bool clickOpensPanel() const;
     void showPanel(const QRect& iconGeometry, const QPoint& anchor);
+    // Milliseconds the last opening spent making the panel's window (its component is compiled
+    // at the first opening only); for measurements.
+    double lastPanelCreationMs() const { return lastCreationMs_; }
 
     // Where a panel of panelSize goes for an icon at iconGeometry (empty: the pointer at
     // anchor) on a screen whose free area is available: below the icon when it sits in the
@@ -83,6 +88,9 @@ signals:
     void openWindowRequested();
 
 private:
+    // The panel's window, made from the once-compiled component; null if it cannot be loaded.
+    QQuickWindow* makePanel();
+    void panelVisibleChanged();
     void updateIcon();
     // The panel goes away when the focus moves to another window, not when a grab takes it.
     void panelActiveChanged();
@@ -103,8 +111,12 @@ private:
     QAction* about_ = nullptr;
     QAction* checkForUpdates_ = nullptr;
     QAction* quit_ = nullptr;
+    std::unique_ptr<QQmlComponent> panelComponent_;
     std::unique_ptr<QQuickWindow> panel_;
+    // The last closed panel until the main loop deletes it.
+    QPointer<QQuickWindow> closedPanel_;
     bool panelFailed_ = false;
+    double lastCreationMs_ = 0;
     QString shownIcon_;
     // When the panel last went away by losing focus: a click on the icon that caused it must
     // not open it again at once.

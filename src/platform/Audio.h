@@ -26,9 +26,9 @@ public:
     virtual ~AudioService() = default;
     // A player of the file at path, or nullptr when it cannot be opened as audio.
     virtual std::unique_ptr<AudioPlayer> createPlayer(const std::string& path) = 0;
-    // Keeps the output open while held (a lock with click sounds on), so that the first sound
-    // starts within one audio period. Once released, the output closes when the last sound has
-    // finished; a sound played while it is not held opens it for that sound alone.
+    // The output opens with a sound and closes once the sounds are over. While held (a lock with
+    // click sounds on) it lingers through a short silence, so that a run of clicks plays on one
+    // stream and each starts within one audio period; at rest nothing is open, held or not.
     virtual void holdOutput(bool held) = 0;
 };
 

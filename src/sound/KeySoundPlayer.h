@@ -22,8 +22,9 @@ public:
     void configure(KeySound sound, double volume);
     void playClick();
     void playCompletion();
-    // Clicks may come now (a lock with click sounds on): the output is kept open for them.
-    // Passed on to the audio service only when it changes.
+    // Clicks may come now (a lock with click sounds on): the output, once a click has opened
+    // it, lingers through short pauses between them. Passed on to the audio service only when it
+    // changes.
     void setClicksExpected(bool expected);
     bool clicksExpected() const { return clicksExpected_; }
 

@@ -18,6 +18,14 @@ Window {
     title: ""
     color: viewModel.palette.chassisGradientBottom
 
+    // The platform's quit shortcut, from every window of the program (the panel is made only
+    // while it is open; this window lives as long as the program).
+    Shortcut {
+        sequence: MenuShortcuts.quitSequence
+        context: Qt.ApplicationShortcut
+        onActivated: Qt.quit()
+    }
+
     // While the introduction is shown nothing under it takes the focus, a click or a screen
     // reader's attention: it is disabled at once and hidden as soon as the introduction covers
     // it whole.
@@ -31,30 +39,49 @@ Window {
     }
 
     // The introduction, above the main view while it has not been completed; it fades in and
-    // out over 0.5 s, and each time it comes back it is a new introduction.
+    // out over 0.5 s, and each time it comes back it is a new introduction. Its file is read only
+    // while it is shown: a start with the introduction done loads nothing of it.
     Loader {
         id: introduction
         objectName: "introductionOverlay"
         readonly property bool wanted: !window.shell.onboardingComplete
+        readonly property bool needed: wanted || opacity > 0
         anchors.fill: parent
         z: 1
         opacity: wanted ? 1 : 0
         visible: opacity > 0
-        active: wanted || opacity > 0
         Behavior on opacity  {
             NumberAnimation {
                 duration: 500
                 easing.type: Easing.OutQuad
             }
         }
-        sourceComponent: OnboardingView {
-            id: introductionView
-            model: window.shell.newIntroduction()
-            theme: window.viewModel.palette
-            onboardingComplete: window.shell.onboardingComplete
-            onOnboardingCompleteChanged: {
-                if (introductionView.onboardingComplete !== window.shell.onboardingComplete)
-                    window.shell.onboardingComplete = introductionView.onboardingComplete;
+        function follow() {
+            if (!needed)
+                source = "";
+            else if (!item)
+                setSource(Qt.resolvedUrl("onboarding/OnboardingView.qml"), {
+                        "model": window.shell.newIntroduction(),
+                        "theme": window.viewModel.palette,
+                        "onboardingComplete": window.shell.onboardingComplete
+                    });
+        }
+        onNeededChanged: follow()
+        Component.onCompleted: follow()
+
+        Binding {
+            target: introduction.item
+            when: introduction.item !== null
+            property: "onboardingComplete"
+            value: window.shell.onboardingComplete
+        }
+        // The view's type is not named here: naming it would load its file with this one.
+        Connections {
+            target: introduction.item
+            function onOnboardingCompleteChanged() {
+                const complete = introduction.item["onboardingComplete"];
+                if (complete !== window.shell.onboardingComplete)
+                    window.shell.onboardingComplete = complete;
             }
         }
     }

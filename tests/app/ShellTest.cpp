@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -278,18 +279,18 @@ TEST_F(ShellTest, checkForUpdatesIsEnabledOnlyWhileACheckCanStart) {
 TEST_F(ShellTest, panelOpensFramelessBesideTheIconAndClosesWhenItLosesFocus) {
     start(true);
     MenuBarItem& item = *app->menuBarItem();
-    QQuickWindow* panel = item.panel();
-    ASSERT_NE(panel, nullptr);
-    EXPECT_FALSE(panel->isVisible());
-    EXPECT_TRUE(panel->flags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(panel->width(), 290);
-    EXPECT_GT(panel->height(), 200);
+    // Nothing of the panel exists until it is first opened.
+    EXPECT_EQ(item.panel(), nullptr);
 
     platform->clearCalls();
     const QRect icon(600, 0, 22, 22);
     item.togglePanel(icon, QPoint());
+    QPointer<QQuickWindow> panel = item.panel();
+    ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    EXPECT_TRUE(panel->flags() & Qt::FramelessWindowHint);
     EXPECT_EQ(panel->width(), 290);
+    EXPECT_GT(panel->height(), 200);
     EXPECT_EQ(panel->y(), icon.bottom() + 1 + 4);
     EXPECT_EQ(panel->x() + panel->width() / 2, icon.center().x());
     // The permission is refreshed, without a prompt, each time the panel is shown.
@@ -300,17 +301,48 @@ TEST_F(ShellTest, panelOpensFramelessBesideTheIconAndClosesWhenItLosesFocus) {
         },
         2000));
 
-    // Another window takes the focus: the panel goes away.
+    // Another window takes the focus: the panel goes away, and with it its window.
     ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
     app->mainWindow()->requestActivate();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, 5000));
+    EXPECT_EQ(item.panel(), nullptr);
 
-    // A click on the icon toggles it, once that click is no longer the one that took the focus.
+    // A click on the icon toggles it, once that click is no longer the one that took the focus;
+    // each opening is a new window.
     ASSERT_TRUE(waitUntil([&] { return item.clickOpensPanel(); }));
     item.togglePanel(icon, QPoint());
-    EXPECT_TRUE(panel->isVisible());
+    QPointer<QQuickWindow> again = item.panel();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isVisible());
     item.togglePanel(icon, QPoint());
-    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(item.panel(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return again.isNull(); }, 5000));
+}
+
+// A closed panel keeps nothing of what it showed: a lock started and the sound row switched off
+// while it was closed show in the next one.
+TEST_F(ShellTest, aPanelOpenedAgainShowsTheStateOfNow) {
+    start(true);
+    MenuBarItem& item = *app->menuBarItem();
+    const QRect icon(600, 0, 22, 22);
+    item.togglePanel(icon, QPoint());
+    ASSERT_NE(item.panel(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(item.panel()));
+    QPointer<QQuickWindow> first = item.panel();
+    item.togglePanel(icon, QPoint());
+    ASSERT_EQ(item.panel(), nullptr);
+
+    // The lock comes before the closed window has gone.
+    app->blocker().lock();
+    ASSERT_TRUE(app->blocker().isLocked());
+    ASSERT_TRUE(waitUntil([&] { return item.clickOpensPanel(); }));
+    item.togglePanel(icon, QPoint());
+    ASSERT_NE(item.panel(), nullptr);
+    auto* lockRow = testing::itemNamed(item.panel()->contentItem(), QStringLiteral("menuLockRow"));
+    ASSERT_NE(lockRow, nullptr);
+    EXPECT_EQ(lockRow->property("title").toString(), QStringLiteral("Desbloquear teclado"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 5000));
+    app->blocker().unlock();
 }
 
 TEST(MenuBarItemGeometry, panelSitsNextToTheIconInsideTheScreen) {
@@ -347,6 +379,20 @@ TEST_F(ShellTest, ctrlQQuitsFromTheMainWindow) {
     start(true);
     QSignalSpy quit(app->qmlEngine(), &QQmlEngine::quit);
     QTest::keyClick(app->mainWindow(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quit.count(), 1);
+}
+
+// The shortcut is the application's: the open panel answers it once (not twice, not
+// ambiguously), and with the panel never opened it still quits.
+TEST_F(ShellTest, ctrlQQuitsOnceFromTheOpenPanel) {
+    start(true);
+    MenuBarItem& item = *app->menuBarItem();
+    item.togglePanel(QRect(600, 0, 22, 22), QPoint());
+    QQuickWindow* panel = item.panel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    QSignalSpy quit(app->qmlEngine(), &QQmlEngine::quit);
+    QTest::keyClick(panel, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(quit.count(), 1);
 }
 

@@ -16,6 +16,7 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QDir>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
@@ -111,12 +112,12 @@ TEST_F(TrayTest, itemIsTitledPulcroAndShown) {
 }
 
 TEST_F(TrayTest, activatingTheItemOpensThePanelAndAgainClosesIt) {
-    QQuickWindow* panelWindow = app->menuBarItem()->panel();
-    ASSERT_NE(panelWindow, nullptr);
-    ASSERT_FALSE(panelWindow->isVisible());
+    ASSERT_EQ(app->menuBarItem()->panel(), nullptr);
     const QDBusMessage reply =
         call(QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"), {100, 10});
     EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->menuBarItem()->panel() != nullptr; }, 5000));
+    QPointer<QQuickWindow> panelWindow = app->menuBarItem()->panel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return panelWindow->isVisible(); }, 5000));
     EXPECT_EQ(panelWindow->width(), 290);
     EXPECT_TRUE(panelWindow->flags() & Qt::FramelessWindowHint);
@@ -130,7 +131,8 @@ TEST_F(TrayTest, activatingTheItemOpensThePanelAndAgainClosesIt) {
 
     ASSERT_TRUE(waitUntil([&] { return app->menuBarItem()->clickOpensPanel(); }));
     call(QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"), {100, 10});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !panelWindow->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panelWindow.isNull(); }, 5000));
+    EXPECT_EQ(app->menuBarItem()->panel(), nullptr);
 }
 
 TEST_F(TrayTest, lockingChangesTheItemsImage) {
@@ -149,9 +151,9 @@ TEST_F(TrayTest, lockingChangesTheItemsImage) {
 }
 
 TEST_F(TrayTest, thePanelStaysOpenWhenItsLockTakesTheKeyboardAndGoesWhenTheFocusMoves) {
-    QQuickWindow* panelWindow = app->menuBarItem()->panel();
-    ASSERT_NE(panelWindow, nullptr);
     call(QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"), {100, 10});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->menuBarItem()->panel() != nullptr; }, 5000));
+    QPointer<QQuickWindow> panelWindow = app->menuBarItem()->panel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return panelWindow->isActive(); }, 5000));
 
     // The lock row starts a lock; on X11 the lock grabs the keyboard on Pulcro's own
@@ -189,7 +191,7 @@ TEST_F(TrayTest, thePanelStaysOpenWhenItsLockTakesTheKeyboardAndGoesWhenTheFocus
     xcb_flush(x);
     EXPECT_TRUE(panelWindow->isVisible());
     app->mainWindow()->requestActivate();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !panelWindow->isVisible(); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panelWindow.isNull(); }, 5000))
         << "the panel stayed open while another window had the focus";
 }
 

@@ -31,9 +31,10 @@ std::optional<QRect> measure(const QString& itemName, bool inPanel) {
         if (app.showWindows()) {
             QQuickWindow* window = nullptr;
             if (inPanel) {
-                window = app.menuBarItem() ? app.menuBarItem()->panel() : nullptr;
-                if (window)
-                    window->show();
+                if (app.menuBarItem()) {
+                    app.menuBarItem()->showPanel(QRect(), QPoint(100, 10));
+                    window = app.menuBarItem()->panel();
+                }
             } else {
                 window = app.mainWindow();
             }

@@ -256,16 +256,14 @@ TEST_F(MenuViewTest, permissionRowOpensTheAccessibilitySettings) {
               calls.end());
 }
 
-TEST_F(MenuViewTest, quitShortcutIsThePlatformsAndItsHintSaysSo) {
+// The shortcut itself belongs to the main window (tests/app): the panel only shows it.
+TEST_F(MenuViewTest, quitHintShowsThePlatformsShortcut) {
     load();
     auto* hint = item("quitHint");
     // The offscreen platform names no quit shortcut; Linux desktops name Ctrl+Q; either way
     // the row offers Ctrl+Q, named as the desktop names keys in the language shown.
     EXPECT_EQ(hint->property("text").toString(),
               QKeySequence(Qt::CTRL | Qt::Key_Q).toString(QKeySequence::NativeText));
-    QSignalSpy quit(view->engine(), &QQmlEngine::quit);
-    QTest::keyClick(view.get(), Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_EQ(quit.count(), 1);
 }
 
 TEST_F(MenuViewTest, sectionChevronTurnsAndFirstRunPickersShowAutomatico) {

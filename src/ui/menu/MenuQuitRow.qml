@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Pulcro
 
-// Quits the program: a click anywhere in the row, or the platform's quit shortcut (Ctrl+Q on
-// Linux) from any window of the program; the hint shows that shortcut.
+// Quits the program: a click anywhere in the row; the hint shows the platform's quit shortcut
+// (Ctrl+Q on Linux), which the main window answers from any window of the program.
 AbstractButton {
     id: root
     property var theme
@@ -17,13 +17,6 @@ AbstractButton {
     implicitHeight: content.implicitHeight + 16
     focusPolicy: Qt.NoFocus
     onClicked: Qt.quit()
-
-    Shortcut {
-        id: quitShortcut
-        sequence: MenuShortcuts.quitSequence
-        context: Qt.ApplicationShortcut
-        onActivated: root.clicked()
-    }
 
     background: Rectangle {
         color: root.theme.label

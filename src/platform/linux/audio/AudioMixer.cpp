@@ -63,17 +63,14 @@ void AudioMixer::setScheduler(Scheduler scheduler) {
 
 void AudioMixer::hold(bool held) {
     held_ = held;
-    if (held)
-        open();
-    else if (device_)
+    if (device_)
         scheduleIdleCheck();
 }
 
 void AudioMixer::willPlay() {
     open();
-    quietChecks_ = 0;
-    if (!held_)
-        scheduleIdleCheck();
+    playedSinceCheck_ = true;
+    scheduleIdleCheck();
 }
 
 void AudioMixer::open() {
@@ -106,6 +103,7 @@ bool AudioMixer::openDevice() {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (!device_)
         return false;
+    ++opens_;
     bufferFrames_ = obtained.samples;
     limiter_ = PeakLimiter(clipRate);
     if (const char* name = SDL_GetCurrentAudioDriver())
@@ -122,14 +120,24 @@ void AudioMixer::close() {
         SDL_AudioQuit();
     driverLoaded_ = false;
     quietChecks_ = 0;
+    playedSinceCheck_ = false;
 }
+
+namespace {
+// A few checks per linger: the device closes after between (n-1)/n and all of the linger's
+// silence, and a lock at rest wakes the main loop only during the linger after a sound.
+constexpr int checksPerLinger(bool held) {
+    return held ? 4 : 2;
+}
+} // namespace
 
 void AudioMixer::scheduleIdleCheck() {
     if (checkScheduled_ || !scheduler_)
         return;
     checkScheduled_ = true;
+    const double linger = held_ ? heldLingerSeconds : closeDelaySeconds;
     std::weak_ptr<AudioMixer> weak = self_;
-    scheduler_(closeDelaySeconds / 2, [weak] {
+    scheduler_(linger / checksPerLinger(held_), [weak] {
         if (auto mixer = weak.lock())
             mixer->idleCheck();
     });
@@ -137,10 +145,12 @@ void AudioMixer::scheduleIdleCheck() {
 
 void AudioMixer::idleCheck() {
     checkScheduled_ = false;
-    if (held_ || !device_)
+    if (!device_)
         return;
-    quietChecks_ = anyVoicePlaying() ? 0 : quietChecks_ + 1;
-    if (quietChecks_ >= 2) {
+    const bool quiet = !playedSinceCheck_ && !anyVoicePlaying();
+    playedSinceCheck_ = false;
+    quietChecks_ = quiet ? quietChecks_ + 1 : 0;
+    if (quietChecks_ >= checksPerLinger(held_)) {
         close();
         return;
     }

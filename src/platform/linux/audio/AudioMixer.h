@@ -15,11 +15,11 @@ namespace pulcro {
 class MixerVoice;
 
 // The process's one audio output: an SDL2 device whose callback adds up every live voice and
-// passes the sum through a peak limiter. The device is open only while a sound can play: while
-// held (a lock with click sounds on) and while a voice plays; an open device keeps the sound
-// server's stream and SDL's thread busy even in silence, so it is closed, not paused, once
-// released and quiet. When no device opens (no sound card, no sound server) it runs on SDL's
-// dummy driver and stays silent; it never fails.
+// passes the sum through a peak limiter. The device is open only while sounds play: a sound opens
+// it, and it closes once quiet, after a short linger while held (a lock with click sounds on:
+// one stream for a run of clicks) and at once otherwise. An open device keeps the sound server's
+// stream and SDL's thread busy even in silence, so it is closed, not paused. When no device opens
+// (no sound card, no sound server) it runs on SDL's dummy driver and stays silent; it never fails.
 class AudioMixer {
 public:
     // Clips are decoded at this rate whatever the device runs at (SDL converts), so that they
@@ -29,6 +29,9 @@ public:
     // How long a released output stays open after the last voice has finished: what the device
     // still holds in its buffers is heard whole.
     static constexpr double closeDelaySeconds = 0.25;
+    // How long a held output stays open after the last sound: the clicks of one sweep play on one
+    // stream, each within one period, and a lock at rest holds none.
+    static constexpr double heldLingerSeconds = 2.0;
 
     // The process's mixer, made on first use and gone when the last holder lets go. Main thread.
     static std::shared_ptr<AudioMixer> shared();
@@ -42,12 +45,17 @@ public:
     using Scheduler = std::function<void(double delaySeconds, std::function<void()> work)>;
     void setScheduler(Scheduler scheduler);
 
-    // Main thread. Opens the device if it is closed and keeps it open while held.
+    // Main thread. While held, an open device lingers heldLingerSeconds after the last sound
+    // instead of closeDelaySeconds; holding opens nothing.
     void hold(bool held);
-    // Main thread, from a voice's play(): opens the device if it is closed; when not held,
-    // closes it again once every voice has finished.
+    // Main thread, from a voice's play(): opens the device if it is closed and closes it again
+    // once every voice has been quiet for the linger.
     void willPlay();
+    // Main thread: opens the device now (measurements, tests that play into an open device).
+    void open();
     bool isOpen() const { return device_ != 0; }
+    // Times the device has been opened since the mixer was made.
+    int opens() const { return opens_; }
 
     int sampleRate() const { return clipRate; }
     // Frames per callback of the open device (the preferred size while closed).
@@ -71,10 +79,9 @@ public:
 
 private:
     AudioMixer();
-    void open();
     bool openDevice();
     void close();
-    // Closes a released device once no voice has played for closeDelaySeconds.
+    // Closes the device once no voice has played for the linger (held or released).
     void scheduleIdleCheck();
     void idleCheck();
     bool anyVoicePlaying() const;
@@ -85,8 +92,11 @@ private:
     Scheduler scheduler_;
     bool held_ = false;
     bool checkScheduled_ = false;
-    // Idle checks in a row that found every voice finished.
+    // A sound was played since the last idle check.
+    bool playedSinceCheck_ = false;
+    // Idle checks in a row that found every voice finished and nothing played.
     int quietChecks_ = 0;
+    int opens_ = 0;
 
     std::uint32_t device_ = 0;
     bool driverLoaded_ = false;

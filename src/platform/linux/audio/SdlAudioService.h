@@ -16,7 +16,7 @@ class AudioMixer;
 
 // The real audio: each file's sound is loaded once, at the mixer's rate, and shared by all of
 // its players; playback goes through the process's AudioMixer, whose device is open only while
-// held or while a sound plays. Main thread only.
+// sounds play (lingering a little longer while held). Main thread only.
 class SdlAudioService final : public AudioService {
 public:
     // Where a file's sound comes from (the clip cache and the decoder module; tests: FFmpeg).
@@ -32,7 +32,7 @@ public:
 
     // Bytes of decoded audio that live players hold, each file counted once.
     std::size_t decodedBytes() const;
-    // The mixer (its device closed until something is played or held).
+    // The mixer (its device closed until something is played).
     AudioMixer& mixer() { return *mixer_; }
 
 private:

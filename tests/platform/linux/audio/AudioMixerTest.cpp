@@ -46,7 +46,7 @@ struct TapCount {
 };
 
 // The mixer on SDL's disk driver, writing what it plays to a file read back after closing. The
-// output is held open, as during a lock with click sounds on.
+// output is opened at once and, with no main loop to close it, stays open.
 class DiskMixer : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -55,6 +55,7 @@ protected:
         useAudioDriver("disk", file);
         service = std::make_unique<SdlAudioService>(&ClipDecoder::decode);
         service->holdOutput(true);
+        service->mixer().open();
         ASSERT_TRUE(service->mixer().isOpen());
         ASSERT_EQ(service->mixer().driver(), "disk");
         bufferFrames = static_cast<std::size_t>(service->mixer().bufferFrames());
@@ -310,16 +311,64 @@ TEST_F(OutputLifetime, atRestNothingIsOpenEvenWithEveryPlayerLoaded) {
     EXPECT_EQ(mixer().framesRendered(), 0u);
 }
 
-TEST_F(OutputLifetime, heldItStaysOpenInSilenceAndReleasedItCloses) {
-    service->holdOutput(true);
+TEST_F(OutputLifetime, heldNothingOpensUntilTheFirstClickAndItClosesAfterTheLinger) {
+    SimulatedPlatform platform;
+    platform.resources["Sounds/keyboard-click.mp3"] = shippedSound("keyboard-click", "mp3");
+    KeySoundPlayer sounds(*service, platform.bundle());
+    sounds.configure(KeySound::keyboardClick, 0.35);
+    sounds.setClicksExpected(true);
+    // A lock with click sounds on, before any press: no stream.
+    EXPECT_FALSE(mixer().isOpen());
+    EXPECT_FALSE(staysOpenFor(5.0));
+
+    sounds.playClick();
     ASSERT_TRUE(mixer().isOpen());
-    EXPECT_EQ(mixer().driver(), "disk");
-    EXPECT_TRUE(staysOpenFor(5.0));
-    service->holdOutput(false);
+    EXPECT_EQ(mixer().opens(), 1);
+    // The click is over in a few milliseconds; the output lingers for the next one, then goes.
+    ASSERT_TRUE(waitUntil([&] { return mixer().playbacksStarted() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !sounds.players()[0]->isPlaying(); }));
+    EXPECT_TRUE(staysOpenFor(AudioMixer::heldLingerSeconds / 2));
     ASSERT_TRUE(waitForClose());
-    // Held again (the next lock): it opens again.
-    service->holdOutput(true);
+    EXPECT_FALSE(staysOpenFor(5.0));
+}
+
+// A sweep of clicks with pauses shorter than the linger plays on one stream; a pause longer than
+// it closes the stream, and the next click opens a new one.
+TEST_F(OutputLifetime, clicksCloserThanTheLingerShareOneOpening) {
+    SimulatedPlatform platform;
+    platform.resources["Sounds/keyboard-click.mp3"] = shippedSound("keyboard-click", "mp3");
+    KeySoundPlayer sounds(*service, platform.bundle());
+    sounds.configure(KeySound::keyboardClick, 0.35);
+    sounds.setClicksExpected(true);
+    for (int i = 0; i < 6; ++i) {
+        sounds.playClick();
+        ASSERT_TRUE(waitUntil([&] { return mixer().playbacksStarted() == std::uint64_t(i + 1); }));
+        ASSERT_TRUE(staysOpenFor(AudioMixer::heldLingerSeconds / 2)) << "click " << i;
+    }
+    EXPECT_EQ(mixer().opens(), 1);
+    ASSERT_TRUE(waitForClose());
+    sounds.playClick();
     EXPECT_TRUE(mixer().isOpen());
+    EXPECT_EQ(mixer().opens(), 2);
+    ASSERT_TRUE(waitUntil([&] { return mixer().playbacksStarted() == 7; }));
+}
+
+// The lock ends during the linger: the output goes as soon as the last sound is over, as at rest.
+TEST_F(OutputLifetime, releasedDuringTheLingerItClosesWithoutWaitingItOut) {
+    auto click = service->createPlayer(shippedSound("keyboard-click", "mp3"));
+    ASSERT_NE(click, nullptr);
+    service->holdOutput(true);
+    click->play();
+    ASSERT_TRUE(waitUntil([&] { return mixer().playbacksStarted() == 1 && !click->isPlaying(); }));
+    service->holdOutput(false);
+    double waited = 0;
+    while (mixer().isOpen() && waited < 5.0) {
+        loop.advance(0.02);
+        loop.runDueSingleShots();
+        waited += 0.02;
+    }
+    EXPECT_FALSE(mixer().isOpen());
+    EXPECT_LT(waited, AudioMixer::heldLingerSeconds);
 }
 
 // The last key of a cleaning plays the completion sound and the lock may end in the same
