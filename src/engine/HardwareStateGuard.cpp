@@ -22,12 +22,16 @@ HardwareStateGuard::~HardwareStateGuard() {
     endLock();
 }
 
-bool HardwareStateGuard::readFnState() {
-    return services_.fnKeyMode.readFunctionKeysFirst();
+FnKeyModeState HardwareStateGuard::readFnState() {
+    return services_.fnKeyMode.read();
 }
 
-void HardwareStateGuard::writeFnState(bool functionKeysFirst) {
-    services_.fnKeyMode.writeFunctionKeysFirst(functionKeysFirst);
+void HardwareStateGuard::writeFunctionKeysFirst() {
+    services_.fnKeyMode.writeFunctionKeysFirst();
+}
+
+void HardwareStateGuard::restoreFnState(const FnKeyModeState& saved) {
+    services_.fnKeyMode.restore(saved);
 }
 
 std::optional<bool> HardwareStateGuard::readCapsLock() {

@@ -37,8 +37,10 @@ public:
     HardwareStateGuard(const HardwareStateGuard&) = delete;
     HardwareStateGuard& operator=(const HardwareStateGuard&) = delete;
 
-    bool readFnState();
-    void writeFnState(bool functionKeysFirst);
+    FnKeyModeState readFnState();
+    void writeFunctionKeysFirst();
+    // Puts back the mode a read found.
+    void restoreFnState(const FnKeyModeState& saved);
     std::optional<bool> readCapsLock();
     // No write when the state already equals on.
     void writeCapsLock(bool on);

@@ -50,9 +50,11 @@ void LockSession::lock() {
                     options_.blockTrackpad() ? hasExternalPointingDevice() : false, this,
                     &LockSession::hasExternalMouseChanged);
     // The top row gives function keys, not media actions, while the keys are wiped.
-    assignNotifying(savedFnState_, guard_.readFnState(), this, &LockSession::savedFnStateChanged);
+    savedFnMode_ = guard_.readFnState();
+    assignNotifying(savedFnState_, savedFnMode_.functionKeysFirst, this,
+                    &LockSession::savedFnStateChanged);
     if (!savedFnState_)
-        guard_.writeFnState(true);
+        guard_.writeFunctionKeysFirst();
     // What a wiped keyboard could change below the tap is saved to be given back.
     assignNotifying(savedCapsLock_, guard_.readCapsLock(), this,
                     &LockSession::savedCapsLockChanged);
@@ -77,7 +79,7 @@ void LockSession::lock() {
         stopRestoreTimer();
         releaseInhibitors();
         if (!savedFnState_)
-            guard_.writeFnState(false);
+            guard_.restoreFnState(savedFnMode_);
         refuse(tr("No se pudo iniciar el bloqueo."));
         return;
     }
@@ -118,7 +120,7 @@ void LockSession::unlock(const std::optional<QString>& message) {
     stopRestoreTimer();
     // The user's fn preference and caps lock come back as they were before the lock.
     if (!savedFnState_)
-        guard_.writeFnState(false);
+        guard_.restoreFnState(savedFnMode_);
     if (savedCapsLock_) {
         guard_.writeCapsLock(*savedCapsLock_);
         assignNotifying(savedCapsLock_, std::nullopt, this, &LockSession::savedCapsLockChanged);
@@ -150,7 +152,7 @@ void LockSession::restoreBeforeExit() {
         return;
     guard_.restoreLevelsBeforeExit(savedBrightness_, savedBacklight_);
     if (!savedFnState_)
-        guard_.writeFnState(false);
+        guard_.restoreFnState(savedFnMode_);
 }
 
 bool LockSession::hasExternalPointingDevice() {

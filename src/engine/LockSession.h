@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeferredSteps.h"
+#include "platform/FnKeyMode.h"
 #include "platform/Inhibitors.h"
 #include "platform/InputEvent.h"
 
@@ -137,6 +138,7 @@ private:
     std::unique_ptr<InputTap> eventTap_;
     bool tapAttached_ = false;
     bool savedFnState_ = false;
+    FnKeyModeState savedFnMode_; // what the lock read, put back exactly
     std::optional<bool> savedCapsLock_;
     double savedBrightness_;
     double savedBacklight_;

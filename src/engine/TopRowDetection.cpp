@@ -22,9 +22,10 @@ void TopRowDetection::start() {
         detected_.clear();
         emit detectedChanged();
     }
-    assignNotifying(fnStateSaved_, guard_.readFnState(), this,
+    savedFnMode_ = guard_.readFnState();
+    assignNotifying(fnStateSaved_, savedFnMode_.functionKeysFirst, this,
                     &TopRowDetection::fnStateSavedChanged);
-    guard_.writeFnState(true);
+    guard_.writeFunctionKeysFirst();
 }
 
 void TopRowDetection::stop() {
@@ -35,7 +36,7 @@ void TopRowDetection::stop() {
     progress_.setUndetectableKeys(undetectable);
     settings_.writeBytes(settings::undetectableKeys, UndetectableKeysCodec::encode(undetectable));
     if (!fnStateSaved_)
-        guard_.writeFnState(false);
+        guard_.restoreFnState(savedFnMode_);
 }
 
 void TopRowDetection::detect(KeyCode code) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/KeyCodeSet.h"
+#include "platform/FnKeyMode.h"
 
 #include <QObject>
 
@@ -45,6 +46,7 @@ private:
     bool isDetecting_ = false;
     KeyCodeSet detected_;
     bool fnStateSaved_ = false;
+    FnKeyModeState savedFnMode_;
 };
 
 } // namespace pulcro

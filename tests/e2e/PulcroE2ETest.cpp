@@ -38,29 +38,36 @@ namespace {
 constexpr std::uint8_t kProbe = KEY_KPPLUS + 8;
 const QRect kOtherWindow(1000, 600, 200, 150);
 
-// A sysfs folder of the test's own with an Apple keyboard's fn-key mode, so the program under
-// test changes this file and never the machine's.
+// A sysfs folder of the test's own with an Apple keyboard's fn-key mode and a Touch Bar, so the
+// program under test changes these files and never the machine's.
 class FnModeFolder {
 public:
-    explicit FnModeFolder(const QByteArray& mode) {
-        QDir(dir_.path()).mkpath(QStringLiteral("module/hid_apple/parameters"));
-        QFile f(path());
-        if (f.open(QIODevice::WriteOnly))
-            f.write(mode + "\n");
+    explicit FnModeFolder(const QByteArray& mode, const QByteArray& touchBar = "2") {
+        write(QStringLiteral("module/hid_apple/parameters/fnmode"), mode);
+        write(QStringLiteral("bus/hid/drivers/hid-appletb-kbd/0003:05AC:8302.0003/mode"), touchBar);
     }
     QString root() const { return dir_.path(); }
-    QString path() const {
-        return dir_.filePath(QStringLiteral("module/hid_apple/parameters/fnmode"));
-    }
-    QByteArray mode() const {
-        QFile f(path());
-        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+    QByteArray mode() const { return read(QStringLiteral("module/hid_apple/parameters/fnmode")); }
+    // 0 Escape only, 1 function keys, 2 media keys, 3 off.
+    QByteArray touchBar() const {
+        return read(QStringLiteral("bus/hid/drivers/hid-appletb-kbd/0003:05AC:8302.0003/mode"));
     }
     std::vector<std::pair<std::string, std::string>> environment() const {
         return {{"PULCRO_TEST_SYSFS_ROOT", root().toStdString()}};
     }
 
 private:
+    void write(const QString& file, const QByteArray& value) {
+        QDir(dir_.path()).mkpath(QFileInfo(dir_.filePath(file)).path());
+        QFile f(dir_.filePath(file));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(value + "\n");
+    }
+    QByteArray read(const QString& file) const {
+        QFile f(dir_.filePath(file));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+    }
+
     QTemporaryDir dir_;
 };
 
@@ -166,6 +173,8 @@ TEST_F(PulcroE2E, lockKeepsKeysFromOtherProgramsAndThreeEscapesGiveThemBack) {
 
     clickLockButton();
     ASSERT_TRUE(waitUntilOtherIs(false)) << "the lock never took the keyboard";
+    EXPECT_EQ(fnMode.mode(), "2");
+    EXPECT_EQ(fnMode.touchBar(), "1");
     EXPECT_EQ(typeAtOther("pulcro"), 0);
     EXPECT_TRUE(waitUntil([&] { return difference(buttonPicture(), unlockedButton) > 0.2; }, 20000))
         << "the button still reads as unlocked";
@@ -175,6 +184,8 @@ TEST_F(PulcroE2E, lockKeepsKeysFromOtherProgramsAndThreeEscapesGiveThemBack) {
     ASSERT_EQ(runTool({"xdotool", "key", "--delay", "150", "Escape", "Escape", "Escape"}), 0);
     ASSERT_TRUE(waitUntilOtherIs(true)) << "three Escapes did not end the lock";
     EXPECT_EQ(typeAtOther("abc"), 3);
+    EXPECT_EQ(fnMode.mode(), "1");
+    EXPECT_EQ(fnMode.touchBar(), "2");
     EXPECT_TRUE(
         waitUntil([&] { return difference(buttonPicture(), unlockedButton) < 0.02; }, 20000))
         << "the button does not read as unlocked again";
@@ -280,6 +291,7 @@ TEST_P(PulcroTerminated, whileLockedEndsTheLockAndQuitsNormally) {
     clickLockButton();
     ASSERT_TRUE(waitUntilOtherIs(false)) << "the lock never took the keyboard";
     EXPECT_EQ(fnMode.mode(), "2") << "the lock did not put the function keys first";
+    EXPECT_EQ(fnMode.touchBar(), "1") << "the Touch Bar does not show the function keys";
     input->tap(KEY_CAPSLOCK + 8); // swallowed, but the lock state still toggles below the grab
     ASSERT_TRUE(waitUntil([&] { return capsLock() == std::optional<bool>(true); }));
 
@@ -287,6 +299,7 @@ TEST_P(PulcroTerminated, whileLockedEndsTheLockAndQuitsNormally) {
     EXPECT_EQ(pulcro->waitForExit(20000), 0)
         << "ended by the signal itself, or with a failure, or not at all";
     EXPECT_EQ(fnMode.mode(), "1");
+    EXPECT_EQ(fnMode.touchBar(), "2");
     EXPECT_EQ(capsLock(), std::optional<bool>(false));
     EXPECT_TRUE(waitUntilOtherIs(true));
     if (capsLock() == std::optional<bool>(true))
@@ -327,6 +340,7 @@ TEST(PulcroDisplayLost, whileLockedTheFnModeIsPutBackBeforeTheProcessEnds) {
             << "the lock never took the keyboard";
     }
     ASSERT_EQ(fnMode.mode(), "2");
+    ASSERT_EQ(fnMode.touchBar(), "1");
     server.reset(); // the display is gone
 
     // How it ends is Qt's (status 1; a sanitizer's leak report at exit may change it): what
@@ -334,6 +348,7 @@ TEST(PulcroDisplayLost, whileLockedTheFnModeIsPutBackBeforeTheProcessEnds) {
     ASSERT_TRUE(waitUntil([&] { return !pulcro.running(); }, 20000))
         << "the program outlived its display";
     EXPECT_EQ(fnMode.mode(), "1");
+    EXPECT_EQ(fnMode.touchBar(), "2");
 }
 
 } // namespace

@@ -23,8 +23,9 @@ public:
 
 class NoFnKeyMode final : public FnKeyMode {
 public:
-    bool readFunctionKeysFirst() override { return false; }
-    void writeFunctionKeysFirst(bool) override {}
+    FnKeyModeState read() override { return {}; }
+    void writeFunctionKeysFirst() override {}
+    void restore(const FnKeyModeState&) override {}
 };
 
 class NoCapsLock final : public CapsLock {

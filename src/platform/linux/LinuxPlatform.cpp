@@ -1,5 +1,7 @@
 #include "LinuxPlatform.h"
 
+#include "AppleTouchBarMode.h"
+#include "CompositeFnKeyMode.h"
 #include "CompositeSessionEvents.h"
 #include "DBusSessionEvents.h"
 #include "DesktopWorkspace.h"
@@ -108,7 +110,8 @@ LinuxPlatform::LinuxPlatform(const QString& resourceDir, const QString& programD
 
     // Hardware state.
     const QString sysfs = sysfsRoot();
-    fnKeyMode_ = orFallback<FnKeyMode, fallback::NoFnKeyMode>(HidAppleFnKeyMode::create(sysfs));
+    fnKeyMode_ = orFallback<FnKeyMode, fallback::NoFnKeyMode>(
+        CompositeFnKeyMode::of(HidAppleFnKeyMode::create(sysfs), AppleTouchBarMode::create(sysfs)));
     capsLock_ =
         orFallback<CapsLock, fallback::NoCapsLock>(XkbCapsLock::create(X11Session::connection()));
     brightness_ = orFallback<LightLevel, fallback::NoLightLevel>(

@@ -97,7 +97,6 @@ struct SimulatedPlatform::Player final : AudioPlayer {
 
 struct SimulatedPlatform::Services final : InputTapService,
                                            AccessibilityTrust,
-                                           FnKeyMode,
                                            CapsLock,
                                            PointingDevices,
                                            SessionEvents,
@@ -138,6 +137,28 @@ struct SimulatedPlatform::Services final : InputTapService,
     Level brightness{p, &SimulatedPlatform::brightness, "brightness"};
     Level backlight{p, &SimulatedPlatform::backlight, "backlight"};
 
+    struct Fn final : FnKeyMode {
+        SimulatedPlatform& p;
+        explicit Fn(SimulatedPlatform& platform) : p(platform) {}
+        FnKeyModeState read() override {
+            p.record("fn.read");
+            FnKeyModeState state{p.fnState.value_or(false), {}};
+            if (p.fnState)
+                state.places = {{"fn", *p.fnState ? "1" : "0"}};
+            return state;
+        }
+        void writeFunctionKeysFirst() override {
+            p.record("fn.write 1");
+            p.fnState = true;
+        }
+        // What was read comes back; a preference that was absent is then written as off.
+        void restore(const FnKeyModeState& saved) override {
+            p.record(std::string("fn.write ") + (saved.functionKeysFirst ? "1" : "0"));
+            p.fnState = saved.functionKeysFirst;
+        }
+    };
+    Fn fn{p};
+
     std::unique_ptr<InputTap> createTap(std::uint64_t mask, InputFilterCallback cb,
                                         void* data) override {
         p.record("tap.create " + hex(mask));
@@ -154,15 +175,6 @@ struct SimulatedPlatform::Services final : InputTapService,
     bool isTrusted(bool prompt) override {
         p.record(std::string("trust ") + (prompt ? "prompt" : "noprompt"));
         return p.trusted;
-    }
-
-    bool readFunctionKeysFirst() override {
-        p.record("fn.read");
-        return p.fnState.value_or(false);
-    }
-    void writeFunctionKeysFirst(bool v) override {
-        p.record(std::string("fn.write ") + (v ? "1" : "0"));
-        p.fnState = v;
     }
 
     std::optional<bool> read() override {
@@ -386,7 +398,7 @@ AccessibilityTrust& SimulatedPlatform::trust() {
     return *services_;
 }
 FnKeyMode& SimulatedPlatform::fnKeyMode() {
-    return *services_;
+    return fnKeyModeOverride ? *fnKeyModeOverride : services_->fn;
 }
 CapsLock& SimulatedPlatform::capsLock() {
     return *services_;

@@ -39,6 +39,7 @@ public:
     std::chrono::steady_clock::time_point monotonic{};
     bool backgroundInline = false; // run background work at once instead of queueing it
     // Real or instrumented services used in place of the simulated ones (none: simulated).
+    FnKeyMode* fnKeyModeOverride = nullptr;
     LightLevel* brightnessOverride = nullptr;
     LightLevel* backlightOverride = nullptr;
     Timers* timersOverride = nullptr;

@@ -1,96 +1,240 @@
+#include "engine/KeyboardBlocker.h"
+#include "model/SettingsStore.h"
+#include "platform/linux/AppleTouchBarMode.h"
+#include "platform/linux/CompositeFnKeyMode.h"
 #include "platform/linux/HidAppleFnKeyMode.h"
+#include "platform/testing/SimulatedPlatform.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace pulcro::testing {
 namespace {
 
-// A sysfs folder with hid_apple's fnmode parameter holding `value`.
-class FnModeTree {
+constexpr const char* kHidApple = "module/hid_apple/parameters/fnmode";
+constexpr const char* kAppleSpi = "module/applespi/parameters/fnmode";
+constexpr const char* kTouchBar = "bus/hid/drivers/hid-appletb-kbd/0003:05AC:8302.0003/mode";
+
+// A sysfs folder of the test's own holding the mode files the kernel has on one machine.
+class SysfsModes {
 public:
-    explicit FnModeTree(const char* value) {
-        QDir().mkpath(dir_.filePath("module/hid_apple/parameters"));
-        setValue(value);
-    }
     QString root() const { return dir_.path(); }
-    QString path() const { return dir_.filePath("module/hid_apple/parameters/fnmode"); }
-    void setValue(const char* value) {
-        QFile f(path());
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QString path(const char* file) const { return dir_.filePath(QString::fromLatin1(file)); }
+    void set(const char* file, const QByteArray& value) {
+        QDir().mkpath(QFileInfo(path(file)).path());
+        QFile f(path(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(value);
     }
-    QByteArray value() const {
-        QFile f(path());
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
+    // The value as a module or attribute shows it, without the line end.
+    QByteArray value(const char* file) const {
+        QFile f(path(file));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("(none)");
+    }
+    // The backend LinuxPlatform builds for this folder.
+    std::unique_ptr<FnKeyMode> backend() const {
+        return CompositeFnKeyMode::of(HidAppleFnKeyMode::create(root()),
+                                      AppleTouchBarMode::create(root()));
     }
 
 private:
     QTemporaryDir dir_;
 };
 
-TEST(HidAppleFnKeyMode, readsFunctionKeysFirstFromTheModuleParameter) {
-    const std::pair<const char*, bool> rows[] = {
-        {"0\n", true},  // no translation: the keys send F1..F12
-        {"1\n", false}, // media keys first
-        {"2\n", true},  // function keys first
-        {"3\n", false}, // left to the driver, media first on Apple keyboards
-        {"4\n", false}, {"", false}, {"x\n", false},
+// The lock's three steps on one file: what a read finds, what the lock's write leaves, what the
+// restore leaves.
+struct ModeRow {
+    const char* before;
+    bool functionKeysFirst;
+    const char* duringLock;
+};
+
+void expectLockAndRestore(const char* file, const ModeRow& row) {
+    SCOPED_TRACE(std::string(file) + " holding " + row.before);
+    SysfsModes sysfs;
+    sysfs.set(file, QByteArray(row.before) + "\n");
+    auto mode = sysfs.backend();
+    ASSERT_NE(mode, nullptr);
+    const FnKeyModeState saved = mode->read();
+    EXPECT_EQ(saved.functionKeysFirst, row.functionKeysFirst);
+    ASSERT_EQ(saved.places.size(), 1u);
+    EXPECT_EQ(saved.places[0].second, row.before);
+    mode->writeFunctionKeysFirst();
+    EXPECT_EQ(sysfs.value(file), row.duringLock);
+    EXPECT_EQ(mode->read().functionKeysFirst, true);
+    mode->restore(saved);
+    EXPECT_EQ(sysfs.value(file), row.before);
+}
+
+// Both fn-mode modules take the same values; a lock writes 2 and gives back exactly the value it
+// found, known or not.
+TEST(AppleFnMode, everyValueOfEachModuleIsReadAndPutBackAsItWas) {
+    const ModeRow rows[] = {
+        {"0", true, "0"},  // no fn translation: F1..F12 already, left alone
+        {"1", false, "2"}, // media keys first
+        {"2", true, "2"},  // function keys first
+        {"3", false, "2"}, // left to the driver: media first on Apple's keyboards
+        {"4", true, "4"},  // F-keys never translated: F1..F12 already
+        {"7", false, "2"}, // a value of a later kernel
+        {"auto", false, "2"},
     };
-    for (const auto& [value, expected] : rows) {
-        SCOPED_TRACE(value);
-        FnModeTree tree(value);
-        auto mode = HidAppleFnKeyMode::create(tree.root());
-        ASSERT_NE(mode, nullptr);
-        EXPECT_EQ(mode->readFunctionKeysFirst(), expected);
-    }
+    for (const char* module : {kHidApple, kAppleSpi})
+        for (const ModeRow& row : rows)
+            expectLockAndRestore(module, row);
 }
 
-TEST(HidAppleFnKeyMode, declinesWithoutTheModule) {
-    QTemporaryDir empty;
-    EXPECT_EQ(HidAppleFnKeyMode::create(empty.path()), nullptr);
+TEST(AppleTouchBar, everyModeIsReadAndPutBackAsItWas) {
+    const ModeRow rows[] = {
+        {"0", false, "1"}, // Escape only
+        {"1", true, "1"},  // function keys
+        {"2", false, "1"}, // media and brightness keys
+        {"3", false, "1"}, // off
+        {"9", false, "1"},
+    };
+    for (const ModeRow& row : rows)
+        expectLockAndRestore(kTouchBar, row);
 }
 
-TEST(HidAppleFnKeyMode, lockAndUnlockPutBackTheModeThatWasThere) {
-    const std::pair<const char*, const char*> rows[] = {{"1\n", "1\n"}, {"3\n", "3\n"}};
-    for (const auto& [before, after] : rows) {
-        SCOPED_TRACE(before);
-        FnModeTree tree(before);
-        auto mode = HidAppleFnKeyMode::create(tree.root());
-        ASSERT_FALSE(mode->readFunctionKeysFirst());
-        mode->writeFunctionKeysFirst(true);
-        EXPECT_EQ(tree.value(), "2\n");
-        EXPECT_TRUE(mode->readFunctionKeysFirst());
-        mode->writeFunctionKeysFirst(false);
-        EXPECT_EQ(tree.value(), after);
-    }
-    // Never read as media-first: false writes the usual media-first mode.
-    FnModeTree tree("2\n");
-    auto mode = HidAppleFnKeyMode::create(tree.root());
-    mode->writeFunctionKeysFirst(false);
-    EXPECT_EQ(tree.value(), "1\n");
+// A machine with several of them: the top row sends function keys only when all do, the lock
+// changes only those that do not, and each gets its own value back.
+TEST(AppleFnMode, eachPlaceOfAMachineKeepsItsOwnValue) {
+    SysfsModes sysfs;
+    sysfs.set(kHidApple, "2\n");
+    sysfs.set(kAppleSpi, "3\n");
+    sysfs.set(kTouchBar, "2\n");
+    auto mode = sysfs.backend();
+    ASSERT_NE(mode, nullptr);
+    const FnKeyModeState saved = mode->read();
+    EXPECT_FALSE(saved.functionKeysFirst);
+    EXPECT_EQ(saved.places.size(), 3u);
+    mode->writeFunctionKeysFirst();
+    EXPECT_EQ(sysfs.value(kHidApple), "2");
+    EXPECT_EQ(sysfs.value(kAppleSpi), "2");
+    EXPECT_EQ(sysfs.value(kTouchBar), "1");
+    mode->restore(saved);
+    EXPECT_EQ(sysfs.value(kHidApple), "2");
+    EXPECT_EQ(sysfs.value(kAppleSpi), "3");
+    EXPECT_EQ(sysfs.value(kTouchBar), "2");
+}
+
+// Nothing to read: nothing is written, and nothing is put back.
+TEST(AppleFnMode, aValueThatCannotBeReadIsLeftAlone) {
+    SysfsModes sysfs;
+    sysfs.set(kHidApple, "1\n");
+    sysfs.set(kTouchBar, "");
+    auto mode = sysfs.backend();
+    ASSERT_NE(mode, nullptr);
+    const FnKeyModeState saved = mode->read();
+    EXPECT_FALSE(saved.functionKeysFirst);
+    ASSERT_EQ(saved.places.size(), 1u);
+    mode->writeFunctionKeysFirst();
+    EXPECT_EQ(sysfs.value(kHidApple), "2");
+    EXPECT_EQ(sysfs.value(kTouchBar), "");
+    mode->restore(saved);
+    EXPECT_EQ(sysfs.value(kHidApple), "1");
+    EXPECT_EQ(sysfs.value(kTouchBar), "");
+}
+
+// Without either module or a Touch Bar there is no backend: the platform's answer for a missing
+// service reads nothing and writes nothing.
+TEST(AppleFnMode, aMachineWithoutThemHasNoBackend) {
+    SysfsModes sysfs;
+    QDir().mkpath(sysfs.path("module/usbhid/parameters"));
+    QDir().mkpath(sysfs.path("bus/hid/drivers/hid-appletb-kbd"));
+    EXPECT_EQ(HidAppleFnKeyMode::create(sysfs.root()), nullptr);
+    EXPECT_EQ(AppleTouchBarMode::create(sysfs.root()), nullptr);
+    EXPECT_EQ(sysfs.backend(), nullptr);
 }
 
 // The parameter stands for a file that even root may not open for writing: a read-only sysfs
 // attribute (the kernel refuses a write open of an attribute that takes no writes, whoever asks),
 // so the case runs as root too. Its value, "1", reads as media keys first.
-TEST(HidAppleFnKeyMode, withoutWriteAccessTheWriteDoesNothing) {
+TEST(AppleFnMode, withoutWriteAccessTheWriteDoesNothing) {
     const QString readOnlyAttribute = QStringLiteral("/sys/kernel/fscaps");
     QFile attribute(readOnlyAttribute);
     if (!attribute.open(QIODevice::ReadOnly) || attribute.readAll() != "1\n")
         GTEST_SKIP() << "needs sysfs with the read-only attribute /sys/kernel/fscaps holding 1";
     attribute.close();
-    FnModeTree tree("1\n");
-    ASSERT_TRUE(QFile::remove(tree.path()));
-    ASSERT_TRUE(QFile::link(readOnlyAttribute, tree.path()));
-    auto mode = HidAppleFnKeyMode::create(tree.root());
+    SysfsModes sysfs;
+    sysfs.set(kHidApple, "1\n");
+    ASSERT_TRUE(QFile::remove(sysfs.path(kHidApple)));
+    ASSERT_TRUE(QFile::link(readOnlyAttribute, sysfs.path(kHidApple)));
+    auto mode = sysfs.backend();
     ASSERT_NE(mode, nullptr);
-    mode->writeFunctionKeysFirst(true);
-    EXPECT_EQ(tree.value(), "1\n");
-    EXPECT_FALSE(mode->readFunctionKeysFirst());
+    const FnKeyModeState saved = mode->read();
+    EXPECT_FALSE(saved.functionKeysFirst);
+    mode->writeFunctionKeysFirst();
+    EXPECT_EQ(sysfs.value(kHidApple), "1");
+    EXPECT_FALSE(mode->read().functionKeysFirst);
+    mode->restore(saved);
+    EXPECT_EQ(sysfs.value(kHidApple), "1");
+}
+
+// The engine on the real backend over a folder: every way a lock ends gives the Touch Bar and
+// the fn mode back, and the top-row test does the same.
+TEST(AppleTouchBar, everyEndingOfALockGivesTheModesBack) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Row {
+        const char* name;
+        bool tapAvailable;
+        std::function<void(KeyboardBlocker&, SimulatedPlatform&)> end;
+    };
+    const Row rows[] = {
+        {"unlock", true, [](KeyboardBlocker& e, SimulatedPlatform&) { e.unlock(); }},
+        {"sleep", true,
+         [](KeyboardBlocker&, SimulatedPlatform& p) {
+             p.emitSessionEvent(SessionEvent::willSleep);
+         }},
+        {"display lost", true,
+         [](KeyboardBlocker& e, SimulatedPlatform&) { e.restoreBeforeExit(); }},
+        {"engine ends", true, [](KeyboardBlocker&, SimulatedPlatform&) {}},
+        {"tap refused", false, [](KeyboardBlocker&, SimulatedPlatform&) {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SysfsModes sysfs;
+        sysfs.set(kHidApple, "3\n");
+        sysfs.set(kTouchBar, "2\n");
+        auto mode = sysfs.backend();
+        ASSERT_NE(mode, nullptr);
+        SimulatedPlatform platform;
+        platform.fnKeyModeOverride = mode.get();
+        platform.tapAvailable = row.tapAvailable;
+        SettingsStore settings(dir.filePath(QStringLiteral("settings-%1.json").arg(row.name)));
+        {
+            KeyboardBlocker engine(platform, settings);
+            engine.lock();
+            EXPECT_EQ(engine.isLocked(), row.tapAvailable);
+            if (row.tapAvailable) {
+                EXPECT_EQ(sysfs.value(kHidApple), "2");
+                EXPECT_EQ(sysfs.value(kTouchBar), "1");
+            }
+            row.end(engine, platform);
+            if (std::string(row.name) != "engine ends") {
+                EXPECT_EQ(sysfs.value(kHidApple), "3");
+                EXPECT_EQ(sysfs.value(kTouchBar), "2");
+            }
+        }
+        EXPECT_EQ(sysfs.value(kHidApple), "3");
+        EXPECT_EQ(sysfs.value(kTouchBar), "2");
+    }
+
+    SysfsModes sysfs;
+    sysfs.set(kTouchBar, "3\n");
+    auto mode = sysfs.backend();
+    SimulatedPlatform platform;
+    platform.fnKeyModeOverride = mode.get();
+    SettingsStore settings(dir.filePath(QStringLiteral("settings-detection.json")));
+    KeyboardBlocker engine(platform, settings);
+    engine.startDetection();
+    EXPECT_EQ(sysfs.value(kTouchBar), "1");
+    engine.stopDetection();
+    EXPECT_EQ(sysfs.value(kTouchBar), "3");
 }
 
 } // namespace
