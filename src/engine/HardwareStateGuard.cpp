@@ -19,6 +19,7 @@ HardwareStateGuard::HardwareStateGuard(Services services)
     : services_(services), state_(std::make_shared<SharedState>()) {}
 
 HardwareStateGuard::~HardwareStateGuard() {
+    stopWatchingLevels();
     endLock();
 }
 
@@ -70,6 +71,24 @@ void HardwareStateGuard::endLock() {
     // that announces itself later sees no lock. So once this wait ends nothing writes.
     for (int n = state_->working.load(); n != 0; n = state_->working.load())
         state_->working.wait(n);
+}
+
+bool HardwareStateGuard::watchLevels(const std::function<void()>& onChange) {
+    watches_.clear();
+    bool polled = false;
+    for (LightLevel* level : {&services_.displayBrightness, &services_.keyboardBacklight}) {
+        if (!level->exists())
+            continue;
+        if (auto watch = level->watchChanges(onChange))
+            watches_.push_back(std::move(watch));
+        else
+            polled = true;
+    }
+    return polled;
+}
+
+void HardwareStateGuard::stopWatchingLevels() {
+    watches_.clear();
 }
 
 void HardwareStateGuard::tick() {

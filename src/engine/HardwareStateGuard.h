@@ -7,8 +7,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace pulcro {
 
@@ -54,6 +56,11 @@ public:
     // waited for (one read and at most one write per level).
     void endLock();
 
+    // Asks each level the machine has to report its changes with onChange (main thread) until
+    // stopWatchingLevels; true when one of them gives no reports and must be polled by ticks.
+    bool watchLevels(const std::function<void()>& onChange);
+    void stopWatchingLevels();
+
     // The main-thread half of a tick: while a lock is published, read both levels and queue the
     // restore work when one has moved beyond the tolerance (once: work already queued and not
     // yet started is not queued again).
@@ -81,6 +88,7 @@ private:
     Services services_;
     std::shared_ptr<SharedState> state_;
     std::uint64_t generation_ = 0;
+    std::vector<std::unique_ptr<LevelWatch>> watches_;
 };
 
 } // namespace pulcro

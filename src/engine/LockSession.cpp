@@ -167,16 +167,21 @@ void LockSession::startRestoreTimer() {
     const bool had = hardwareRestoreTimer_ != nullptr;
     hardwareRestoreTimer_.reset();
     QPointer<LockSession> self(this);
-    hardwareRestoreTimer_ =
-        services_.timers.startRepeating(HardwareStateGuard::restoreInterval, [self] {
-            if (self)
-                self->restoreTick();
-        });
-    if (!had)
+    const auto tick = [self] {
+        if (self)
+            self->restoreTick();
+    };
+    // A level whose changes the system reports is put back when a report comes; only the others
+    // are polled, and a machine without either light has nothing to poll at all.
+    if (guard_.watchLevels(tick))
+        hardwareRestoreTimer_ =
+            services_.timers.startRepeating(HardwareStateGuard::restoreInterval, tick);
+    if (had != (hardwareRestoreTimer_ != nullptr))
         emit hardwareRestoreTimerChanged();
 }
 
 void LockSession::stopRestoreTimer() {
+    guard_.stopWatchingLevels();
     if (!hardwareRestoreTimer_)
         return;
     hardwareRestoreTimer_.reset();

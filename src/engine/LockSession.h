@@ -78,7 +78,7 @@ public:
     qint64 escapeCount() const { return escapeCount_; }
     double lastEscapeTime() const { return lastEscapeTime_; }
 
-    // One tick of the restore timer (main thread).
+    // One tick of the restore timer, or a light level reported a change (main thread).
     void restoreTick();
 
     // --- for the event filter: constant work, no allocation --------------------------------

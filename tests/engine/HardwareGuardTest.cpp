@@ -129,6 +129,68 @@ TEST_F(HardwareGuard, ticksReadOnTheMainLoopAndWriteOnlyOffIt) {
     EXPECT_EQ(platform.pendingBackgroundWork(), 1u);
 }
 
+// A level whose changes the system reports is kept by the reports; only a level without them
+// is polled, and a machine with no light polls nothing.
+TEST_F(HardwareGuard, onlyLevelsThatReportNoChangesArePolled) {
+    struct Row {
+        const char* name;
+        bool brightnessExists, brightnessReports, backlightExists, backlightReports;
+        bool timer;
+        int watches;
+    };
+    const Row rows[] = {
+        {"both without reports", true, false, true, false, true, 0},
+        {"no lights at all", false, false, false, false, false, 0},
+        {"both report", true, true, true, true, false, 2},
+        {"display reports, keyboard does not", true, true, true, false, true, 1},
+        {"display reports, no keyboard light", true, true, false, false, false, 1},
+        {"no display, keyboard without reports", false, false, true, false, true, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SimulatedPlatform p;
+        p.brightnessExists = row.brightnessExists;
+        p.brightnessReportsChanges = row.brightnessReports;
+        p.backlightExists = row.backlightExists;
+        p.backlightReportsChanges = row.backlightReports;
+        KeyboardBlocker e(p, *settings);
+        e.lock();
+        ASSERT_TRUE(e.isLocked());
+        EXPECT_EQ(EngineProbe(e).hasHardwareRestoreTimer(), row.timer);
+        EXPECT_EQ(p.liveRepeatingTimers(), row.timer ? 1 : 0);
+        EXPECT_EQ(p.liveLevelWatches(), row.watches);
+        e.unlock();
+        EXPECT_EQ(p.liveRepeatingTimers(), 0);
+        EXPECT_EQ(p.liveLevelWatches(), 0);
+    }
+}
+
+TEST_F(HardwareGuard, aReportedChangeIsPutBackWithoutATick) {
+    platform.brightnessReportsChanges = true;
+    platform.backlightReportsChanges = true;
+    platform.brightness = 0.7;
+    platform.backlight = 0.45;
+    auto& e = makeLocked();
+    ASSERT_EQ(platform.liveRepeatingTimers(), 0);
+    // A report of a level that stayed: read, nothing queued.
+    platform.reportLevelChanges();
+    EXPECT_EQ(platform.pendingBackgroundWork(), 0u);
+    platform.backlight = 0.1;
+    platform.reportLevelChanges();
+    ASSERT_EQ(platform.pendingBackgroundWork(), 1u);
+    platform.clearCalls();
+    platform.runBackgroundWork();
+    EXPECT_EQ(callsMatching({"brightness.write", "backlight.write"}),
+              (Calls{"backlight.write 0.45"}));
+    // After the lock a change stays.
+    e.unlock();
+    platform.backlight = 0.1;
+    platform.clearCalls();
+    platform.reportLevelChanges();
+    platform.runBackgroundWork();
+    EXPECT_TRUE(platform.calls().empty());
+}
+
 TEST_F(HardwareGuard, afterUnlockNothingRestoresEvenWorkAlreadyQueued) {
     platform.brightness = 0.7;
     platform.backlight = 0.45;

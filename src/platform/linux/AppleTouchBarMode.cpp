@@ -14,7 +14,7 @@ std::unique_ptr<AppleTouchBarMode> AppleTouchBarMode::create(const QString& sysf
     const QDir driver(QDir(sysfsRoot).filePath(QStringLiteral("bus/hid/drivers/hid-appletb-kbd")));
     QStringList files;
     for (const QString& device : driver.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QString file = QDir(driver.filePath(device)).filePath(QStringLiteral("mode"));
+        const QString file = driver.path() + QLatin1Char('/') + device + QStringLiteral("/mode");
         if (QFileInfo::exists(file))
             files << file;
     }

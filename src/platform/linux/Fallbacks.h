@@ -36,6 +36,7 @@ public:
 
 class NoLightLevel final : public LightLevel {
 public:
+    bool exists() const override { return false; }
     std::optional<double> read() override { return std::nullopt; }
     void write(double) override {}
 };

@@ -95,6 +95,16 @@ struct SimulatedPlatform::Player final : AudioPlayer {
     }
 };
 
+struct SimulatedPlatform::LevelWatchStub final : LevelWatch {
+    SimulatedPlatform& p;
+    std::function<void()> onChange;
+    LevelWatchStub(SimulatedPlatform& platform, std::function<void()> f)
+        : p(platform), onChange(std::move(f)) {
+        p.levelWatches_.insert(this);
+    }
+    ~LevelWatchStub() override { p.levelWatches_.erase(this); }
+};
+
 struct SimulatedPlatform::Services final : InputTapService,
                                            AccessibilityTrust,
                                            CapsLock,
@@ -114,10 +124,19 @@ struct SimulatedPlatform::Services final : InputTapService,
     struct Level final : LightLevel {
         SimulatedPlatform& p;
         std::optional<double> SimulatedPlatform::*field;
+        bool SimulatedPlatform::*exists_;
+        bool SimulatedPlatform::*reports;
         const char* name;
         Level(SimulatedPlatform& platform, std::optional<double> SimulatedPlatform::*f,
-              const char* n)
-            : p(platform), field(f), name(n) {}
+              bool SimulatedPlatform::*e, bool SimulatedPlatform::*r, const char* n)
+            : p(platform), field(f), exists_(e), reports(r), name(n) {}
+        bool exists() const override { return p.*exists_; }
+        std::unique_ptr<LevelWatch> watchChanges(std::function<void()> onChange) override {
+            if (!(p.*reports))
+                return nullptr;
+            p.record(std::string(name) + ".watch");
+            return std::make_unique<LevelWatchStub>(p, std::move(onChange));
+        }
         std::optional<double> read() override {
             std::lock_guard lock(p.mutex_);
             p.calls_.push_back(std::string(name) + ".read");
@@ -134,8 +153,10 @@ struct SimulatedPlatform::Services final : InputTapService,
             p.*field = v;
         }
     };
-    Level brightness{p, &SimulatedPlatform::brightness, "brightness"};
-    Level backlight{p, &SimulatedPlatform::backlight, "backlight"};
+    Level brightness{p, &SimulatedPlatform::brightness, &SimulatedPlatform::brightnessExists,
+                     &SimulatedPlatform::brightnessReportsChanges, "brightness"};
+    Level backlight{p, &SimulatedPlatform::backlight, &SimulatedPlatform::backlightExists,
+                    &SimulatedPlatform::backlightReportsChanges, "backlight"};
 
     struct Fn final : FnKeyMode {
         SimulatedPlatform& p;
@@ -327,6 +348,14 @@ void SimulatedPlatform::fireRepeatingTimers() {
     for (Timer* t : live) {
         if (timers_.count(t))
             t->tick();
+    }
+}
+
+void SimulatedPlatform::reportLevelChanges() {
+    std::vector<LevelWatchStub*> live(levelWatches_.begin(), levelWatches_.end());
+    for (LevelWatchStub* w : live) {
+        if (levelWatches_.count(w))
+            w->onChange();
     }
 }
 

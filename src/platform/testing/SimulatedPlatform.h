@@ -29,6 +29,10 @@ public:
     std::optional<bool> capsState; // none: unreadable
     std::optional<double> brightness;
     std::optional<double> backlight;
+    bool brightnessExists = true; // false: the machine has no such light
+    bool backlightExists = true;
+    bool brightnessReportsChanges = false; // true: watchChanges gives a watch
+    bool backlightReportsChanges = false;
     std::vector<PointingDevice> devices;
     std::set<Inhibition> refusedInhibitions;      // take answers 0 for these
     std::map<std::string, std::string> resources; // "Sounds/name.ext" or "name.ext" -> path
@@ -57,6 +61,8 @@ public:
     void drainMainQueue();
     // Fires every live repeating timer once.
     void fireRepeatingTimers();
+    // Calls every live light-level watch, as a change report of the system would.
+    void reportLevelChanges();
     // Runs queued background work.
     void runBackgroundWork();
     // Runs the single-shot work whose delay has passed on the monotonic clock.
@@ -70,6 +76,7 @@ public:
     bool tapExists() const { return tap_ != nullptr; }
     std::uint64_t lastTapMask() const { return lastMask_; }
     int liveRepeatingTimers() const;
+    int liveLevelWatches() const { return static_cast<int>(levelWatches_.size()); }
     std::size_t pendingBackgroundWork() const;
     std::size_t watcherCount() const { return watchers_.size(); }
     // The inhibitions held now, and the reason given when each was last taken.
@@ -101,7 +108,9 @@ public:
     struct Tap;
     struct Timer;
     struct Player;
+    struct LevelWatchStub;
     Tap* tap_ = nullptr;
+    std::set<LevelWatchStub*> levelWatches_;
     std::set<Timer*> timers_;
     std::map<std::string, int> plays_;
     std::map<std::string, int> players_;

@@ -2,8 +2,11 @@
 #include "StandInLogind.h"
 #include "platform/linux/SysfsLightLevel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -86,7 +89,7 @@ TEST(SysfsLightLevel, displayBacklightChoiceAndScale) {
         }
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->subsystem(), "backlight");
-        EXPECT_EQ(level->device(), row.chosen);
+        EXPECT_EQ(level->devices(), QStringList{row.chosen});
         ASSERT_TRUE(level->read().has_value());
         EXPECT_NEAR(*level->read(), row.level, 1e-9);
     }
@@ -113,13 +116,199 @@ TEST(SysfsLightLevel, keyboardBacklightIsTheKbdBacklightLed) {
         SysfsLightLevel::keyboardBacklight(tree.root(), LogindBrightness("unix:path=/none"));
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->subsystem(), "leds");
-    EXPECT_EQ(level->device(), "smc::kbd_backlight");
+    EXPECT_EQ(level->devices(), QStringList{"smc::kbd_backlight"});
     EXPECT_NEAR(*level->read(), 0.2, 1e-9);
 
     SysfsTree none;
     none.add("leds", "input3::capslock", {{"max_brightness", "1"}, {"brightness", "1"}});
     EXPECT_EQ(SysfsLightLevel::keyboardBacklight(none.root(), LogindBrightness("unix:path=/none")),
               nullptr);
+}
+
+// The lights of each kind of machine as its kernel drivers register them: the display
+// backlight the desktop uses, and every keyboard backlight LED.
+TEST(SysfsLightLevel, theLightsOfEachModel) {
+    struct Backlight {
+        const char* name;
+        const char* type;
+    };
+    struct Row {
+        const char* model;
+        std::vector<Backlight> backlights;
+        std::vector<const char*> leds;
+        const char* display; // nullptr: none
+        QStringList keyboard;
+    };
+    const Row rows[] = {
+        {"MacBook Air M1, Asahi",
+         {{"apple-panel-bl", "raw"}},
+         {"kbd_backlight", "input0::capslock"},
+         "apple-panel-bl",
+         {"kbd_backlight"}},
+        {"MacBook Pro 16,1, T2",
+         {{"intel_backlight", "raw"}, {"gmux_backlight", "platform"}},
+         {"apple::kbd_backlight", "input3::capslock", "input3::numlock"},
+         "gmux_backlight",
+         {"apple::kbd_backlight"}},
+        {"MacBook Pro 15,1, T2 with a second keyboard",
+         {{"gmux_backlight", "platform"}, {"intel_backlight", "raw"}},
+         {":white:kbd_backlight", "apple::kbd_backlight", "apple::kbd_backlight_1"},
+         "gmux_backlight",
+         {":white:kbd_backlight", "apple::kbd_backlight", "apple::kbd_backlight_1"}},
+        {"MacBook 10,1, SPI keyboard",
+         {{"intel_backlight", "raw"}},
+         {"spi::kbd_backlight"},
+         "intel_backlight",
+         {"spi::kbd_backlight"}},
+        {"MacBook Pro 9,1, SMC",
+         {{"intel_backlight", "raw"}, {"gmux_backlight", "platform"}, {"acpi_video0", "firmware"}},
+         {"smc::kbd_backlight"},
+         "acpi_video0",
+         {"smc::kbd_backlight"}},
+        {"ThinkPad",
+         {{"intel_backlight", "raw"}, {"acpi_video0", "firmware"}},
+         {"tpacpi::kbd_backlight", "tpacpi::power", "platform::micmute"},
+         "acpi_video0",
+         {"tpacpi::kbd_backlight"}},
+        {"AMD laptop",
+         {{"amdgpu_bl1", "raw"}},
+         {"dell::kbd_backlight", "kbd_backlight_trigger::x"},
+         "amdgpu_bl1",
+         {"dell::kbd_backlight"}},
+        {"desktop or virtual machine", {}, {"input2::scrolllock"}, nullptr, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.model);
+        SysfsTree tree;
+        QDir().mkpath(tree.root() + "/class/backlight");
+        QDir().mkpath(tree.root() + "/class/leds");
+        for (const Backlight& b : row.backlights)
+            tree.add("backlight", b.name,
+                     {{"type", b.type},
+                      {"max_brightness", "100"},
+                      {"brightness", "50"},
+                      {"actual_brightness", "50"}});
+        for (const char* led : row.leds)
+            tree.add("leds", led, {{"max_brightness", "255"}, {"brightness", "0"}});
+        auto display =
+            SysfsLightLevel::displayBrightness(tree.root(), LogindBrightness("unix:path=/none"));
+        auto keyboard =
+            SysfsLightLevel::keyboardBacklight(tree.root(), LogindBrightness("unix:path=/none"));
+        if (row.display) {
+            ASSERT_NE(display, nullptr);
+            EXPECT_EQ(display->devices(), QStringList{row.display});
+        } else {
+            EXPECT_EQ(display, nullptr);
+        }
+        if (row.keyboard.isEmpty()) {
+            EXPECT_EQ(keyboard, nullptr);
+        } else {
+            ASSERT_NE(keyboard, nullptr);
+            EXPECT_EQ(keyboard->devices(), row.keyboard);
+        }
+    }
+}
+
+// Several keyboard LEDs: the level is the first that can be read.
+TEST(SysfsLightLevel, severalKeyboardLedsReadAsTheFirstReadableOne) {
+    SysfsTree tree;
+    tree.add("leds", "a::kbd_backlight", {{"max_brightness", "10"}, {"brightness", ""}});
+    tree.add("leds", "b::kbd_backlight", {{"max_brightness", "255"}, {"brightness", "51"}});
+    tree.add("leds", "c::kbd_backlight", {{"max_brightness", "100"}, {"brightness", "90"}});
+    auto level =
+        SysfsLightLevel::keyboardBacklight(tree.root(), LogindBrightness("unix:path=/none"));
+    ASSERT_NE(level, nullptr);
+    EXPECT_NEAR(*level->read(), 0.2, 1e-9);
+}
+
+// The kernel reports every change of a backlight, and of an LED the hardware changes by
+// itself; an LED without that report must be polled, and so must a keyboard with one such LED.
+TEST(SysfsLightLevel, whichLevelsReportTheirChanges) {
+    struct Row {
+        const char* name;
+        std::vector<std::pair<const char*, bool>> leds; // name, has brightness_hw_changed
+        bool backlightHasActual;
+        bool keyboardReports;
+        bool displayReports;
+    };
+    const Row rows[] = {
+        {"Apple keyboard, backlight", {{"apple::kbd_backlight", false}}, true, false, true},
+        {"ThinkPad keyboard", {{"tpacpi::kbd_backlight", true}}, true, true, true},
+        {"one of two without the report",
+         {{"a::kbd_backlight", true}, {"b::kbd_backlight", false}},
+         true,
+         false,
+         true},
+        {"backlight without actual_brightness", {{"x::kbd_backlight", true}}, false, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SysfsTree tree;
+        for (const auto& [name, reports] : row.leds) {
+            tree.add("leds", name, {{"max_brightness", "3"}, {"brightness", "1"}});
+            if (reports)
+                tree.set(name, "brightness_hw_changed", "1\n");
+        }
+        tree.add("backlight", "intel_backlight",
+                 {{"type", "raw"}, {"max_brightness", "100"}, {"brightness", "50"}});
+        if (row.backlightHasActual)
+            tree.set("intel_backlight", "actual_brightness", "50\n");
+        auto keyboard =
+            SysfsLightLevel::keyboardBacklight(tree.root(), LogindBrightness("unix:path=/none"));
+        auto display =
+            SysfsLightLevel::displayBrightness(tree.root(), LogindBrightness("unix:path=/none"));
+        ASSERT_TRUE(keyboard && display);
+        EXPECT_EQ(keyboard->watchChanges([] {}) != nullptr, row.keyboardReports);
+        EXPECT_EQ(display->watchChanges([] {}) != nullptr, row.displayReports);
+    }
+}
+
+// A report of the kernel wakes the watch on the main loop. No backlight can be made to change
+// here, so the watched attribute is one the kernel reports on in the same way (POLLPRI after a
+// change, taken by reading it again): the host name, changed in a UTS namespace of a child.
+TEST(SysfsLightLevel, aReportOfTheKernelWakesTheWatch) {
+    const QString reported = QStringLiteral("/proc/sys/kernel/hostname");
+    if (!QFile::exists(reported) || QStandardPaths::findExecutable("unshare").isEmpty())
+        GTEST_SKIP() << "needs /proc/sys/kernel/hostname and unshare (util-linux)";
+    SysfsTree tree;
+    tree.add("leds", "tpacpi::kbd_backlight", {{"max_brightness", "2"}, {"brightness", "1"}});
+    ASSERT_TRUE(QFile::link(reported,
+                            tree.root() + "/devices/tpacpi::kbd_backlight/brightness_hw_changed"));
+    auto level =
+        SysfsLightLevel::keyboardBacklight(tree.root(), LogindBrightness("unix:path=/none"));
+    ASSERT_NE(level, nullptr);
+    int reports = 0;
+    auto watch = level->watchChanges([&] { ++reports; });
+    ASSERT_NE(watch, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports, 0) << "a report before any change";
+
+    const auto changeInChild = [] {
+        // As root a UTS namespace is enough; otherwise a user namespace grants it.
+        for (const QStringList& args :
+             {QStringList{"--uts", "hostname", "pulcro-report"},
+              QStringList{"--user", "--map-root-user", "--uts", "hostname", "pulcro-report"}}) {
+            if (QProcess::execute(QStringLiteral("unshare"), args) == 0)
+                return true;
+        }
+        return false;
+    };
+    if (!changeInChild())
+        GTEST_SKIP() << "unshare may not create a UTS namespace here";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reports >= 1; }, 10000));
+    // Taken once: no further report without a further change.
+    const int taken = reports;
+    QTest::qWait(50);
+    EXPECT_EQ(reports, taken);
+    ASSERT_TRUE(changeInChild());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reports > taken; }, 10000));
+
+    // Gone with the watch.
+    watch.reset();
+    const int before = reports;
+    ASSERT_TRUE(changeInChild());
+    QTest::qWait(100);
+    EXPECT_EQ(reports, before);
 }
 
 TEST(SysfsLightLevel, unreadableLevelsAreNone) {
@@ -180,6 +369,19 @@ TEST_F(LogindWrites, writesGoToTheSessionInDeviceUnits) {
                                     {"leds", "smc::kbd_backlight", 115},
                                     {"leds", "smc::kbd_backlight", 255},
                                     {"backlight", "intel_backlight", 0}}));
+}
+
+// Every keyboard LED is set, each in its own units.
+TEST_F(LogindWrites, everyKeyboardLedIsWritten) {
+    tree.add("leds", "apple::kbd_backlight", {{"max_brightness", "100"}, {"brightness", "0"}});
+    auto keyboard =
+        SysfsLightLevel::keyboardBacklight(tree.root(), LogindBrightness(bus.address()));
+    ASSERT_NE(keyboard, nullptr);
+    keyboard->write(0.45);
+    ASSERT_TRUE(waitForRequests(2));
+    EXPECT_EQ(logind->brightnessRequests(),
+              (std::vector<Request>{{"leds", "apple::kbd_backlight", 45},
+                                    {"leds", "smc::kbd_backlight", 115}}));
 }
 
 // On the way out of a process the request must have reached logind when the call returns.
