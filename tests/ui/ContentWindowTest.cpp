@@ -3,6 +3,7 @@
 #include "app/PulcroApp.h"
 #include "model/SettingsKeys.h"
 #include "platform/testing/SimulatedPlatform.h"
+#include "ui/keyboard/VirtualKeyboardItem.h"
 #include "ui/main/ContentViewModel.h"
 
 #include <QApplication>
@@ -103,6 +104,19 @@ protected:
         if (!i)
             return {};
         const QPointF p = i->mapToScene(QPointF(i->width() * fx, i->height() * fy));
+        return image.pixelColor(p.toPoint());
+    }
+    VirtualKeyboardItem* keys() const { return qobject_cast<VirtualKeyboardItem*>(item("keys")); }
+    // A point of a drawn key, fx and fy of its width and height from its top left.
+    QColor keyPixel(QImage& image, int code, double fx, double fy) const {
+        QQuickItem* keyboard = item("keyboard");
+        EXPECT_TRUE(keyboard && keys());
+        if (!keyboard || !keys())
+            return {};
+        const QRectF r = keys()->keyRect(code);
+        EXPECT_FALSE(r.isEmpty()) << code;
+        const QPointF p =
+            keyboard->mapToScene(QPointF(r.x() + r.width() * fx, r.y() + r.height() * fy));
         return image.pixelColor(p.toPoint());
     }
 
@@ -277,12 +291,11 @@ TEST_F(ContentWindow, pixelsOfKeysWellAndChassisInTwoThemes) {
         // Near the top of a face, where the gradient has barely begun.
         const double fy = 4.0 / 40.0;
         const auto face = [&](const QColor& c) { return over(c, well, 1 - 0.16 * fy); };
-        EXPECT_TRUE(
-            near(pixelIn(image, "key0", 0.2, fy), face(QColor::fromRgbF(0.08f, 0.28f, 0.14f))));
+        EXPECT_TRUE(near(keyPixel(image, 0, 0.2, fy), face(QColor::fromRgbF(0.08f, 0.28f, 0.14f))));
         const bool dark = theme.keyboardStyle == MacKeyboardStyle::dark;
         const QColor plain =
             dark ? QColor::fromRgbF(0.22f, 0.22f, 0.24f) : QColor::fromRgbF(0.92f, 0.92f, 0.94f);
-        EXPECT_TRUE(near(pixelIn(image, "key1", 0.2, fy), face(plain)));
+        EXPECT_TRUE(near(keyPixel(image, 1, 0.2, fy), face(plain)));
         // Left of the grille, half-way down: the chassis gradient alone.
         const QPoint side(5, window->height() / 2);
         EXPECT_TRUE(near(image.pixelColor(side), gradientAt(theme.chassisGradient(), 0.5)));
@@ -293,23 +306,21 @@ TEST_F(ContentWindow, pixelsOfKeysWellAndChassisInTwoThemes) {
     const MacTheme theme = app->palette().theme();
     QImage image = window->grabWindow();
     const QColor plainFace = QColor::fromRgbF(0.22f, 0.22f, 0.24f); // gold resolves with dark keys
-    EXPECT_TRUE(near(pixelIn(image, "key1", 0.2, 0.1),
+    EXPECT_TRUE(near(keyPixel(image, 1, 0.2, 0.1),
                      over(over(plainFace, theme.wellColor(), 1 - 0.016), theme.wellColor(), 0.55)));
 }
 
 TEST_F(ContentWindow, hardwareOnlyKeysAreDimmedWithTheBolt) {
     ASSERT_TRUE(app->blocker().isHardwareOnly(122));
-    QQuickItem* f1 = item("key122");
-    ASSERT_TRUE(f1);
-    EXPECT_DOUBLE_EQ(f1->opacity(), 0.55);
-    QQuickItem* badge = itemNamed(f1, "badge");
-    ASSERT_TRUE(badge);
-    EXPECT_TRUE(badge->isVisible());
+    VirtualKeyboardItem* drawn = keys();
+    ASSERT_TRUE(drawn);
+    EXPECT_DOUBLE_EQ(drawn->drawnOpacity(122), 0.55);
+    EXPECT_TRUE(drawn->drawsBadge(122));
     app->blocker().lock();
     press(122);
     settle();
-    EXPECT_DOUBLE_EQ(f1->opacity(), 1.0);
-    EXPECT_FALSE(badge->isVisible());
+    EXPECT_DOUBLE_EQ(drawn->drawnOpacity(122), 1.0);
+    EXPECT_FALSE(drawn->drawsBadge(122));
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 #include "appearance/ColorNotation.h"
 #include "model/ANSIKeyboardLayout.h"
+#include "ui/keyboard/KeyShadow.h"
 #include "ui/keyboard/KeyboardGeometry.h"
 #include "ui/keyboard/VirtualKeyLook.h"
 #include "ui/keyboard/VirtualKeyboardModel.h"
 #include "ui/keyboard/VirtualTrackpadLook.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 
 namespace pulcro {
@@ -130,6 +133,88 @@ TEST(VirtualKeyLook, hardwareOnlyKeysAreDimmedAndBadgedUnlessCleanedOrTooSmall) 
     const VirtualKeyLook light =
         VirtualKeyLook::of(MacKeyboardStyle::light, false, true, false, 28, kGreen);
     EXPECT_EQ(light.badge, withOpacity(grey(0.08), 0.35));
+}
+
+TEST(VirtualKeyLook, aChangeBlendsColoursAndOpacityWhileSizesAndTheBadgeSwitchAtOnce) {
+    // A hardware-only F1 in the 28-high row, pressed: dimmed and badged to green at full opacity.
+    const VirtualKeyLook from =
+        VirtualKeyLook::of(MacKeyboardStyle::light, false, true, false, 28, kGreen);
+    const VirtualKeyLook to =
+        VirtualKeyLook::of(MacKeyboardStyle::light, true, true, false, 28, kGreen);
+    ASSERT_TRUE(from.showsBadge);
+    ASSERT_FALSE(to.showsBadge);
+
+    const VirtualKeyLook start = VirtualKeyLook::between(from, to, 0);
+    EXPECT_EQ(start.face, from.face);
+    EXPECT_EQ(start.opacity, 0.55);
+    EXPECT_FALSE(start.showsBadge);       // the bolt goes at once
+    EXPECT_EQ(start.shadowRadius, 6);     // so does the glow's reach
+    EXPECT_EQ(start.shadow, from.shadow); // while its colour blends
+    EXPECT_EQ(start.letterSize, to.letterSize);
+
+    const VirtualKeyLook half = VirtualKeyLook::between(from, to, 0.5);
+    EXPECT_NEAR(half.face.redF(), (from.face.redF() + to.face.redF()) / 2, 1e-3);
+    EXPECT_NEAR(half.legend.greenF(), (from.legend.greenF() + to.legend.greenF()) / 2, 1e-3);
+    EXPECT_NEAR(half.shadow.alphaF(), (0.12 + 0.45) / 2, 1e-3);
+    EXPECT_NEAR(half.opacity, 0.775, 1e-9);
+    EXPECT_NEAR(half.faceBottom.alphaF(), half.face.alphaF() * 0.84, 1e-3);
+
+    const VirtualKeyLook end = VirtualKeyLook::between(from, to, 1);
+    EXPECT_EQ(end.face, to.face);
+    EXPECT_EQ(end.opacity, 1);
+
+    // Ease in and out over the quarter second.
+    EXPECT_EQ(VirtualKeyLook::kChangeMilliseconds, 250);
+    EXPECT_NEAR(VirtualKeyLook::eased(0.25), 0.125, 1e-9);
+    EXPECT_NEAR(VirtualKeyLook::eased(0.5), 0.5, 1e-9);
+    EXPECT_NEAR(VirtualKeyLook::eased(0.75), 0.875, 1e-9);
+    EXPECT_EQ(VirtualKeyLook::eased(2), 1);
+}
+
+TEST(KeyShadow, fourRingsReachOutToTheBlurAndEachAddsAQuarterOfTheColour) {
+    KeyShadow glow(4.5, 6, 0); // the cleaned key's green glow
+    const QImage& rings = glow.coverage();
+    const QRectF face = glow.referenceFace();
+    const int midX = int(face.center().x());
+    const auto ringsAbove = [&](double distance) {
+        return qAlpha(rings.pixel(midX, int(std::floor(face.top() - distance)))) / 255.0 * 4;
+    };
+    // Rings end at 1.5, 3, 4.5 and 6 outside the face.
+    EXPECT_NEAR(ringsAbove(0.5), 4, 0.05);
+    EXPECT_NEAR(ringsAbove(2.5), 3, 0.05);
+    EXPECT_NEAR(ringsAbove(3.5), 2, 0.05);
+    EXPECT_NEAR(ringsAbove(5.5), 1, 0.05);
+    EXPECT_NEAR(ringsAbove(7), 0, 0.05);
+    // Under the face the rings stop 4.5 in (the face covers the rest).
+    EXPECT_NEAR(qAlpha(rings.pixel(midX, int(face.top()) + 2)) / 255.0 * 4, 4, 0.05);
+    EXPECT_EQ(qAlpha(rings.pixel(midX, int(face.center().y()))), 0);
+
+    // n rings of a quarter of alpha a each compose to 1 - (1 - a/4)^n.
+    const QColor green = color::withOpacity(kGreen, 0.45);
+    const QImage tinted = glow.tinted(green);
+    const QRgb all = tinted.pixel(midX, int(std::floor(face.top() - 0.5)));
+    EXPECT_NEAR(qAlpha(all) / 255.0, 1 - std::pow(1 - 0.45 / 4, 4), 0.01);
+    const QRgb one = tinted.pixel(midX, int(std::floor(face.top() - 5.5)));
+    EXPECT_NEAR(qAlpha(one) / 255.0, 0.45 / 4, 0.01);
+    EXPECT_NEAR(qGreen(one) / 255.0, kGreen.greenF() * qAlpha(one) / 255.0, 0.01); // premultiplied
+
+    // Stretched to a key, the edges keep the profile all along; an offset moves it down.
+    QImage canvas(120, 80, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter p(&canvas);
+        glow.draw(p, QRectF(20, 20, 80, 40), green);
+    }
+    for (int x : {30, 60, 90})
+        EXPECT_EQ(canvas.pixel(x, 17), tinted.pixel(midX, int(face.top()) - 3)) << x;
+    EXPECT_EQ(qAlpha(canvas.pixel(60, 10)), 0); // beyond the blur
+    EXPECT_EQ(qAlpha(canvas.pixel(60, 40)), 0); // under the middle of the face
+
+    KeyShadow lifted(4.5, 1.5, 1); // a light key's shadow, one point down
+    EXPECT_EQ(lifted.reach(), QMarginsF(1.5, 0.5, 1.5, 2.5));
+    const QRectF f = lifted.referenceFace();
+    EXPECT_GT(qAlpha(lifted.coverage().pixel(int(f.center().x()), int(f.bottom()) + 1)), 0);
+    EXPECT_EQ(qAlpha(lifted.coverage().pixel(int(f.center().x()), int(f.top()) - 2)), 0);
 }
 
 TEST(VirtualKeyboardModel, statesFollowTheSetsAndOnlyChangedKeysNotify) {

@@ -1,4 +1,5 @@
-# The drawn keyboard and trackpad: geometry and looks in C++, drawing in QML.
+# The drawn keyboard and trackpad: geometry and looks in C++; the keys painted by one C++ item,
+# the trackpad drawn in QML.
 include_directories(${CMAKE_CURRENT_LIST_DIR})
 list(APPEND PULCRO_VIEWMODEL_SOURCES
     keyboard/KeyboardGeometry.h keyboard/KeyboardGeometry.cpp
@@ -7,9 +8,13 @@ list(APPEND PULCRO_VIEWMODEL_SOURCES
     keyboard/VirtualKeyboardModel.h keyboard/VirtualKeyboardModel.cpp
     keyboard/VirtualTrackpadLook.h keyboard/VirtualTrackpadLook.cpp
     keyboard/VirtualTrackpadModel.h keyboard/VirtualTrackpadModel.cpp
+    keyboard/KeyShadow.h keyboard/KeyShadow.cpp
+)
+list(APPEND PULCRO_QML_SOURCES
+    keyboard/VirtualKeyboardItem.h keyboard/VirtualKeyboardItem.cpp
+    keyboard/KeyboardQmlTypes.h
 )
 list(APPEND PULCRO_QML_FILES
     keyboard/VirtualKeyboardView.qml
-    keyboard/VirtualKeyView.qml
     keyboard/VirtualTrackpadView.qml
 )

@@ -3,6 +3,10 @@
 #include "KeyboardGeometry.h"
 #include "appearance/ColorNotation.h"
 
+#include <QEasingCurve>
+
+#include <algorithm>
+
 namespace pulcro {
 
 using namespace color;
@@ -47,6 +51,35 @@ VirtualKeyLook VirtualKeyLook::of(MacKeyboardStyle style, bool cleaned, bool har
     l.secondarySize = keyboard_geometry::legendSize(height, 8);
     l.primarySize = keyboard_geometry::legendSize(height, 11);
     return l;
+}
+
+namespace {
+QColor mix(const QColor& a, const QColor& b, double t) {
+    const auto at = [t](float x, float y) { return float(x + (y - x) * t); };
+    return QColor::fromRgbF(at(a.redF(), b.redF()), at(a.greenF(), b.greenF()),
+                            at(a.blueF(), b.blueF()), at(a.alphaF(), b.alphaF()));
+}
+} // namespace
+
+VirtualKeyLook VirtualKeyLook::between(const VirtualKeyLook& from, const VirtualKeyLook& to,
+                                       double progress) {
+    const double t = std::clamp(progress, 0.0, 1.0);
+    if (t >= 1.0)
+        return to;
+    VirtualKeyLook l = to;
+    l.face = mix(from.face, to.face, t);
+    l.faceBottom = withOpacity(l.face, 0.84);
+    l.legend = mix(from.legend, to.legend, t);
+    l.secondaryLegend = mix(from.secondaryLegend, to.secondaryLegend, t);
+    l.border = mix(from.border, to.border, t);
+    l.shadow = mix(from.shadow, to.shadow, t);
+    l.opacity = from.opacity + (to.opacity - from.opacity) * t;
+    return l;
+}
+
+double VirtualKeyLook::eased(double linearProgress) {
+    static const QEasingCurve curve(QEasingCurve::InOutQuad);
+    return curve.valueForProgress(std::clamp(linearProgress, 0.0, 1.0));
 }
 
 } // namespace pulcro

@@ -32,6 +32,16 @@ struct VirtualKeyLook {
     // The look of a key of that style and state, `height` high; `green` is the desktop's green.
     static VirtualKeyLook of(MacKeyboardStyle style, bool cleaned, bool hardwareOnly, bool modifier,
                              double height, const QColor& green);
+
+    // The look `progress` (0..1, already eased) of the way from `from` to `to`: the colours and
+    // the opacity blend; the shadow's reach, the badge and the legend sizes are those of `to`
+    // at once, as they never animate.
+    static VirtualKeyLook between(const VirtualKeyLook& from, const VirtualKeyLook& to,
+                                  double progress);
+
+    // How long a change of state takes, and its curve (ease in and out).
+    static constexpr int kChangeMilliseconds = 250;
+    static double eased(double linearProgress);
 };
 
 } // namespace pulcro

@@ -1,8 +1,9 @@
 import QtQuick
 import Pulcro
 
-// The drawn keyboard: its fixed height and every item's place come from the VirtualKeyboardModel,
-// which is told the width this view is given.
+// The drawn keyboard: its fixed height and every key's place come from the VirtualKeyboardModel,
+// which is told the width this view is given; one VirtualKeyboardItem paints all the keys. The
+// view is one item for assistive technology: whoever places it sets its Accessible name and role.
 Item {
     id: root
     required property var model
@@ -16,12 +17,13 @@ Item {
         value: root.width
     }
 
-    Repeater {
-        model: root.model.items
-        delegate: VirtualKeyView {
-            required property var modelData
-            key: modelData
-            visible: modelData.isKey
-        }
+    // Reaches past the keyboard on every side, where the outer keys' shadows fall.
+    VirtualKeyboardItem {
+        objectName: "keys"
+        model: root.model
+        x: -overhang
+        y: -overhang
+        width: root.width + 2 * overhang
+        height: root.height + 2 * overhang
     }
 }

@@ -1,0 +1,358 @@
+#include "VirtualKeyboardItem.h"
+
+#include "SymbolGlyphs.h"
+#include "SymbolTable.h"
+
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace pulcro {
+
+// One run of legend text laid out once: its glyphs, where its box sits in the key, its size.
+struct TextBlock {
+    std::vector<QGlyphRun> runs;
+    QPointF at;  // top left of the box, from the key's top left
+    QSizeF size; // the box, as a text item of this text would size itself
+
+    bool isEmpty() const { return runs.empty(); }
+};
+
+struct VirtualKeyboardItem::Legend {
+    double width = -1;
+    double height = -1;
+    TextBlock main; // the letter, word, symbol glyph or unshifted character
+    double mainOpacity = 1;
+    double mainRotation = 0; // degrees, about the box's centre
+    TextBlock secondary;     // the shifted character, top left
+    TextBlock badge;         // the hardware-only bolt, top right
+};
+
+class VirtualKeyboardItem::Ticker : public QAbstractAnimation {
+public:
+    explicit Ticker(VirtualKeyboardItem* item) : item_(item) {}
+    int duration() const override { return -1; }
+
+protected:
+    void updateCurrentTime(int now) override { item_->tick(now); }
+
+private:
+    VirtualKeyboardItem* item_;
+};
+
+namespace {
+
+// Lays out `text` as a plain text item with that font would: lines centred on the widest, each
+// line `lineHeight` of its natural height below the previous one.
+TextBlock layOut(const QString& text, const QFont& font, double lineHeight = 1.0) {
+    TextBlock block;
+    if (text.isEmpty())
+        return block;
+    QString laidOut = text;
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laidOut, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    // Once to find the widest line, then again with every line that wide and centred in it.
+    double width = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)
+            option.setAlignment(Qt::AlignHCenter);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        double y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(pass == 0 ? INT_MAX : width);
+            line.setPosition(QPointF(0, y));
+            y += line.height() * lineHeight;
+        }
+        layout.endLayout();
+        if (pass == 0)
+            width = layout.maximumWidth();
+        block.size = QSizeF(width, y);
+    }
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    block.runs.assign(runs.begin(), runs.end());
+    return block;
+}
+
+QFont legendFont(double size, bool medium) {
+    QFont f = QGuiApplication::font();
+    f.setPixelSize(std::max(1, int(std::lround(size)))); // as a font size binding rounds
+    f.setWeight(medium ? QFont::Medium : QFont::Normal);
+    return f;
+}
+
+QFont symbolFont(const QString& name, double pointSize) {
+    QFont f(SymbolGlyphs::ensureFontLoaded());
+    const SymbolGlyph g = SymbolTable::glyph(name);
+    const double px = pointSize * SymbolGlyphs::kEmPerPoint * (g.isValid() ? g.scale : 1.0);
+    f.setPixelSize(std::max(1, int(std::lround(px))));
+    return f;
+}
+
+void drawBlock(QPainter& p, const TextBlock& block, const QPointF& keyTopLeft, double rotation) {
+    const QPointF origin = keyTopLeft + block.at;
+    if (rotation != 0) {
+        p.save();
+        const QPointF centre = origin + QPointF(block.size.width() / 2, block.size.height() / 2);
+        p.translate(centre);
+        p.rotate(rotation);
+        p.translate(-centre);
+    }
+    for (const QGlyphRun& run : block.runs)
+        p.drawGlyphRun(origin, run);
+    if (rotation != 0)
+        p.restore();
+}
+
+QPainterPath rounded(const QRectF& r, double radius) {
+    QPainterPath path;
+    path.addRoundedRect(r, radius, radius);
+    return path;
+}
+
+} // namespace
+
+VirtualKeyboardItem::VirtualKeyboardItem(QQuickItem* parent)
+    : QQuickPaintedItem(parent), ticker_(std::make_unique<Ticker>(this)) {
+    setAntialiasing(true);
+    setOpaquePainting(false);
+    setFillColor(Qt::transparent);
+}
+
+VirtualKeyboardItem::~VirtualKeyboardItem() {
+    ticker_->stop();
+}
+
+void VirtualKeyboardItem::setModel(VirtualKeyboardModel* model) {
+    if (model == model_)
+        return;
+    model_ = model;
+    rebuild();
+    emit modelChanged();
+}
+
+bool VirtualKeyboardItem::isAnimating() const {
+    return ticker_->state() == QAbstractAnimation::Running;
+}
+
+void VirtualKeyboardItem::rebuild() {
+    QObject::disconnect(geometryConnection_);
+    for (const auto& c : lookConnections_)
+        QObject::disconnect(c);
+    lookConnections_.clear();
+    keys_.clear();
+    if (model_) {
+        for (VirtualKeyItem* item : model_->keyItems()) {
+            if (!item->isKey())
+                continue;
+            Key k;
+            k.item = item;
+            k.from = k.to = item->look();
+            const std::size_t index = keys_.size();
+            lookConnections_.push_back(connect(item, &VirtualKeyItem::lookChanged, this,
+                                               [this, index] { lookChanged(index); }));
+            keys_.push_back(std::move(k));
+        }
+        geometryConnection_ = connect(model_, &VirtualKeyboardModel::geometryChanged, this,
+                                      &VirtualKeyboardItem::relayout);
+    }
+    relayout();
+}
+
+void VirtualKeyboardItem::relayout() {
+    for (Key& k : keys_)
+        k.legend.reset();
+    update();
+}
+
+QRectF VirtualKeyboardItem::keyRect(int keyCode) const {
+    for (const Key& k : keys_) {
+        if (k.item->keyCode() == keyCode)
+            return {k.item->x(), k.item->y(), k.item->width(), k.item->height()};
+    }
+    return {};
+}
+
+VirtualKeyLook VirtualKeyboardItem::drawnLook(int keyCode) const {
+    for (const Key& k : keys_) {
+        if (k.item->keyCode() == keyCode)
+            return VirtualKeyLook::between(k.from, k.to, VirtualKeyLook::eased(k.progress));
+    }
+    return {};
+}
+
+QRectF VirtualKeyboardItem::paintedRect(const Key& k) const {
+    const double reach = kOverhang - 1; // the widest glow and its offset
+    return QRectF(k.item->x() + kOverhang, k.item->y() + kOverhang, k.item->width(),
+                  k.item->height())
+        .adjusted(-reach, -reach, reach, reach);
+}
+
+void VirtualKeyboardItem::lookChanged(std::size_t index) {
+    Key& k = keys_[index];
+    const VirtualKeyLook now =
+        VirtualKeyLook::between(k.from, k.to, VirtualKeyLook::eased(k.progress));
+    k.from = now;
+    k.to = k.item->look();
+    if (k.legend && k.legend->height != k.item->height())
+        k.legend.reset();
+    const bool blends = now.face != k.to.face || now.legend != k.to.legend ||
+                        now.secondaryLegend != k.to.secondaryLegend || now.border != k.to.border ||
+                        now.shadow != k.to.shadow || now.opacity != k.to.opacity;
+    if (!blends) {
+        k.progress = 1;
+        k.startedAt = -1;
+    } else {
+        const bool wasRunning = isAnimating();
+        if (!wasRunning)
+            ticker_->start();
+        k.startedAt = ticker_->currentTime();
+        k.progress = 0;
+        if (!wasRunning)
+            emit animatingChanged();
+    }
+    update(paintedRect(k).toAlignedRect());
+}
+
+void VirtualKeyboardItem::tick(int now) {
+    bool running = false;
+    for (Key& k : keys_) {
+        if (k.startedAt < 0)
+            continue;
+        k.progress = double(now - k.startedAt) / VirtualKeyLook::kChangeMilliseconds;
+        if (k.progress >= 1) {
+            k.progress = 1;
+            k.startedAt = -1;
+        } else {
+            running = true;
+        }
+        update(paintedRect(k).toAlignedRect());
+    }
+    if (!running && isAnimating()) {
+        // Stopping from inside the animation's own update is allowed; it takes effect after it.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (std::none_of(keys_.begin(), keys_.end(),
+                                 [](const Key& k) { return k.startedAt >= 0; })) {
+                    ticker_->stop();
+                    emit animatingChanged();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+KeyShadow& VirtualKeyboardItem::shadowFor(double blur, double offsetY) {
+    for (auto& s : shadows_) {
+        if (s->blur() == blur && s->offsetY() == offsetY)
+            return *s;
+    }
+    shadows_.push_back(std::make_unique<KeyShadow>(kCornerRadius, blur, offsetY));
+    return *shadows_.back();
+}
+
+void VirtualKeyboardItem::buildLegend(Key& k) const {
+    auto legend = std::make_unique<Legend>();
+    const VirtualKeyItem& item = *k.item;
+    const VirtualKeyLook& look = k.to;
+    const double w = item.width(), h = item.height();
+    legend->width = w;
+    legend->height = h;
+    const QString kind = item.displayKind();
+    const auto centred = [w, h](TextBlock& b) {
+        b.at = QPointF(std::round((w - b.size.width()) / 2), std::round((h - b.size.height()) / 2));
+    };
+    if (kind == QLatin1String("letter")) {
+        legend->main = layOut(item.primary(), legendFont(look.letterSize, true));
+        centred(legend->main);
+    } else if (kind == QLatin1String("text")) {
+        legend->main = layOut(item.primary(), legendFont(look.textSize, false), 0.95);
+        legend->mainOpacity = look.textOpacity;
+        centred(legend->main);
+    } else if (kind == QLatin1String("symbol")) {
+        const SymbolGlyph g = SymbolTable::glyph(item.primary());
+        legend->main = layOut(g.text, symbolFont(item.primary(), look.symbolSize));
+        legend->mainOpacity = look.symbolOpacity;
+        legend->mainRotation = g.rotation;
+        centred(legend->main);
+    } else if (kind == QLatin1String("textWithSecondary")) {
+        legend->main = layOut(item.primary(), legendFont(look.primarySize, true));
+        legend->main.at = QPointF(4, h - 3 - legend->main.size.height());
+        legend->secondary = layOut(item.secondary(), legendFont(look.secondarySize, false));
+        legend->secondary.at = QPointF(4, 3);
+    }
+    const QString bolt = QStringLiteral("bolt.fill");
+    legend->badge = layOut(SymbolTable::glyph(bolt).text, symbolFont(bolt, 5.5));
+    legend->badge.at = QPointF(w - 2.5 - legend->badge.size.width(), 2.5);
+    k.legend = std::move(legend);
+}
+
+void VirtualKeyboardItem::paintKey(QPainter& p, Key& k) {
+    const QRectF r(k.item->x() + kOverhang, k.item->y() + kOverhang, k.item->width(),
+                   k.item->height());
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    const VirtualKeyLook l =
+        VirtualKeyLook::between(k.from, k.to, VirtualKeyLook::eased(k.progress));
+    if (l.opacity <= 0)
+        return;
+    if (!k.legend || k.legend->width != r.width() || k.legend->height != r.height())
+        buildLegend(k);
+    const Legend& legend = *k.legend;
+
+    // Every part carries the key's opacity on its own, as separately drawn parts of one key do.
+    p.setOpacity(l.opacity);
+    if (l.shadowRadius > 0 && l.shadow.alpha() > 0)
+        shadowFor(l.shadowRadius, l.shadowOffsetY).draw(p, r, l.shadow);
+
+    // The face: the border's 0.5 ring inside the edge, the gradient within it.
+    const QPainterPath outer = rounded(r, kCornerRadius);
+    const QPainterPath inner = rounded(r.adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius - 0.5);
+    QLinearGradient gradient(r.topLeft(), r.bottomLeft());
+    gradient.setColorAt(0, l.face);
+    gradient.setColorAt(1, l.faceBottom);
+    p.fillPath(inner, gradient);
+    p.fillPath(outer.subtracted(inner), l.border);
+
+    if (!legend.main.isEmpty()) {
+        p.setOpacity(l.opacity * legend.mainOpacity);
+        p.setPen(l.legend);
+        drawBlock(p, legend.main, r.topLeft(), legend.mainRotation);
+    }
+    if (!legend.secondary.isEmpty()) {
+        p.setOpacity(l.opacity);
+        p.setPen(l.secondaryLegend);
+        drawBlock(p, legend.secondary, r.topLeft(), 0);
+    }
+    if (l.showsBadge && !legend.badge.isEmpty()) {
+        p.setOpacity(l.opacity);
+        p.setPen(l.badge);
+        drawBlock(p, legend.badge, r.topLeft(), 0);
+    }
+}
+
+void VirtualKeyboardItem::paint(QPainter* painter) {
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                            QPainter::SmoothPixmapTransform);
+    const bool clipped = painter->hasClipping();
+    const QRectF dirty = clipped ? painter->clipBoundingRect() : QRectF();
+    for (Key& k : keys_) {
+        if (clipped && !paintedRect(k).intersects(dirty))
+            continue;
+        paintKey(*painter, k);
+    }
+    painter->setOpacity(1);
+}
+
+} // namespace pulcro

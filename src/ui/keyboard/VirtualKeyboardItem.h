@@ -1,0 +1,85 @@
+#pragma once
+
+#include "KeyShadow.h"
+#include "VirtualKeyLook.h"
+#include "VirtualKeyboardModel.h"
+
+#include <QAbstractAnimation>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <vector>
+
+class QTextLayout;
+
+namespace pulcro {
+
+// Every key of the drawn keyboard, painted by one item: no item per key. Each key's picture
+// (shadow, rounded face with its gradient and border, legend, hardware-only bolt) follows its
+// VirtualKeyItem; a change of look blends over a quarter second, and only the keys that change
+// are painted again. The item reaches `overhang` past the keyboard on every side, where the
+// shadows and glows of the outer keys fall; place it that much up and left of the keyboard.
+class VirtualKeyboardItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(pulcro::VirtualKeyboardModel* model READ model WRITE setModel NOTIFY modelChanged)
+    Q_PROPERTY(double overhang READ overhang CONSTANT)
+    Q_PROPERTY(bool animating READ isAnimating NOTIFY animatingChanged)
+
+public:
+    explicit VirtualKeyboardItem(QQuickItem* parent = nullptr);
+    ~VirtualKeyboardItem() override;
+
+    VirtualKeyboardModel* model() const { return model_; }
+    void setModel(VirtualKeyboardModel* model);
+    static double overhang() { return kOverhang; }
+    bool isAnimating() const;
+
+    // Where the key sits in the keyboard (not in this item): empty for a code it does not draw.
+    Q_INVOKABLE QRectF keyRect(int keyCode) const;
+    // The look the key is drawn with now, part way through a change or at rest.
+    VirtualKeyLook drawnLook(int keyCode) const;
+    Q_INVOKABLE double drawnOpacity(int keyCode) const { return drawnLook(keyCode).opacity; }
+    Q_INVOKABLE bool drawsBadge(int keyCode) const { return drawnLook(keyCode).showsBadge; }
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void modelChanged();
+    void animatingChanged();
+
+private:
+    struct Legend;
+    struct Key {
+        VirtualKeyItem* item = nullptr;
+        VirtualKeyLook from;
+        VirtualKeyLook to;
+        int startedAt = -1; // on the ticker's clock; -1 at rest
+        double progress = 1;
+        std::unique_ptr<Legend> legend;
+    };
+    class Ticker;
+
+    static constexpr double kOverhang = 8;
+    static constexpr double kCornerRadius = 4.5;
+
+    void rebuild();
+    void relayout();
+    void lookChanged(std::size_t index);
+    void tick(int now);
+    QRectF paintedRect(const Key& key) const;
+    void buildLegend(Key& key) const;
+    void paintKey(QPainter& p, Key& key);
+    KeyShadow& shadowFor(double blur, double offsetY);
+
+    QPointer<VirtualKeyboardModel> model_;
+    std::vector<Key> keys_;
+    std::vector<std::unique_ptr<KeyShadow>> shadows_;
+    std::unique_ptr<Ticker> ticker_;
+    QMetaObject::Connection geometryConnection_;
+    std::vector<QMetaObject::Connection> lookConnections_;
+};
+
+} // namespace pulcro
