@@ -1,6 +1,7 @@
 #include "ThemePalette.h"
 
 #include "ColorNotation.h"
+#include "Contrast.h"
 #include "MacKeyboardStylePreference.h"
 #include "model/SettingsKeys.h"
 #include "model/SettingsStore.h"
@@ -112,6 +113,88 @@ QColor ThemePalette::swatchColorOf(const QString& raw) const {
 
 QColor ThemePalette::faded(const QColor& c, double factor) const {
     return color::withOpacity(c, factor);
+}
+
+QColor ThemePalette::secondaryLabel() const {
+    return contrast::readableOn(system_.secondaryLabel, {system_.menuBackground}, contrast::kText);
+}
+
+QList<QColor> ThemePalette::chassisBackdrops() const {
+    const auto stops = theme_.chassisGradient();
+    return {stops.front().color, contrast::over(sheenTopColor(), stops.front().color),
+            stops[1].color, stops.back().color};
+}
+
+QColor ThemePalette::footerChipColor() const {
+    // The light bodies sit where neither a dark nor a light ink reads on all of them; a pale
+    // chip under the footer's texts gives them one backdrop.
+    return theme_.isLightChassis() ? color::whiteAt(0.5) : color::clear();
+}
+
+QList<QColor> ThemePalette::footerBackdrops() const {
+    // The footer line lies in the lower part of the body, in the fringe of the well's shadow.
+    const auto stops = theme_.chassisGradient();
+    QList<QColor> out;
+    for (const QColor& body : {stops[1].color, stops.back().color}) {
+        for (double shadow : {0.0, 0.3})
+            out.append(
+                contrast::over(footerChipColor(), contrast::over(color::blackAt(shadow), body)));
+    }
+    return out;
+}
+
+QColor ThemePalette::footerTextColor() const {
+    return contrast::readableOn(secondaryTextColor(), footerBackdrops(), contrast::kText);
+}
+
+QColor ThemePalette::warningColor() const {
+    return contrast::readableOn(orange(), footerBackdrops(), contrast::kText);
+}
+
+QColor ThemePalette::focusRingColor() const {
+    return contrast::readableOn(blue(), chassisBackdrops(), contrast::kLargeText);
+}
+
+QColor ThemePalette::capsuleMaterialColor() const {
+    // A dim translucent film, darkened on the light bodies until white reads on it.
+    const QList<QColor> backdrops = chassisBackdrops();
+    for (double a = 0.28; a < 1.0; a += 0.02) {
+        const QColor film = color::blackAt(a);
+        bool reads = true;
+        for (const QColor& b : backdrops)
+            reads = reads &&
+                    contrast::ratio(capsuleTextColor(), contrast::over(film, b)) >= contrast::kText;
+        if (reads)
+            return film;
+    }
+    return color::blackAt(1);
+}
+
+QColor ThemePalette::capsuleTextColor() const {
+    return color::whiteAt(1);
+}
+
+QColor ThemePalette::capsuleCountColor() const {
+    QList<QColor> capsule;
+    for (const QColor& b : chassisBackdrops())
+        capsule.append(contrast::over(capsuleMaterialColor(), b));
+    return contrast::readableOn(color::whiteAt(0.5), capsule, contrast::kText);
+}
+
+QColor ThemePalette::menuWarningColor() const {
+    return contrast::readableOn(orange(), {system_.menuBackground}, contrast::kText);
+}
+
+QColor ThemePalette::menuFocusRingColor() const {
+    return contrast::readableOn(blue(), {system_.menuBackground}, contrast::kLargeText);
+}
+
+QColor ThemePalette::tertiaryText() const {
+    return contrast::readableOn(system_.tertiaryLabel, {system_.menuBackground}, contrast::kText);
+}
+
+QColor ThemePalette::fillUnderWhite(const QColor& tint) const {
+    return contrast::fillUnder(tint, QColor(Qt::white), contrast::kText);
 }
 
 QColor ThemePalette::accentColor() const {

@@ -5,6 +5,7 @@
 #include "platform/SystemAppearance.h"
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -76,6 +77,22 @@ class ThemePalette : public QObject {
     Q_PROPERTY(QColor menuHighlightColor READ menuHighlightColor NOTIFY paletteChanged)
     Q_PROPERTY(QColor separatorColor READ separatorColor NOTIFY paletteChanged)
 
+    // Inks that must read on the chassis (4.5:1 for text, 3:1 for the focus ring): the
+    // palette's own colour where it does, else a variant of the same hue.
+    Q_PROPERTY(QColor footerTextColor READ footerTextColor NOTIFY paletteChanged)
+    // Under the footer's texts (clear where the body alone lets them read).
+    Q_PROPERTY(QColor footerChipColor READ footerChipColor NOTIFY paletteChanged)
+    Q_PROPERTY(QColor warningColor READ warningColor NOTIFY paletteChanged)
+    Q_PROPERTY(QColor focusRingColor READ focusRingColor NOTIFY paletteChanged)
+    // The header capsule: a film dark enough for its white text on every chassis.
+    Q_PROPERTY(QColor capsuleMaterialColor READ capsuleMaterialColor NOTIFY paletteChanged)
+    Q_PROPERTY(QColor capsuleTextColor READ capsuleTextColor NOTIFY paletteChanged)
+    Q_PROPERTY(QColor capsuleCountColor READ capsuleCountColor NOTIFY paletteChanged)
+    // The same for the program's own menus and the tray panel.
+    Q_PROPERTY(QColor menuWarningColor READ menuWarningColor NOTIFY paletteChanged)
+    Q_PROPERTY(QColor menuFocusRingColor READ menuFocusRingColor NOTIFY paletteChanged)
+    Q_PROPERTY(QColor tertiaryText READ tertiaryText NOTIFY paletteChanged)
+
 public:
     ThemePalette(SettingsStore& settings, SystemAppearance& appearance, QObject* parent = nullptr);
 
@@ -125,13 +142,31 @@ public:
     QColor yellow() const { return system_.yellow; }
     QColor purple() const { return system_.purple; }
     QColor label() const { return system_.label; }
-    QColor secondaryLabel() const { return system_.secondaryLabel; }
+    // Readable on the menu background (the desktop's own value where it already is).
+    QColor secondaryLabel() const;
     QColor tertiaryLabel() const { return system_.tertiaryLabel; }
     QColor accentColor() const;
     QColor menuBackgroundColor() const { return system_.menuBackground; }
     QColor menuBorderColor() const { return system_.menuBorder; }
     QColor menuHighlightColor() const { return system_.menuHighlight; }
     QColor separatorColor() const { return system_.separator; }
+
+    // What text on the window's body is drawn over: the three chassis stops and the sheen.
+    QList<QColor> chassisBackdrops() const;
+    // What the footer line is drawn over: the bottom of the body under the well's shadow.
+    QList<QColor> footerBackdrops() const;
+    QColor footerTextColor() const;
+    QColor footerChipColor() const;
+    QColor warningColor() const;
+    QColor focusRingColor() const;
+    QColor capsuleMaterialColor() const;
+    QColor capsuleTextColor() const;
+    QColor capsuleCountColor() const;
+    QColor menuWarningColor() const;
+    QColor menuFocusRingColor() const;
+    QColor tertiaryText() const;
+    // A fill of that tint under a white label that reads on it (the tint, or a darker one).
+    Q_INVOKABLE QColor fillUnderWhite(const QColor& tint) const;
 
     // The colour with its opacity multiplied by factor (QML has no such helper in 6.4).
     Q_INVOKABLE QColor faded(const QColor& color, double factor) const;

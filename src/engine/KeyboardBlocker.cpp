@@ -212,6 +212,9 @@ QString KeyboardBlocker::statusDetail() const {
 QString KeyboardBlocker::lockRefusal() const {
     return session_->refusal();
 }
+bool KeyboardBlocker::refusedForPermission() const {
+    return session_->refusal() == LockSession::permissionRefusal();
+}
 const KeyCodeSet& KeyboardBlocker::cleanedKeys() const {
     return progress_->cleanedKeys();
 }

@@ -87,6 +87,8 @@ public:
     bool hasPermission() const;
     QString statusDetail() const;
     QString lockRefusal() const;
+    // The last lock was refused for the missing permission alone.
+    bool refusedForPermission() const;
     const KeyboardLayout& layout() const { return layout_; }
     const KeyCodeSet& cleanedKeys() const;
     void setCleanedKeys(const KeyCodeSet& keys);

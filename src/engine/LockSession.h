@@ -34,6 +34,8 @@ class TopRowDetection;
 class LockSession : public QObject {
     Q_OBJECT
 public:
+    // The refusal for a missing permission, which a permission granted later withdraws.
+    static QString permissionRefusal();
     struct Services {
         InputTapService& inputTap;
         PointingDevices& pointingDevices;
@@ -115,8 +117,6 @@ signals:
 private:
     void setStatusDetail(const QString& text);
     void refuse(const QString& reason);
-    // The refusal for a missing permission, which a permission granted later withdraws.
-    static QString permissionRefusal();
     void setEscapeCount(qint64 value);
     void startRestoreTimer();
     void stopRestoreTimer();

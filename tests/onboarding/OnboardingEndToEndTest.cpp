@@ -36,10 +36,11 @@ bool near(QRgb a, QRgb b, int tolerance) {
 
 // The introduction's background, sRGB 0.07/0.07/0.08.
 constexpr QRgb kBackground = 0xFF121214;
-// The desktop's blue, green, orange and grey tints, in either appearance.
-const std::vector<QRgb> kBlue = {0xFF0A84FF, 0xFF007AFF};
-const std::vector<QRgb> kGreen = {0xFF30D158, 0xFF34C759};
-const std::vector<QRgb> kOrange = {0xFFFF9F0A, 0xFFFF9500};
+// The fills of the blue, green, orange and grey buttons (the desktop's tints darkened under their
+// white labels), in either appearance.
+const std::vector<QRgb> kBlue = {0xFF0072E5, 0xFF0070EB};
+const std::vector<QRgb> kGreen = {0xFF1E8738, 0xFF23863C};
+const std::vector<QRgb> kOrange = {0xFFA86600, 0xFFAD6500};
 const std::vector<QRgb> kGray = {0xFF8E8E93};
 
 // The bounding box of the pixels of one of the colours inside area; empty when none.

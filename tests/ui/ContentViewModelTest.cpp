@@ -264,15 +264,15 @@ TEST_F(ContentViewModelTest, aRefusedLockIsExplainedInTheFooterInOrange) {
     makeViewModel();
     EXPECT_FALSE(vm->showsRefusal());
     EXPECT_EQ(vm->unlockedStatusSymbol(), "sparkles");
-    EXPECT_EQ(vm->unlockedStatusColor(), palette->secondaryTextColor());
+    EXPECT_EQ(vm->unlockedStatusColor(), palette->footerTextColor());
     QSignalSpy changed(vm.get(), &ContentViewModel::stateChanged);
     vm->toggleLock();
     EXPECT_FALSE(vm->isLocked());
     EXPECT_GE(changed.count(), 1);
-    EXPECT_TRUE(vm->showsRefusal());
-    EXPECT_EQ(vm->unlockedStatus(), "Permiso de Accesibilidad requerido.");
-    EXPECT_EQ(vm->unlockedStatusSymbol(), "exclamationmark.triangle.fill");
-    EXPECT_EQ(vm->unlockedStatusColor(), palette->orange());
+    // The missing permission is said once, by the warning beside the status line.
+    EXPECT_TRUE(vm->showsPermissionWarning());
+    EXPECT_FALSE(vm->showsRefusal());
+    EXPECT_EQ(vm->unlockedStatus(), "Bloquea el teclado y empieza a limpiar");
     // The lock asked with a prompt: on Linux that is where the guidance opens.
     const auto calls = platform.calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "trust prompt"), calls.end());
@@ -281,6 +281,15 @@ TEST_F(ContentViewModelTest, aRefusedLockIsExplainedInTheFooterInOrange) {
     vm->viewShown();
     EXPECT_FALSE(vm->showsRefusal());
     EXPECT_EQ(vm->unlockedStatus(), "Bloquea el teclado y empieza a limpiar");
+
+    // Any other refusal is the status line's, in the warning colour.
+    platform.tapAvailable = false;
+    vm->toggleLock();
+    EXPECT_FALSE(vm->isLocked());
+    EXPECT_TRUE(vm->showsRefusal());
+    EXPECT_EQ(vm->unlockedStatus(), "No se pudo iniciar el bloqueo.");
+    EXPECT_EQ(vm->unlockedStatusSymbol(), "exclamationmark.triangle.fill");
+    EXPECT_EQ(vm->unlockedStatusColor(), palette->warningColor());
 }
 
 TEST_F(ContentViewModelTest, evaluarIsOfferedOnlyWhereTheSystemHasARatingPrompt) {

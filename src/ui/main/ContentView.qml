@@ -14,6 +14,12 @@ Item {
 
     Component.onCompleted: root.viewModel.viewShown()
 
+    // A pale backdrop under a footer text where the body alone would not let it read.
+    component FooterChip: Rectangle {
+        radius: height / 2
+        color: root.theme.footerChipColor
+    }
+
     // Background: the chassis and its sheen.
     Rectangle {
         objectName: "chassis"
@@ -140,7 +146,7 @@ Item {
                     implicitWidth: capsuleRow.implicitWidth + 24
                     implicitHeight: capsuleRow.implicitHeight + 12
                     radius: height / 2
-                    color: root.viewModel.capsuleMaterialColor
+                    color: root.theme.capsuleMaterialColor
 
                     Row {
                         id: capsuleRow
@@ -150,7 +156,7 @@ Item {
                             objectName: "percentText"
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.viewModel.percentText
-                            color: root.viewModel.capsuleTextColor
+                            color: root.theme.capsuleTextColor
                             font.pixelSize: 13
                             font.weight: Font.DemiBold
                             textFormat: Text.PlainText
@@ -185,7 +191,7 @@ Item {
                             objectName: "cleanedCount"
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.viewModel.countText
-                            color: root.viewModel.capsuleCountColor
+                            color: root.theme.capsuleCountColor
                             font.pixelSize: 11
                             textFormat: Text.PlainText
                         }
@@ -203,7 +209,7 @@ Item {
                     background: Rectangle {
                         implicitHeight: 22
                         radius: 6
-                        color: lockButton.down ? root.theme.faded(root.viewModel.lockButtonTint, 0.8) : root.viewModel.lockButtonTint
+                        color: lockButton.down ? root.theme.faded(root.viewModel.lockButtonFill, 0.8) : root.viewModel.lockButtonFill
                         Behavior on color  {
                             ColorAnimation {
                                 duration: root.headerDuration
@@ -411,6 +417,13 @@ Item {
                     implicitWidth: Math.max(lockedLine.implicitWidth, unlockedLine.implicitWidth)
                     implicitHeight: Math.max(lockedLine.implicitHeight, unlockedLine.implicitHeight)
 
+                    FooterChip {
+                        width: (root.viewModel.isLocked ? lockedLine.width : unlockedLine.width) + 16
+                        height: parent.height + 6
+                        x: -8
+                        y: -3
+                    }
+
                     Row {
                         id: lockedLine
                         objectName: "lockedStatusLine"
@@ -428,14 +441,14 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             name: "info.circle"
                             size: 11
-                            color: root.theme.secondaryTextColor
+                            color: root.theme.footerTextColor
                         }
                         Text {
                             objectName: "lockedHint"
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.viewModel.lockedHint
                             textFormat: Text.StyledText
-                            color: root.theme.secondaryTextColor
+                            color: root.theme.footerTextColor
                             font.pixelSize: 12
                         }
                         Text {
@@ -443,7 +456,7 @@ Item {
                             visible: root.viewModel.showsUnlockClickHint
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.viewModel.unlockClickHint
-                            color: root.theme.secondaryTextColor
+                            color: root.theme.footerTextColor
                             font.pixelSize: 12
                             textFormat: Text.PlainText
                         }
@@ -483,21 +496,29 @@ Item {
                 }
 
                 AbstractButton {
+                    id: permissionWarning
                     objectName: "permissionWarning"
                     visible: root.viewModel.showsPermissionWarning
                     onClicked: root.viewModel.openAccessibilitySettings()
+                    background: FooterChip {
+                        x: -8
+                        y: -3
+                        width: permissionWarning.width + 16
+                        height: permissionWarning.height + 6
+                    }
                     contentItem: Row {
                         spacing: 4
                         Symbol {
                             anchors.verticalCenter: parent.verticalCenter
                             name: "exclamationmark.triangle.fill"
                             size: 11
-                            color: root.theme.orange
+                            color: root.theme.warningColor
                         }
                         Text {
+                            objectName: "permissionWarningText"
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.viewModel.permissionWarning
-                            color: root.theme.orange
+                            color: root.theme.warningColor
                             font.pixelSize: 11
                             font.weight: Font.Medium
                             textFormat: Text.PlainText

@@ -142,6 +142,9 @@ QString ContentViewModel::unlockClickHint() const {
 }
 
 bool ContentViewModel::showsRefusal() const {
+    // The permission warning beside it already says so: the footer says it once.
+    if (blocker_.refusedForPermission() && showsPermissionWarning())
+        return false;
     return !isLocked() && !blocker_.lockRefusal().isEmpty();
 }
 
@@ -151,7 +154,7 @@ QString ContentViewModel::unlockedStatusSymbol() const {
 }
 
 QColor ContentViewModel::unlockedStatusColor() const {
-    return showsRefusal() ? palette_.orange() : palette_.secondaryTextColor();
+    return showsRefusal() ? palette_.warningColor() : palette_.footerTextColor();
 }
 
 bool ContentViewModel::showsReview() const {
@@ -184,21 +187,12 @@ QColor ContentViewModel::wellShadowColor() const {
     return color::blackAt(0.6);
 }
 
-QColor ContentViewModel::capsuleMaterialColor() const {
-    // A dim translucent film: the capsule's white text stays readable on every chassis.
-    return color::blackAt(0.28);
-}
-
-QColor ContentViewModel::capsuleTextColor() const {
-    return color::whiteAt(1);
-}
-
-QColor ContentViewModel::capsuleCountColor() const {
-    return color::whiteAt(0.5);
-}
-
 QColor ContentViewModel::progressTrackColor() const {
     return color::whiteAt(0.18);
+}
+
+QColor ContentViewModel::lockButtonFill() const {
+    return palette_.fillUnderWhite(lockButtonTint());
 }
 
 QColor ContentViewModel::buttonLabelColor() const {

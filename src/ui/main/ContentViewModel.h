@@ -42,6 +42,8 @@ class ContentViewModel : public QObject {
     Q_PROPERTY(QString lockButtonText READ lockButtonText NOTIFY stateChanged)
     Q_PROPERTY(QString lockButtonSymbol READ lockButtonSymbol NOTIFY stateChanged)
     Q_PROPERTY(QColor lockButtonTint READ lockButtonTint NOTIFY stateChanged)
+    // The tint as a fill its white label reads on.
+    Q_PROPERTY(QColor lockButtonFill READ lockButtonFill NOTIFY stateChanged)
     // Keyboard band.
     Q_PROPERTY(double keyboardOpacity READ keyboardOpacity NOTIFY stateChanged)
     Q_PROPERTY(bool showsTrackpad READ showsTrackpad NOTIFY stateChanged)
@@ -68,9 +70,6 @@ class ContentViewModel : public QObject {
     Q_PROPERTY(QString selectedKeySoundName READ selectedKeySoundName NOTIFY stateChanged)
     // Fixed inks of the window (the theme's own colours come from the palette).
     Q_PROPERTY(QColor wellShadowColor READ wellShadowColor CONSTANT)
-    Q_PROPERTY(QColor capsuleMaterialColor READ capsuleMaterialColor CONSTANT)
-    Q_PROPERTY(QColor capsuleTextColor READ capsuleTextColor CONSTANT)
-    Q_PROPERTY(QColor capsuleCountColor READ capsuleCountColor CONSTANT)
     Q_PROPERTY(QColor progressTrackColor READ progressTrackColor CONSTANT)
     Q_PROPERTY(QColor buttonLabelColor READ buttonLabelColor CONSTANT)
     Q_PROPERTY(QColor swatchRingColor READ swatchRingColor NOTIFY stateChanged)
@@ -112,6 +111,7 @@ public:
     QString lockButtonText() const;
     QString lockButtonSymbol() const;
     QColor lockButtonTint() const;
+    QColor lockButtonFill() const;
     double keyboardOpacity() const;
     bool showsTrackpad() const { return blocker_.blockTrackpad(); }
     double trackpadOpacity() const;
@@ -131,9 +131,6 @@ public:
     QVariantList keySoundChoices() const;
     QString selectedKeySoundName() const { return displayName(blocker_.selectedKeySound()); }
     QColor wellShadowColor() const;
-    QColor capsuleMaterialColor() const;
-    QColor capsuleTextColor() const;
-    QColor capsuleCountColor() const;
     QColor progressTrackColor() const;
     QColor buttonLabelColor() const;
     QColor swatchRingColor() const;

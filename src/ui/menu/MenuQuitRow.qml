@@ -56,7 +56,7 @@ AbstractButton {
                 objectName: "quitHint"
                 text: root.shortcutText
                 font.pixelSize: 10
-                color: root.theme.tertiaryLabel
+                color: root.theme.tertiaryText
             }
         }
     }

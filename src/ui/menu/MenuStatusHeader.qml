@@ -68,7 +68,7 @@ Item {
                     visible: !model.showsCount
                     text: model.subtitle
                     font.pixelSize: 10
-                    color: model.showsRefusal ? root.theme.orange : root.theme.secondaryLabel
+                    color: model.showsRefusal ? root.theme.menuWarningColor : root.theme.secondaryLabel
                 }
                 Row {
                     visible: model.showsCount

@@ -80,7 +80,7 @@ Column {
                     textFormat: Text.StyledText
                     text: page.detection.body
                     font.pixelSize: 13
-                    color: Qt.rgba(1, 1, 1, 0.55)
+                    color: page.model.dimTextColor
                 }
             }
             OnboardingButton {
@@ -89,7 +89,7 @@ Column {
                 minimumWidth: 240
                 text: qsTr("Bloquear teclado para la prueba")
                 leadingSymbol: "lock.fill"
-                tint: page.detection.lockButtonTint
+                tint: page.model.fillUnderWhite(page.detection.lockButtonTint)
                 enabled: page.detection.lockButtonEnabled
                 onClicked: page.model.lockForTest()
             }
@@ -99,7 +99,7 @@ Column {
                 visible: page.detection.permissionHintVisible
                 text: qsTr("Necesitas conceder permiso de accesibilidad primero.")
                 font.pixelSize: 11
-                color: Qt.rgba(1, 1, 1, 0.3)
+                color: page.model.faintTextColor
             }
         }
 
@@ -136,7 +136,7 @@ Column {
                     textFormat: Text.StyledText
                     text: page.detection.body
                     font.pixelSize: 13
-                    color: Qt.rgba(1, 1, 1, 0.55)
+                    color: page.model.dimTextColor
                 }
             }
             Row {

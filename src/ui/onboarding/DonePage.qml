@@ -37,7 +37,7 @@ Column {
             wrapMode: Text.WordWrap
             text: page.model.doneMessage
             font.pixelSize: 15
-            color: Qt.rgba(1, 1, 1, 0.55)
+            color: page.model.dimTextColor
         }
         OnboardingPlainButton {
             objectName: "grantNowButton"

@@ -6,8 +6,9 @@ import Pulcro
 Rectangle {
     id: row
     required property var feature
+    // The description's ink, readable on the row's fill.
+    property color descriptionColor: "white"
     radius: 12
-    color: Qt.rgba(0.12, 0.12, 0.12, 1)
     implicitHeight: layout.implicitHeight + 24
 
     RowLayout {
@@ -44,7 +45,7 @@ Rectangle {
                 text: row.feature.description
                 wrapMode: Text.WordWrap
                 font.pixelSize: 12
-                color: Qt.rgba(1, 1, 1, 0.5)
+                color: row.descriptionColor
             }
         }
     }

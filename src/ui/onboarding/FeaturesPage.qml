@@ -25,6 +25,8 @@ Column {
                 objectName: "featureRow"
                 width: parent.width
                 feature: modelData
+                color: page.model.featureRowColor
+                descriptionColor: page.model.dimTextColor
             }
         }
     }

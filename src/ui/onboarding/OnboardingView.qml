@@ -45,7 +45,7 @@ Item {
     }
     Rectangle {
         anchors.fill: parent
-        color: Qt.rgba(0.07, 0.07, 0.08, 1)
+        color: root.model.backgroundColor
     }
 
     // Top bar: the close button in the top-right corner.
@@ -64,7 +64,7 @@ Item {
             anchors.right: parent.right
             leadingSymbol: "xmark.circle.fill"
             fontSize: 19
-            color: Qt.rgba(1, 1, 1, 0.2)
+            color: root.model.closeButtonColor
             Accessible.name: qsTr("Omitir introducción")
             onClicked: root.model.close()
             HoverHandler {
@@ -191,7 +191,7 @@ Item {
                 text: qsTr("Volver")
                 leadingSymbol: "chevron.left"
                 fontSize: 13
-                color: Qt.rgba(1, 1, 1, 0.4)
+                color: root.model.faintTextColor
                 onClicked: root.model.goBack()
             }
             Item {
@@ -208,7 +208,7 @@ Item {
                     leadingSymbol: root.model.forwardLeadingSymbol
                     trailingSymbol: root.model.forwardTrailingSymbol
                     symbolSpacing: root.model.forwardSymbolSpacing
-                    tint: root.model.forwardTint
+                    tint: root.model.forwardFill
                     minimumWidth: root.model.forwardMinimumWidth
                     onClicked: root.model.forward()
                 }

@@ -2,6 +2,7 @@
 
 #include "EmphasisMarkup.h"
 #include "appearance/ColorNotation.h"
+#include "appearance/Contrast.h"
 #include "appearance/SystemColors.h"
 #include "engine/KeyboardBlocker.h"
 #include "model/SettingsKeys.h"
@@ -106,7 +107,7 @@ OnboardingForwardButton OnboardingViewModel::forwardButton() const {
 QColor OnboardingViewModel::forwardTint() const {
     const OnboardingForwardButton b = forwardButton();
     if (!b.prominent)
-        return color::whiteAt(0.35); // the plain button's text
+        return faintTextColor(); // the plain button's text
     const SystemColors c = SystemColors::forScheme(dark_ ? ColorScheme::dark : ColorScheme::light);
     if (b.tint == QLatin1String("green"))
         return c.green;
@@ -178,6 +179,35 @@ QVariantList OnboardingViewModel::features() const {
 
 QColor OnboardingViewModel::welcomeShadowColor() const {
     return color::withOpacity(systemColors().blue, 0.3);
+}
+
+QColor OnboardingViewModel::forwardFill() const {
+    return fillUnderWhite(forwardTint());
+}
+
+QColor OnboardingViewModel::backgroundColor() const {
+    return color::rgb(0.07, 0.07, 0.08);
+}
+
+QColor OnboardingViewModel::featureRowColor() const {
+    return color::rgb(0.12, 0.12, 0.12);
+}
+
+QColor OnboardingViewModel::dimTextColor() const {
+    return contrast::readableOn(color::whiteAt(0.55), {backgroundColor(), featureRowColor()},
+                                contrast::kText);
+}
+
+QColor OnboardingViewModel::faintTextColor() const {
+    return contrast::readableOn(color::whiteAt(0.35), {backgroundColor()}, contrast::kText);
+}
+
+QColor OnboardingViewModel::closeButtonColor() const {
+    return contrast::readableOn(color::whiteAt(0.2), {backgroundColor()}, contrast::kLargeText);
+}
+
+QColor OnboardingViewModel::fillUnderWhite(const QColor& tint) const {
+    return contrast::fillUnder(tint, QColor(Qt::white), contrast::kText);
 }
 
 QColor OnboardingViewModel::doneIconFill() const {

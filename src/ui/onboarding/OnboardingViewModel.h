@@ -45,6 +45,15 @@ class OnboardingViewModel : public QObject {
     Q_PROPERTY(double forwardSymbolSpacing READ forwardSymbolSpacing NOTIFY forwardButtonChanged)
     Q_PROPERTY(bool forwardProminent READ forwardProminent NOTIFY forwardButtonChanged)
     Q_PROPERTY(QColor forwardTint READ forwardTint NOTIFY forwardButtonChanged)
+    // The prominent button's fill: its tint, darkened where the white label would not read.
+    Q_PROPERTY(QColor forwardFill READ forwardFill NOTIFY forwardButtonChanged)
+    // Inks on the introduction's dark background that read at 4.5:1 (the close symbol at 3:1):
+    // the page descriptions, the plain buttons and the close button.
+    Q_PROPERTY(QColor dimTextColor READ dimTextColor CONSTANT)
+    Q_PROPERTY(QColor faintTextColor READ faintTextColor CONSTANT)
+    Q_PROPERTY(QColor closeButtonColor READ closeButtonColor CONSTANT)
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor CONSTANT)
+    Q_PROPERTY(QColor featureRowColor READ featureRowColor CONSTANT)
     Q_PROPERTY(double forwardMinimumWidth READ forwardMinimumWidth NOTIFY forwardButtonChanged)
     Q_PROPERTY(QString doneMessage READ doneMessage NOTIFY permissionGrantedChanged)
     Q_PROPERTY(bool grantPromptVisible READ grantPromptVisible NOTIFY permissionGrantedChanged)
@@ -107,6 +116,14 @@ public:
     double forwardSymbolSpacing() const { return forwardButton().symbolSpacing(); }
     bool forwardProminent() const { return forwardButton().prominent; }
     QColor forwardTint() const;
+    QColor forwardFill() const;
+    QColor dimTextColor() const;
+    QColor faintTextColor() const;
+    QColor closeButtonColor() const;
+    QColor backgroundColor() const;
+    QColor featureRowColor() const;
+    // A fill of that tint under a white label that reads on it.
+    Q_INVOKABLE QColor fillUnderWhite(const QColor& tint) const;
     double forwardMinimumWidth() const { return forwardButton().minimumWidth; }
     QString doneMessage() const;
     bool grantPromptVisible() const { return !permissionGranted_; }

@@ -46,7 +46,7 @@ Column {
             wrapMode: Text.WordWrap
             text: qsTr("Pulcro necesita acceso de Accesibilidad para interceptar los eventos del teclado y bloquearlos a nivel de sistema.")
             font.pixelSize: 14
-            color: Qt.rgba(1, 1, 1, 0.55)
+            color: page.model.dimTextColor
         }
     }
     // The granted label grows in from nothing around its centre while it fades in.
@@ -111,7 +111,7 @@ Column {
                 width: parent.width
                 text: qsTr("Abrir Configuración del Sistema")
                 leadingSymbol: "arrow.up.right.square"
-                tint: page.model.systemOrange
+                tint: page.model.fillUnderWhite(page.model.systemOrange)
                 enabled: !page.model.permissionGranted
                 onClicked: page.model.openAccessibilitySettings()
             }
@@ -123,7 +123,7 @@ Column {
                 textFormat: Text.StyledText
                 text: page.model.permissionInstruction
                 font.pixelSize: 12
-                color: Qt.rgba(1, 1, 1, 0.35)
+                color: page.model.faintTextColor
             }
         }
     }

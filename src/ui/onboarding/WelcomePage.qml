@@ -53,7 +53,7 @@ Column {
             wrapMode: Text.WordWrap
             text: qsTr("Bloquea el teclado y el trackpad de tu Mac para limpiarlos sin interrupciones ni activaciones accidentales.")
             font.pixelSize: 15
-            color: Qt.rgba(1, 1, 1, 0.55)
+            color: page.model.dimTextColor
         }
     }
 }

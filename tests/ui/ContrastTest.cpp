@@ -1,0 +1,130 @@
+#include "MainLoopWait.h"
+#include "QuickItemTree.h"
+#include "RenderedContrast.h"
+#include "app/PulcroApp.h"
+#include "model/SettingsKeys.h"
+#include "platform/testing/SimulatedPlatform.h"
+#include "ui/main/ContentViewModel.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+namespace pulcro {
+namespace {
+
+using testing::itemNamed;
+using testing::renderedContrast;
+using testing::waitUntilStill;
+
+using Look = std::tuple<ColorScheme, const char* /*chassis*/, const char* /*key style*/>;
+
+std::string lookName(const ::testing::TestParamInfo<Look>& info) {
+    std::string name = std::get<0>(info.param) == ColorScheme::dark ? "dark_" : "light_";
+    name += std::get<1>(info.param);
+    name += std::string("_") + std::get<2>(info.param) + "_keys";
+    return name;
+}
+
+// Every text of the main window, measured on the picture it draws, in one chassis, key style
+// and appearance: the warnings, the lock button's label in both tints, the capsule and the
+// footer lines.
+class MainWindowContrast : public ::testing::TestWithParam<Look> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        sim = new SimulatedPlatform;
+        auto settings = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
+        settings->writeBool(settings::onboardingComplete, true);
+        settings->writeText(settings::chassisColor, QString::fromLatin1(std::get<1>(GetParam())));
+        settings->writeText(settings::keyboardStyle, QString::fromLatin1(std::get<2>(GetParam())));
+        app = std::make_unique<PulcroApp>(
+            std::unique_ptr<Platform>(sim), std::move(settings),
+            std::make_unique<FixedSystemAppearance>(std::get<0>(GetParam())));
+        ASSERT_TRUE(app->showWindows());
+        window = app->mainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    void TearDown() override { app.reset(); }
+
+    QImage settled() {
+        QImage last;
+        EXPECT_TRUE(waitUntilStill([&] { return last = window->grabWindow(); }));
+        return last;
+    }
+    // Each named text reads at 4.5:1 (all of these are under 18.66 px).
+    void expectReadable(const QImage& picture, std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            QQuickItem* text = itemNamed(window->contentItem(), QString::fromLatin1(name));
+            ASSERT_NE(text, nullptr) << name;
+            ASSERT_TRUE(text->isVisible()) << name;
+            const auto measured = renderedContrast(picture, text);
+            EXPECT_GE(measured.ratio, contrast::kText)
+                << name << ": " << measured.ink.name().toStdString() << " on "
+                << measured.background.name().toStdString();
+            ratios +=
+                QStringLiteral("%1 %2\n").arg(QLatin1String(name)).arg(measured.ratio, 0, 'f', 2);
+        }
+    }
+    void TearDownRatios() {
+        if (const QByteArray out = qgetenv("PULCRO_CONTRAST_REPORT"); !out.isEmpty()) {
+            QFile f(QString::fromLocal8Bit(out));
+            if (f.open(QIODevice::Append))
+                f.write(
+                    (QString::fromStdString(lookName({GetParam(), 0})) + "\n" + ratios).toUtf8());
+        }
+    }
+
+    QTemporaryDir dir;
+    SimulatedPlatform* sim = nullptr;
+    std::unique_ptr<PulcroApp> app;
+    QQuickWindow* window = nullptr;
+    QString ratios;
+};
+
+TEST_P(MainWindowContrast, everyTextReadsOnItsBackground) {
+    // Unlocked after a refused lock, without the permission: both orange warnings.
+    sim->tapAvailable = false;
+    sim->trusted = false;
+    app->contentViewModel().applicationActivated();
+    sim->trusted = true;
+    app->blocker().lock();
+    sim->trusted = false;
+    app->contentViewModel().applicationActivated();
+    ASSERT_TRUE(app->contentViewModel().showsRefusal());
+    ASSERT_TRUE(app->contentViewModel().showsPermissionWarning());
+    expectReadable(settled(),
+                   {"appTitle", "lockButtonText", "unlockedStatus", "permissionWarningText"});
+
+    // Locked, with the trackpad free: the capsule, the red button and both footer hints.
+    sim->tapAvailable = true;
+    sim->trusted = true;
+    app->contentViewModel().applicationActivated();
+    app->blocker().setBlockTrackpad(false);
+    app->blocker().lock();
+    ASSERT_TRUE(app->blocker().isLocked());
+    expectReadable(settled(), {"percentText", "cleanedCount", "lockButtonText", "lockedHint",
+                               "unlockClickHint"});
+
+    // Unlocked again: the last session's line.
+    app->blocker().unlock();
+    expectReadable(settled(), {"unlockedStatus"});
+    TearDownRatios();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLook, MainWindowContrast,
+                         ::testing::Combine(::testing::Values(ColorScheme::light,
+                                                              ColorScheme::dark),
+                                            ::testing::Values("space_gray", "silver", "midnight",
+                                                              "starlight", "gold", "sky_blue"),
+                                            ::testing::Values("dark", "light")),
+                         lookName);
+
+} // namespace
+} // namespace pulcro
