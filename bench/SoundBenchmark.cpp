@@ -115,16 +115,21 @@ void BM_FirstClickAfterSilence(benchmark::State& state) {
     sounds.setClicksExpected(true);
     OnsetTap onset;
     audio.mixer().setOutputTap(&OnsetTap::tap, &onset);
-    std::vector<double> ms, blocked;
+    std::vector<double> ms, blocked, closing;
     for (auto _ : state) {
         ms.clear();
         blocked.clear();
+        closing.clear();
         for (int i = 0; i < 30; ++i) {
             // The silence: the linger runs out on the (simulated) main loop and the output closes.
             while (audio.mixer().isOpen()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 platform.advance(0.1);
+                const auto check = Clock::now();
                 platform.runDueSingleShots();
+                if (!audio.mixer().isOpen())
+                    closing.push_back(
+                        std::chrono::duration<double, std::milli>(Clock::now() - check).count());
             }
             onset.armed.store(true, std::memory_order_release);
             const auto start = Clock::now();
@@ -144,6 +149,11 @@ void BM_FirstClickAfterSilence(benchmark::State& state) {
     state.counters["max_ms"] = ms.back();
     state.counters["playClick_median_ms"] = blocked[blocked.size() / 2];
     state.counters["playClick_max_ms"] = blocked.back();
+    if (!closing.empty()) {
+        std::sort(closing.begin(), closing.end());
+        state.counters["close_median_ms"] = closing[closing.size() / 2];
+        state.counters["close_max_ms"] = closing.back();
+    }
     state.counters["opens"] = audio.mixer().opens();
     state.SetLabel("driver " + audio.mixer().driver() +
                    ", 30 clicks, each after the output closed");

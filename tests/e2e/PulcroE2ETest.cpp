@@ -23,9 +23,11 @@
 
 #include <linux/input-event-codes.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <set>
 #include <signal.h>
 #include <thread>
 
@@ -230,7 +232,9 @@ TEST_F(PulcroE2E, stoppedWhileLockedTheKeyboardComesBackAndTheLockResumes) {
 
 // Sounds are decoded once: a start that finds every clip in the user's cache maps none of
 // FFmpeg's libraries, and leaves the cache as it was.
-TEST_F(PulcroE2E, aStartWithItsClipsCachedLoadsNoDecoder) {
+// The first start decodes its clips for the cache in a child process and the second reads them;
+// neither maps FFmpeg, and both end up with the same shared libraries.
+TEST_F(PulcroE2E, aFirstStartDecodesItsClipsAsideAndMapsWhatALaterStartMaps) {
     QTemporaryDir cache;
     ASSERT_TRUE(cache.isValid());
     const std::vector<std::pair<std::string, std::string>> env = {
@@ -243,22 +247,39 @@ TEST_F(PulcroE2E, aStartWithItsClipsCachedLoadsNoDecoder) {
                          QString::number(f.lastModified().toMSecsSinceEpoch());
         return found;
     };
-    const auto mapsDecoder = [](pid_t pid) {
+    const auto libraries = [](pid_t pid) {
         QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
-        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libavcodec");
+        std::set<QByteArray> found;
+        if (!maps.open(QIODevice::ReadOnly))
+            return found;
+        for (const QByteArray& line : maps.readAll().split('\n')) {
+            const int slash = line.indexOf('/');
+            if (slash >= 0 && line.contains(".so"))
+                found.insert(line.mid(slash));
+        }
+        return found;
     };
+    const auto mapsDecoder = [&](const std::set<QByteArray>& libs) {
+        return std::any_of(libs.begin(), libs.end(), [](const QByteArray& l) {
+            return l.contains("libavcodec") || l.contains("pulcro-clip-decoder");
+        });
+    };
+    std::set<QByteArray> firstLibraries;
     {
         PulcroProcess first(PULCRO_BINARY, QString(), {}, env);
         ASSERT_FALSE(waitForPulcroWindow(first, *screen).isEmpty());
-        // The chosen click and the completion sound, loaded before the window shows.
+        // The chosen click and the completion sound, decoded before the window shows.
         ASSERT_EQ(entries().size(), 2);
-        EXPECT_TRUE(mapsDecoder(first.pid())) << "the first start had nothing to read";
+        firstLibraries = libraries(first.pid());
+        EXPECT_FALSE(mapsDecoder(firstLibraries));
     }
     const QStringList before = entries();
     PulcroProcess second(PULCRO_BINARY, QString(), {}, env);
     ASSERT_FALSE(waitForPulcroWindow(second, *screen).isEmpty());
-    EXPECT_FALSE(mapsDecoder(second.pid()));
-    EXPECT_EQ(entries(), before);
+    const std::set<QByteArray> secondLibraries = libraries(second.pid());
+    EXPECT_FALSE(mapsDecoder(secondLibraries));
+    EXPECT_EQ(entries(), before); // read, not written again
+    EXPECT_EQ(firstLibraries, secondLibraries);
 }
 
 TEST_F(PulcroE2E, aGrabHeldByAnotherClientRefusesTheLock) {

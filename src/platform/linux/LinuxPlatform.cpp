@@ -127,7 +127,7 @@ LinuxPlatform::LinuxPlatform(const QString& resourceDir, const QString& programD
     workspace_ = std::make_unique<DesktopWorkspace>(*bundle_);
 
     // Sound.
-    // Clips from the cache; FFmpeg is loaded only for one that is not there yet.
+    // Clips from the cache; one that is not there yet is decoded by FFmpeg in a child process.
     auto cache = std::make_shared<ClipCache>(ClipCache::userFolder());
     auto decoder = std::make_shared<DecoderModule>(
         layout.module(QString::fromLatin1(DecoderModule::kFileName)).toStdString());

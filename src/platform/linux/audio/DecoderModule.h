@@ -11,27 +11,31 @@ extern "C" bool pulcro_decode_clip(const char* path, int sampleRate, pulcro::Dec
 
 namespace pulcro {
 
-// FFmpeg's decoder, in a module of Pulcro's own that is loaded the first time a clip needs
-// decoding: FFmpeg pulls in some eighty shared libraries, which a start whose clips are all
-// cached never maps. Once loaded it stays for the life of the process. Main thread only.
+// FFmpeg's decoder, in a module of Pulcro's own that only a short-lived child process loads:
+// FFmpeg pulls in some eighty shared libraries, and a process that had loaded them would keep
+// them (and their memory) mapped for its whole life. The child decodes one file, sends the
+// samples back through a pipe and ends, so a first start, which decodes the clips for the cache,
+// ends up with the same libraries and memory as a start that found them all cached. Main thread
+// only.
 class DecoderModule {
 public:
     static constexpr const char* kFileName = "pulcro-clip-decoder.so";
+    // A child that has not answered by then is ended, and the clip counts as not decodable.
+    static constexpr int kTimeoutMs = 10000;
 
     explicit DecoderModule(std::string path) : path_(std::move(path)) {}
     DecoderModule(const DecoderModule&) = delete;
     DecoderModule& operator=(const DecoderModule&) = delete;
 
     // The file's sound as ClipDecoder gives it; none when it is not audio, or when the module
-    // cannot be loaded (then clips are silent, as with a missing sound file).
+    // cannot be loaded or its child fails (then clips are silent, as with a missing sound file).
     std::optional<DecodedClip> decode(const std::string& file, int sampleRate);
-    bool loaded() const { return entry_ != nullptr; }
+    // Child processes started so far.
+    int decodesStarted() const { return started_; }
 
 private:
-    using Entry = bool (*)(const char*, int, DecodedClip*);
     std::string path_;
-    bool tried_ = false;
-    Entry entry_ = nullptr;
+    int started_ = 0;
 };
 
 } // namespace pulcro

@@ -7,9 +7,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace pulcro::testing {
 namespace {
@@ -172,20 +174,58 @@ TEST_F(ClipCacheTest, aMissingSourceGivesNothingAndDecodesNothing) {
     EXPECT_EQ(decodes, 0);
 }
 
-// The decoder module built beside the program decodes as FFmpeg does here; a module that is
-// not there gives silence, never a failure.
-TEST(DecoderModuleTest, theBuiltModuleDecodesLikeTheDecoderAndAMissingOneGivesNothing) {
-    DecoderModule module(PULCRO_DECODER_MODULE);
-    EXPECT_FALSE(module.loaded()); // not before the first need
-    const std::string file = shippedSound("level-up", "m4a");
-    const auto viaModule = module.decode(file, kRate);
-    ASSERT_TRUE(viaModule.has_value());
-    EXPECT_TRUE(module.loaded());
-    EXPECT_EQ(viaModule->samples, ClipDecoder::decode(file, kRate)->samples);
+// Whether this process has mapped a shared object whose path contains name.
+bool mapped(const std::string& name) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name.c_str());
+}
 
-    DecoderModule missing("/nonexistent/pulcro-clip-decoder.so");
-    EXPECT_FALSE(missing.decode(file, kRate).has_value());
-    EXPECT_FALSE(missing.loaded());
+// The decoder module built beside the program decodes as FFmpeg does here, in a child process:
+// this one never maps the module. A module that is not there, or a child that cannot decode,
+// gives silence, never a failure.
+TEST(DecoderModuleTest, theBuiltModuleDecodesInAChildLikeTheDecoderItself) {
+    DecoderModule module(PULCRO_DECODER_MODULE);
+    for (const auto& [name, ext] :
+         {std::pair{"level-up", "m4a"}, std::pair{"metal-click", "mp3"}}) {
+        SCOPED_TRACE(name);
+        const std::string file = shippedSound(name, ext);
+        const auto viaModule = module.decode(file, kRate);
+        ASSERT_TRUE(viaModule.has_value());
+        EXPECT_EQ(viaModule->sampleRate, kRate);
+        EXPECT_EQ(viaModule->samples, ClipDecoder::decode(file, kRate)->samples);
+    }
+    EXPECT_EQ(module.decodesStarted(), 2);
+    EXPECT_FALSE(mapped(DecoderModule::kFileName));
+}
+
+TEST(DecoderModuleTest, whatCannotBeDecodedGivesNothingAndLeavesNoChildBehind) {
+    QTemporaryDir dir;
+    QFile text(dir.filePath("text.mp3"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a sound\n");
+    text.close();
+    const std::string sound = shippedSound("keyboard-click", "mp3");
+    struct Case {
+        const char* name;
+        std::string module;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"not audio", PULCRO_DECODER_MODULE, text.fileName().toStdString()},
+        {"absent file", PULCRO_DECODER_MODULE, dir.filePath("absent.m4a").toStdString()},
+        {"no module", "/nonexistent/pulcro-clip-decoder.so", sound},
+        // A file that is there but is no module: the child cannot load it.
+        {"not a module", text.fileName().toStdString(), sound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DecoderModule module(c.module);
+        EXPECT_FALSE(module.decode(c.file, kRate).has_value());
+    }
+    // Every child was reaped.
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
 }
 
 } // namespace
