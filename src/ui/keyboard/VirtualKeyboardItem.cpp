@@ -316,14 +316,16 @@ void VirtualKeyboardItem::paintKey(QPainter& p, Key& k) {
     if (l.shadowRadius > 0 && l.shadow.alpha() > 0)
         shadowFor(l.shadowRadius, l.shadowOffsetY).draw(p, r, l.shadow);
 
-    // The face: the border's 0.5 ring inside the edge, the gradient within it.
-    const QPainterPath outer = rounded(r, kCornerRadius);
+    // The face: the gradient within the border, the border's 0.5 ring inside the edge.
     const QPainterPath inner = rounded(r.adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius - 0.5);
     QLinearGradient gradient(r.topLeft(), r.bottomLeft());
     gradient.setColorAt(0, l.face);
     gradient.setColorAt(1, l.faceBottom);
     p.fillPath(inner, gradient);
-    p.fillPath(outer.subtracted(inner), l.border);
+    p.setPen(QPen(l.border, 0.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r.adjusted(0.25, 0.25, -0.25, -0.25), kCornerRadius - 0.25,
+                      kCornerRadius - 0.25);
 
     if (!legend.main.isEmpty()) {
         p.setOpacity(l.opacity * legend.mainOpacity);
