@@ -31,8 +31,8 @@
             <translation>Lock keyboard for the test</translation>
         </message>
         <message>
-            <source>Necesitas conceder permiso de accesibilidad primero.</source>
-            <translation>You need to grant accessibility permission first.</translation>
+            <source>Primero Pulcro necesita acceso al teclado.</source>
+            <translation>Pulcro needs keyboard access first.</translation>
         </message>
     </context>
     <context>
@@ -42,8 +42,8 @@
             <translation>All set!</translation>
         </message>
         <message>
-            <source>Conceder permiso ahora</source>
-            <translation>Grant permission now</translation>
+            <source>Conceder acceso ahora</source>
+            <translation>Grant access now</translation>
         </message>
     </context>
     <context>
@@ -51,6 +51,65 @@
         <message>
             <source>¿Cómo funciona?</source>
             <translation>How does it work?</translation>
+        </message>
+    </context>
+    <context>
+        <name>InputAccessGuidance</name>
+        <message>
+            <source>Acceso al teclado</source>
+            <translation>Keyboard access</translation>
+        </message>
+        <message>
+            <source>Ver cómo conceder el acceso</source>
+            <translation>See how to grant access</translation>
+        </message>
+        <message>
+            <source>En esta sesión X11, Pulcro toma el teclado a través del propio servidor X: no hace falta ningún permiso.</source>
+            <translation>In this X11 session Pulcro takes the keyboard through the X server itself: no permission is needed.</translation>
+        </message>
+        <message>
+            <source>Nada que conceder — todo listo</source>
+            <translation>Nothing to grant — all set</translation>
+        </message>
+        <message>
+            <source>Tu usuario está en el grupo **input**: Pulcro bloquea el teclado sin pedir nada. Ese grupo deja que cualquier programa tuyo lea todo lo que escribes; una regla de polkit no tiene ese riesgo.</source>
+            <translation>Your user is in the **input** group: Pulcro locks the keyboard without asking. That group lets any program of yours read everything you type; a polkit rule has no such risk.</translation>
+        </message>
+        <message>
+            <source>Acceso directo — todo listo</source>
+            <translation>Direct access — all set</translation>
+        </message>
+        <message>
+            <source>Una regla de polkit permite que Pulcro bloquee el teclado sin pedir contraseña.</source>
+            <translation>A polkit rule lets Pulcro lock the keyboard without asking for a password.</translation>
+        </message>
+        <message>
+            <source>Permiso concedido — todo listo</source>
+            <translation>Permission granted — all set</translation>
+        </message>
+        <message>
+            <source>Al bloquear, el sistema pedirá la contraseña de un administrador para que Pulcro tome el teclado, y la recordará unos minutos. Una regla de polkit evita la pregunta.</source>
+            <translation>When you lock, the system asks for an administrator's password so that Pulcro can take the keyboard, and remembers it for a few minutes. A polkit rule avoids the question.</translation>
+        </message>
+        <message>
+            <source>Listo — la contraseña se pide al bloquear</source>
+            <translation>Ready — the password is asked when you lock</translation>
+        </message>
+        <message>
+            <source>El sistema no deja que Pulcro tome el teclado en esta sesión. Un administrador puede permitirlo con una regla de polkit o con el grupo **input**.</source>
+            <translation>The system does not let Pulcro take the keyboard in this session. An administrator can allow it with a polkit rule or the **input** group.</translation>
+        </message>
+        <message>
+            <source>La guía muestra la regla de polkit y los pasos del grupo **input**.</source>
+            <translation>The guide shows the polkit rule and the steps for the **input** group.</translation>
+        </message>
+        <message>
+            <source>Falta el guardián de entrada de Pulcro (**pulcro-input-guard**), que es quien toma el teclado.</source>
+            <translation>Pulcro's input guard (**pulcro-input-guard**), which takes the keyboard, is missing.</translation>
+        </message>
+        <message>
+            <source>Vuelve a instalar Pulcro con el paquete de tu distribución y ábrelo de nuevo.</source>
+            <translation>Reinstall Pulcro from your distribution's package and open it again.</translation>
         </message>
     </context>
     <context>
@@ -147,10 +206,6 @@
             <translation>Volume</translation>
         </message>
         <message>
-            <source>Color del Mac</source>
-            <translation>Mac color</translation>
-        </message>
-        <message>
             <source>Teclas</source>
             <translation>Keys</translation>
         </message>
@@ -167,31 +222,16 @@
             <translation>Rate Pulcro</translation>
         </message>
         <message>
-            <source>Ajustes de Accesibilidad…</source>
-            <translation>Accessibility settings…</translation>
-        </message>
-        <message>
             <source>Ajustes de Teclado…</source>
             <translation>Keyboard settings…</translation>
         </message>
-    </context>
-    <context>
-        <name>PermissionPage</name>
         <message>
-            <source>Permiso de Accesibilidad</source>
-            <translation>Accessibility permission</translation>
+            <source>Color del chasis</source>
+            <translation>Chassis color</translation>
         </message>
         <message>
-            <source>Pulcro necesita acceso de Accesibilidad para interceptar los eventos del teclado y bloquearlos a nivel de sistema.</source>
-            <translation>Pulcro needs accessibility access to intercept keyboard events and block them system-wide.</translation>
-        </message>
-        <message>
-            <source>Permiso concedido — todo listo</source>
-            <translation>Permission granted — all set</translation>
-        </message>
-        <message>
-            <source>Abrir Configuración del Sistema</source>
-            <translation>Open System Settings</translation>
+            <source>Acceso al teclado…</source>
+            <translation>Keyboard access…</translation>
         </message>
     </context>
     <context>
@@ -252,7 +292,7 @@
             <translation>Welcome to Pulcro</translation>
         </message>
         <message>
-            <source>Bloquea el teclado y el trackpad de tu Mac para limpiarlos sin interrupciones ni activaciones accidentales.</source>
+            <source>Bloquea el teclado y el trackpad de tu portátil para limpiarlos sin interrupciones ni activaciones accidentales.</source>
             <translation>Lock your laptop's keyboard and trackpad to clean them without interruptions or accidental presses.</translation>
         </message>
     </context>
@@ -278,16 +318,16 @@
             <source>Bloquea el teclado y empieza a limpiar</source>
             <translation>Lock the keyboard and start cleaning</translation>
         </message>
-        <message>
-            <source>Accesibilidad requerida</source>
-            <translation>Accessibility required</translation>
-        </message>
         <message numerus="yes">
             <source>Última sesión: %n teclas limpias</source>
             <translation>
                 <numerusform>Last session: %n key cleaned</numerusform>
                 <numerusform>Last session: %n keys cleaned</numerusform>
             </translation>
+        </message>
+        <message>
+            <source>Acceso al teclado requerido</source>
+            <translation>Keyboard access required</translation>
         </message>
     </context>
     <context>
@@ -331,10 +371,6 @@
             <translation>Keyboard active.</translation>
         </message>
         <message>
-            <source>Permiso de Accesibilidad requerido.</source>
-            <translation>Accessibility permission required.</translation>
-        </message>
-        <message>
             <source>No se pudo iniciar el bloqueo.</source>
             <translation>The lock could not be started.</translation>
         </message>
@@ -370,6 +406,10 @@
             <source>Bloqueo desactivado antes de apagar o cerrar sesión.</source>
             <translation>Lock ended before power-off or log-out.</translation>
         </message>
+        <message>
+            <source>Pulcro no puede tomar el teclado en esta sesión: mira «Acceso al teclado…» en las opciones.</source>
+            <translation>Pulcro may not take the keyboard in this session: see “Keyboard access…” in the options.</translation>
+        </message>
     </context>
     <context>
         <name>pulcro::MenuBarItem</name>
@@ -401,10 +441,6 @@
             <translation>Lock keyboard</translation>
         </message>
         <message>
-            <source>Accesibilidad requerida</source>
-            <translation>Accessibility required</translation>
-        </message>
-        <message>
             <source>OPCIONES</source>
             <translation>OPTIONS</translation>
         </message>
@@ -429,10 +465,6 @@
             <translation>APPEARANCE</translation>
         </message>
         <message>
-            <source>Color del Mac</source>
-            <translation>Mac color</translation>
-        </message>
-        <message>
             <source>Teclas</source>
             <translation>Keys</translation>
         </message>
@@ -447,6 +479,14 @@
         <message>
             <source>Salir de Pulcro</source>
             <translation>Quit Pulcro</translation>
+        </message>
+        <message>
+            <source>Acceso al teclado requerido</source>
+            <translation>Keyboard access required</translation>
+        </message>
+        <message>
+            <source>Color del chasis</source>
+            <translation>Chassis color</translation>
         </message>
     </context>
     <context>
@@ -479,14 +519,6 @@
             <translation>Pulcro is set up. Lock the keyboard whenever you want to clean it and watch your progress in real time.</translation>
         </message>
         <message>
-            <source>Podrás explorar la app, pero el bloqueo no funcionará hasta que concedas el permiso de Accesibilidad.</source>
-            <translation>You can explore the app, but the lock won't work until you grant the accessibility permission.</translation>
-        </message>
-        <message>
-            <source>Ir a **Privacidad y seguridad → Accesibilidad** y activa **Pulcro**.</source>
-            <translation>Go to **Privacy &amp; Security → Accessibility** and turn on **Pulcro**.</translation>
-        </message>
-        <message>
             <source>Bloquea el teclado</source>
             <translation>Lock the keyboard</translation>
         </message>
@@ -517,6 +549,10 @@
         <message>
             <source>Presiona Esc tres veces seguidas para desbloquear en cualquier momento.</source>
             <translation>Press Esc three times in a row to unlock at any time.</translation>
+        </message>
+        <message>
+            <source>Podrás explorar la app, pero el bloqueo no funcionará hasta que Pulcro tenga acceso al teclado.</source>
+            <translation>You can explore the app, but the lock won't work until Pulcro has keyboard access.</translation>
         </message>
     </context>
 </TS>

@@ -32,7 +32,8 @@ LockSession::LockSession(Services services, Permission& permission, const LockOp
 }
 
 QString LockSession::permissionRefusal() {
-    return tr("Permiso de Accesibilidad requerido.");
+    return tr("Pulcro no puede tomar el teclado en esta sesión: mira «Acceso al teclado…» en las "
+              "opciones.");
 }
 
 LockSession::~LockSession() {

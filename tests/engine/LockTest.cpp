@@ -178,7 +178,8 @@ TEST_F(Lock, lockWithoutPermissionChangesOnlyPermissionAndStatus) {
     EXPECT_FALSE(e.isLocked());
     EXPECT_FALSE(e.hasPermission());
     EXPECT_EQ(notified, 1);
-    EXPECT_EQ(e.statusDetail(), "Permiso de Accesibilidad requerido.");
+    EXPECT_EQ(e.statusDetail(), "Pulcro no puede tomar el teclado en esta sesión: mira «Acceso al "
+                                "teclado…» en las opciones.");
     EXPECT_FALSE(EngineProbe(e).hasHardwareRestoreTimer());
 }
 
@@ -209,10 +210,12 @@ TEST_F(Lock, aRefusalForThePermissionHoldsUntilItIsGranted) {
     platform.trusted = false;
     auto& e = make();
     e.lock();
-    EXPECT_EQ(e.lockRefusal(), "Permiso de Accesibilidad requerido.");
+    EXPECT_EQ(e.lockRefusal(), "Pulcro no puede tomar el teclado en esta sesión: mira «Acceso al "
+                               "teclado…» en las opciones.");
     // Asked again without the grant: still refused.
     e.refreshPermission(false);
-    EXPECT_EQ(e.lockRefusal(), "Permiso de Accesibilidad requerido.");
+    EXPECT_EQ(e.lockRefusal(), "Pulcro no puede tomar el teclado en esta sesión: mira «Acceso al "
+                               "teclado…» en las opciones.");
     platform.trusted = true;
     e.refreshPermission(false);
     EXPECT_EQ(e.lockRefusal(), "");

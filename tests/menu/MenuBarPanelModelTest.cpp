@@ -46,10 +46,10 @@ const PanelRowsCase kPanelRowsCases[] = {
      false,
      std::nullopt,
      std::nullopt,
-     {kHeaderActive, "--", "lock Bloquear teclado", "--", "action Accesibilidad requerida", "--",
-      "section OPCIONES [open]", "toggle Bloquear trackpad [on]", "toggle Sonido de teclas [off]",
-      "--", "section APARIENCIA [closed]", "--", "action Evaluar Pulcro", "--",
-      "quit Salir de Pulcro"}},
+     {kHeaderActive, "--", "lock Bloquear teclado", "--", "action Acceso al teclado requerido",
+      "--", "section OPCIONES [open]", "toggle Bloquear trackpad [on]",
+      "toggle Sonido de teclas [off]", "--", "section APARIENCIA [closed]", "--",
+      "action Evaluar Pulcro", "--", "quit Salir de Pulcro"}},
     {"sound on",
      false,
      true,
@@ -67,7 +67,7 @@ const PanelRowsCase kPanelRowsCases[] = {
      false,
      true,
      {kHeaderActive, "--", "lock Bloquear teclado", "--", "section OPCIONES [closed]", "--",
-      "section APARIENCIA [open]", "control Color del Mac [Automático]",
+      "section APARIENCIA [open]", "control Color del chasis [Automático]",
       "control Teclas [Automático]", "--", "action Evaluar Pulcro", "--", "quit Salir de Pulcro"}},
     {"both open, no permission, sound on",
      false,
@@ -75,11 +75,12 @@ const PanelRowsCase kPanelRowsCases[] = {
      true,
      true,
      true,
-     {kHeaderActive, "--", "lock Bloquear teclado", "--", "action Accesibilidad requerida", "--",
-      "section OPCIONES [open]", "toggle Bloquear trackpad [on]", "toggle Sonido de teclas [on]",
-      "control Tipo de sonido [Click de teclado]", "control Volumen [0.35]", "--",
-      "section APARIENCIA [open]", "control Color del Mac [Automático]",
-      "control Teclas [Automático]", "--", "action Evaluar Pulcro", "--", "quit Salir de Pulcro"}},
+     {kHeaderActive, "--", "lock Bloquear teclado", "--", "action Acceso al teclado requerido",
+      "--", "section OPCIONES [open]", "toggle Bloquear trackpad [on]",
+      "toggle Sonido de teclas [on]", "control Tipo de sonido [Click de teclado]",
+      "control Volumen [0.35]", "--", "section APARIENCIA [open]",
+      "control Color del chasis [Automático]", "control Teclas [Automático]", "--",
+      "action Evaluar Pulcro", "--", "quit Salir de Pulcro"}},
     {"both closed",
      false,
      true,
@@ -102,8 +103,8 @@ const PanelRowsCase kPanelRowsCases[] = {
      false,
      std::nullopt,
      std::nullopt,
-     {kHeaderLocked, "--", "lock Desbloquear teclado", "--", "action Accesibilidad requerida", "--",
-      "action Evaluar Pulcro", "--", "quit Salir de Pulcro"}},
+     {kHeaderLocked, "--", "lock Desbloquear teclado", "--", "action Acceso al teclado requerido",
+      "--", "action Evaluar Pulcro", "--", "quit Salir de Pulcro"}},
 };
 
 class PanelRows : public MenuBarPanelModelTest,
@@ -190,7 +191,9 @@ TEST_F(MenuBarPanelModelTest, aRefusedLockIsExplainedInTheHeaderUntilALockStarts
         const char* subtitle;
     };
     const Row rows[] = {
-        {"no permission", false, true, "Permiso de Accesibilidad requerido."},
+        {"no permission", false, true,
+         "Pulcro no puede tomar el teclado en esta sesión: mira «Acceso al teclado…» en las "
+         "opciones."},
         {"the input held by another program", true, false, "No se pudo iniciar el bloqueo."},
     };
     for (const Row& row : rows) {
@@ -291,7 +294,7 @@ TEST_P(PanelPickers, pickerSelectionsLeaveUnmatchedStoredValuesAlone) {
         return std::find(rows.begin(), rows.end(), line) != rows.end();
     };
     const std::string chassisRow =
-        std::string("control Color del Mac") +
+        std::string("control Color del chasis") +
         (*c.chassisLabel ? std::string(" [") + c.chassisLabel + "]" : std::string());
     const std::string styleRow =
         std::string("control Teclas") +

@@ -116,7 +116,7 @@ TEST_F(OnboardingFixture, donePageWithoutTrustOffersTheWayBackToThePermissionPag
     auto& m = startAt(4, false);
     EXPECT_TRUE(m.grantPromptVisible());
     EXPECT_EQ(m.doneMessage(), "Podrás explorar la app, pero el bloqueo no funcionará hasta que "
-                               "concedas el permiso de Accesibilidad.");
+                               "Pulcro tenga acceso al teclado.");
     m.goToPermission();
     EXPECT_EQ(m.step(), 2);
     EXPECT_EQ(m.page(), 2);
@@ -180,9 +180,6 @@ TEST_F(OnboardingFixture, thePermissionPageFormFollowsTheTrustState) {
         EXPECT_EQ(m.permissionColor(), trusted ? c.green : c.orange);
         EXPECT_NEAR(m.permissionFill().alphaF(), trusted ? 0.15 : 0.12, 0.01);
     }
-    OnboardingRig rig;
-    EXPECT_EQ(rig.start().permissionInstruction(),
-              "Ir a <b>Privacidad y seguridad → Accesibilidad</b> y activa <b>Pulcro</b>.");
 }
 
 TEST_F(OnboardingFixture, theWelcomeImageComesFromTheResourcesOrIsLeftOut) {

@@ -294,7 +294,7 @@ TEST(OnboardingView, withoutPermissionTheTestIsDisabledAndTheDonePageLeadsBack) 
     w.settle();
     EXPECT_TRUE(w.shown("grantNowButton"));
     EXPECT_EQ(w.text("doneMessage"), "Podrás explorar la app, pero el bloqueo no funcionará hasta "
-                                     "que concedas el permiso de Accesibilidad.");
+                                     "que Pulcro tenga acceso al teclado.");
     EXPECT_EQ(w.text("forwardButton"), "Empezar a limpiar");
     w.grab("4-done-no-permission");
     w.click("grantNowButton");

@@ -164,7 +164,7 @@ TEST_F(ContentViewModelTest, optionsMenuConditionsAndReset) {
     EXPECT_FALSE(engine->hasPermission());
     EXPECT_TRUE(vm->showsPermissionWarning());
     EXPECT_TRUE(vm->showsAccessibilitySettings());
-    EXPECT_EQ(vm->permissionWarning(), "Accesibilidad requerida");
+    EXPECT_EQ(vm->permissionWarning(), "Acceso al teclado requerido");
     EXPECT_FALSE(vm->showsSoundOptions());
     EXPECT_FALSE(vm->showsResetProgress());
 

@@ -19,6 +19,7 @@ public:
 class NotTrusted final : public AccessibilityTrust {
 public:
     bool isTrusted(bool) override { return false; }
+    InputAccessRoute route() const override { return InputAccessRoute::notPermitted; }
 };
 
 class NoFnKeyMode final : public FnKeyMode {

@@ -197,6 +197,11 @@ struct SimulatedPlatform::Services final : InputTapService,
         p.record(std::string("trust ") + (prompt ? "prompt" : "noprompt"));
         return p.trusted;
     }
+    InputAccessRoute route() const override {
+        if (p.route)
+            return *p.route;
+        return p.trusted ? InputAccessRoute::x11Grab : InputAccessRoute::notPermitted;
+    }
 
     std::optional<bool> read() override {
         p.record("caps.read");

@@ -24,6 +24,8 @@ public:
     KeyCodeSet undeliverable;
     bool builtInPointerOnly = false; // the tap sees the built-in pad's pointer events only
     bool trusted = true;
+    // The way the trust takes the input; none: the X11 grab when trusted, else not permitted.
+    std::optional<InputAccessRoute> route;
     bool reviewAvailable = true;   // the system has a rating prompt
     std::optional<bool> fnState;   // none: the preference is absent (reads false)
     std::optional<bool> capsState; // none: unreadable

@@ -171,7 +171,7 @@ QString ContentViewModel::unlockedStatus() const {
 }
 
 QString ContentViewModel::permissionWarning() const {
-    return tr("Accesibilidad requerida");
+    return tr("Acceso al teclado requerido");
 }
 
 QVariantList ContentViewModel::keySoundChoices() const {

@@ -259,7 +259,7 @@ Popup {
                 objectName: "menuChassisColor"
                 key: "chassis"
                 symbol: "paintpalette"
-                title: qsTr("Color del Mac")
+                title: qsTr("Color del chasis")
                 current: menu.theme.selectedChassisName
             }
             Repeater {
@@ -329,7 +329,7 @@ Popup {
                 objectName: "menuAccessibilitySettings"
                 visible: menu.viewModel.showsAccessibilitySettings
                 symbol: "exclamationmark.shield"
-                title: qsTr("Ajustes de Accesibilidad…")
+                title: qsTr("Acceso al teclado…")
                 onClicked: {
                     menu.close();
                     menu.viewModel.openAccessibilitySettings();

@@ -238,7 +238,7 @@ std::vector<MenuRowEntry> MenuBarPanelModel::composition() const {
                    .tint = lockTint()});
     out.push_back(divider(permissionWarning));
     out.push_back({.kind = Kind::action,
-                   .title = tr("Accesibilidad requerida"),
+                   .title = tr("Acceso al teclado requerido"),
                    .symbol = QStringLiteral("exclamationmark.triangle.fill"),
                    .id = QString::fromLatin1(rowid::permission),
                    .shown = permissionWarning,
@@ -294,7 +294,7 @@ std::vector<MenuRowEntry> MenuBarPanelModel::composition() const {
                    .on = appearanceIsOpen,
                    .rows = {
                        {.kind = Kind::control,
-                        .title = tr("Color del Mac"),
+                        .title = tr("Color del chasis"),
                         .symbol = QStringLiteral("laptopcomputer"),
                         .state = displayNameAt(chassis, chassisAt),
                         .id = QString::fromLatin1(rowid::chassis),

@@ -97,7 +97,7 @@ Column {
                 objectName: "permissionHint"
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: page.detection.permissionHintVisible
-                text: qsTr("Necesitas conceder permiso de accesibilidad primero.")
+                text: qsTr("Primero Pulcro necesita acceso al teclado.")
                 font.pixelSize: 11
                 color: page.model.faintTextColor
             }

@@ -43,7 +43,7 @@ Column {
             objectName: "grantNowButton"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: page.model.grantPromptVisible
-            text: qsTr("Conceder permiso ahora")
+            text: qsTr("Conceder acceso ahora")
             leadingSymbol: "hand.raised"
             symbolSpacing: 5
             color: page.model.grantPromptColor

@@ -54,7 +54,7 @@ void OnboardingViewModel::setDarkAppearance(bool dark) {
 void OnboardingViewModel::begin() {
     if (!blocker_)
         return;
-    setPermissionGranted(services_.trust.isTrusted(false));
+    readTrust();
     ++pollGeneration_;
     schedulePoll(services_.clock.monotonicNow() + seconds(kPollInterval));
 }
@@ -81,7 +81,7 @@ void OnboardingViewModel::pollTick(unsigned generation, std::chrono::steady_cloc
         schedulePoll(due);
         return;
     }
-    setPermissionGranted(services_.trust.isTrusted(false));
+    readTrust();
     schedulePoll(now + seconds(kPollInterval));
 }
 
@@ -120,12 +120,24 @@ QString OnboardingViewModel::doneMessage() const {
     return permissionGranted_ ? tr("Pulcro está configurado. Bloquea el teclado cuando quieras "
                                    "limpiarlo y ve tu progreso en tiempo real.")
                               : tr("Podrás explorar la app, pero el bloqueo no funcionará hasta "
-                                   "que concedas el permiso de Accesibilidad.");
+                                   "que Pulcro tenga acceso al teclado.");
 }
 
 QString OnboardingViewModel::permissionInstruction() const {
-    return EmphasisMarkup::toStyledText(
-        tr("Ir a **Privacidad y seguridad → Accesibilidad** y activa **Pulcro**."));
+    return guidance().instruction;
+}
+
+InputAccessGuidance OnboardingViewModel::guidance() const {
+    return InputAccessGuidance::forRoute(route_);
+}
+
+void OnboardingViewModel::readTrust() {
+    const bool granted = services_.trust.isTrusted(false);
+    if (const InputAccessRoute route = services_.trust.route(); route != route_) {
+        route_ = route;
+        emit permissionRouteChanged();
+    }
+    setPermissionGranted(granted);
 }
 
 QString OnboardingViewModel::welcomeImage() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DetectionPageModel.h"
+#include "InputAccessGuidance.h"
 #include "OnboardingForwardButton.h"
 #include "appearance/SystemColors.h"
 #include "engine/KeyboardBlocker.h"
@@ -57,7 +58,15 @@ class OnboardingViewModel : public QObject {
     Q_PROPERTY(double forwardMinimumWidth READ forwardMinimumWidth NOTIFY forwardButtonChanged)
     Q_PROPERTY(QString doneMessage READ doneMessage NOTIFY permissionGrantedChanged)
     Q_PROPERTY(bool grantPromptVisible READ grantPromptVisible NOTIFY permissionGrantedChanged)
-    Q_PROPERTY(QString permissionInstruction READ permissionInstruction CONSTANT)
+    // The permission page's texts for the way this session's lock takes the input.
+    Q_PROPERTY(QString permissionTitle READ permissionTitle NOTIFY permissionRouteChanged)
+    Q_PROPERTY(
+        QString permissionExplanation READ permissionExplanation NOTIFY permissionRouteChanged)
+    Q_PROPERTY(
+        QString permissionGrantedLabel READ permissionGrantedLabel NOTIFY permissionRouteChanged)
+    Q_PROPERTY(QString permissionAction READ permissionAction NOTIFY permissionRouteChanged)
+    Q_PROPERTY(
+        QString permissionInstruction READ permissionInstruction NOTIFY permissionRouteChanged)
     Q_PROPERTY(QString welcomeImage READ welcomeImage NOTIFY darkAppearanceChanged)
     Q_PROPERTY(QString welcomeImageSource READ welcomeImageSource NOTIFY darkAppearanceChanged)
     Q_PROPERTY(QVariantList features READ features NOTIFY darkAppearanceChanged)
@@ -103,6 +112,11 @@ public:
     int page() const { return step_ >= 0 && step_ <= 3 ? step_ : 4; }
     int pageSpacing() const;
     bool permissionGranted() const { return permissionGranted_; }
+    InputAccessRoute permissionRoute() const { return route_; }
+    QString permissionTitle() const { return guidance().title; }
+    QString permissionExplanation() const { return guidance().explanation; }
+    QString permissionGrantedLabel() const { return guidance().grantedLabel; }
+    QString permissionAction() const { return guidance().actionLabel; }
     bool detectionLocked() const { return detectionLocked_; }
     bool isComplete() const { return isComplete_; }
     // The length of the fade that ends the introduction: 0.35 after close, 0.4 after finish.
@@ -169,6 +183,7 @@ signals:
     void darkAppearanceChanged();
     void stepChanged();
     void permissionGrantedChanged();
+    void permissionRouteChanged();
     void detectionLockedChanged();
     void isCompleteChanged();
     void forwardButtonChanged();
@@ -180,6 +195,9 @@ private:
     void begin();
     void setStep(int step);
     void setPermissionGranted(bool granted);
+    // Reads the trust (without prompting): whether a lock can take the input, and by which way.
+    void readTrust();
+    InputAccessGuidance guidance() const;
     void setDetectionLocked(bool locked);
     void complete(double fadeSeconds);
     void schedulePoll(std::chrono::steady_clock::time_point due);
@@ -193,6 +211,7 @@ private:
     bool dark_ = true;
     int step_ = 0;
     bool permissionGranted_ = false;
+    InputAccessRoute route_ = InputAccessRoute::notPermitted;
     bool detectionLocked_ = false;
     bool isComplete_ = false;
     double completionSeconds_ = 0.35;

@@ -1,7 +1,7 @@
 import QtQuick
 import Pulcro
 
-// Step 2: the accessibility permission, in its granted or not-granted form.
+// Step 2: how a lock takes the keyboard on this session, in its granted or not-granted form.
 Column {
     id: page
     required property var model
@@ -33,18 +33,22 @@ Column {
         width: parent.width
         spacing: 10
         Text {
+            objectName: "permissionTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: qsTr("Permiso de Accesibilidad")
+            wrapMode: Text.WordWrap
+            text: page.model.permissionTitle
             font.pixelSize: 22
             font.bold: true
             color: "white"
         }
         Text {
+            objectName: "permissionExplanation"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            text: qsTr("Pulcro necesita acceso de Accesibilidad para interceptar los eventos del teclado y bloquearlos a nivel de sistema.")
+            textFormat: Text.StyledText
+            text: page.model.permissionExplanation
             font.pixelSize: 14
             color: page.model.dimTextColor
         }
@@ -88,7 +92,7 @@ Column {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("Permiso concedido — todo listo")
+                text: page.model.permissionGrantedLabel
                 font.pixelSize: 14
                 font.weight: Font.Medium
                 color: page.model.systemGreen
@@ -109,7 +113,7 @@ Column {
             OnboardingButton {
                 objectName: "openSettingsButton"
                 width: parent.width
-                text: qsTr("Abrir Configuración del Sistema")
+                text: page.model.permissionAction
                 leadingSymbol: "arrow.up.right.square"
                 tint: page.model.fillUnderWhite(page.model.systemOrange)
                 enabled: !page.model.permissionGranted

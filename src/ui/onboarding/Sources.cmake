@@ -8,6 +8,8 @@ list(APPEND PULCRO_VIEWMODEL_SOURCES
     onboarding/DetectionTileModel.cpp
     onboarding/EmphasisMarkup.h
     onboarding/EmphasisMarkup.cpp
+    onboarding/InputAccessGuidance.h
+    onboarding/InputAccessGuidance.cpp
     onboarding/OnboardingForwardButton.h
     onboarding/OnboardingForwardButton.cpp
     onboarding/OnboardingViewModel.h

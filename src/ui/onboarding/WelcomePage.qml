@@ -51,7 +51,7 @@ Column {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            text: qsTr("Bloquea el teclado y el trackpad de tu Mac para limpiarlos sin interrupciones ni activaciones accidentales.")
+            text: qsTr("Bloquea el teclado y el trackpad de tu portátil para limpiarlos sin interrupciones ni activaciones accidentales.")
             font.pixelSize: 15
             color: page.model.dimTextColor
         }

@@ -37,18 +37,22 @@ TEST_F(Trust, theInstalledGuardIsTrustedWhenPolkitAllowsItNowOrAfterThePassword)
         const char* name;
         Answer answer;
         bool trusted;
+        InputAccessRoute route; // what the guidance tells the user
     };
     const Row rows[] = {
-        {"yes", Answer::yes, true},
-        {"challenge: the password dialog will ask", Answer::challenge, true},
-        {"no", Answer::no, false},
-        {"an error of polkit's own (action not installed)", Answer::polkitError, false},
+        {"yes: a polkit rule", Answer::yes, true, InputAccessRoute::polkitRule},
+        {"challenge: the password dialog will ask", Answer::challenge, true,
+         InputAccessRoute::password},
+        {"no", Answer::no, false, InputAccessRoute::notPermitted},
+        {"an error of polkit's own (action not installed)", Answer::polkitError, false,
+         InputAccessRoute::notPermitted},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         polkit.setAnswer(r.answer);
         GuardTrust t = trust(installedGuard());
         EXPECT_EQ(t.isTrusted(false), r.trusted);
+        EXPECT_EQ(t.route(), r.route);
         const StandInPolkit::Question q = polkit.lastQuestion();
         EXPECT_EQ(q.actionId, QString::fromLatin1(GuardLocator::kPolkitAction));
         EXPECT_EQ(q.flags, 0u) << "never allow interaction when only asking";
@@ -80,15 +84,18 @@ TEST_F(Trust, whatPolkitIsAskedDependsOnWhereTheGuardIs) {
         bool trusted;
         int questions;
         const char* action;
+        InputAccessRoute route;
     };
     const QString built = QStringLiteral("/build/src/guard/pulcro-guard");
     const QString installed = QString::fromLatin1(GuardLocator::kPolkitExecPath);
     const Row rows[] = {
-        {"devices open to this user: no question", built, true, false, false, true, 0, ""},
-        {"no guard at all", QString(), true, false, true, false, 0, ""},
-        {"no pkexec", installed, false, true, false, false, 0, ""},
+        {"devices open to this user: no question", built, true, false, false, true, 0, "",
+         InputAccessRoute::inputGroup},
+        {"no guard at all", QString(), true, false, true, false, 0, "",
+         InputAccessRoute::guardMissing},
+        {"no pkexec", installed, false, true, false, false, 0, "", InputAccessRoute::notPermitted},
         {"a guard in a build tree runs under pkexec's own action", built, false, false, true, true,
-         1, GuardTrust::kPkexecGenericAction},
+         1, GuardTrust::kPkexecGenericAction, InputAccessRoute::polkitRule},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -99,7 +106,9 @@ TEST_F(Trust, whatPolkitIsAskedDependsOnWhereTheGuardIs) {
         facts.installed = r.installed;
         facts.pkexec = r.pkexec;
         const int before = polkit.calls();
-        EXPECT_EQ(trust(facts).isTrusted(false), r.trusted);
+        GuardTrust t = trust(facts);
+        EXPECT_EQ(t.isTrusted(false), r.trusted);
+        EXPECT_EQ(t.route(), r.route);
         EXPECT_EQ(polkit.calls() - before, r.questions);
         if (r.questions > 0) {
             EXPECT_EQ(polkit.lastQuestion().actionId, QString::fromLatin1(r.action));

@@ -8,30 +8,32 @@ GuardTrust::GuardTrust(Facts facts, const PolkitAuthority& polkit,
                        std::function<void()> showGuidance)
     : facts_(std::move(facts)), polkit_(polkit), showGuidance_(std::move(showGuidance)) {}
 
-bool GuardTrust::canRun() const {
+InputAccessRoute GuardTrust::currentRoute() const {
     if (!facts_.guard)
-        return false;
+        return InputAccessRoute::guardMissing;
     if (facts_.directAccess)
-        return true;
+        return InputAccessRoute::inputGroup;
     if (!facts_.pkexec)
-        return false;
+        return InputAccessRoute::notPermitted;
     // pkexec runs the installed guard under its own action; any other program (a guard in a
     // build tree) falls under pkexec's generic one. Asked every time: an administrator may grant
     // or deny it while Pulcro runs.
     const char* action = facts_.installed ? GuardLocator::kPolkitAction : kPkexecGenericAction;
     switch (polkit_.check(QString::fromLatin1(action))) {
     case PolkitAuthority::Answer::yes:
+        return InputAccessRoute::polkitRule;
     case PolkitAuthority::Answer::challenge:
-        return true;
+        return InputAccessRoute::password;
     case PolkitAuthority::Answer::no:
     case PolkitAuthority::Answer::unavailable:
-        return false;
+        return InputAccessRoute::notPermitted;
     }
-    return false;
+    return InputAccessRoute::notPermitted;
 }
 
 bool GuardTrust::isTrusted(bool prompt) {
-    const bool trusted = canRun();
+    route_ = currentRoute();
+    const bool trusted = routeGrantsAccess(route_);
     if (!trusted && prompt && showGuidance_)
         showGuidance_();
     return trusted;

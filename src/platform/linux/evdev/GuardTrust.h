@@ -27,13 +27,15 @@ public:
     GuardTrust(Facts facts, const PolkitAuthority& polkit, std::function<void()> showGuidance);
 
     bool isTrusted(bool prompt) override;
+    InputAccessRoute route() const override { return route_; }
 
 private:
-    bool canRun() const;
+    InputAccessRoute currentRoute() const;
 
     const Facts facts_;
     const PolkitAuthority& polkit_;
     const std::function<void()> showGuidance_;
+    InputAccessRoute route_ = InputAccessRoute::notPermitted;
 };
 
 } // namespace pulcro

@@ -9,6 +9,7 @@ namespace pulcro {
 class X11Trust final : public AccessibilityTrust {
 public:
     bool isTrusted(bool) override { return true; }
+    InputAccessRoute route() const override { return InputAccessRoute::x11Grab; }
 };
 
 } // namespace pulcro
