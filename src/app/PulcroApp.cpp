@@ -16,6 +16,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
+#include <QThreadPool>
 #include <QUrl>
 
 namespace pulcro {
@@ -32,6 +33,7 @@ PulcroApp::PulcroApp(std::unique_ptr<Platform> platform, std::unique_ptr<Setting
     : QObject(parent), platform_(std::move(platform)), settings_(std::move(settings)),
       appearance_(std::move(appearance)),
       palette_(std::make_unique<ThemePalette>(*settings_, *appearance_)) {
+    boundSharedThreadPool();
     connect(settings_.get(), &SettingsStore::valueChanged, this, [this](const QString& key) {
         if (key == QLatin1String(settings::onboardingComplete))
             emit onboardingCompleteChanged();
@@ -53,6 +55,16 @@ PulcroApp::~PulcroApp() {
     delete introduction_;
     contentViewModel_.reset();
     blocker_.reset();
+}
+
+void PulcroApp::boundSharedThreadPool() {
+    // The raster paint engine of the software scene graph spreads each large fill over Qt's
+    // global thread pool, which then keeps a thread per core idle for 30 s after every burst of
+    // drawing (a start, a lock). Our views are small: one pool thread draws them as fast, and it
+    // goes soon after the drawing stops. Nothing else of Pulcro uses that pool.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(1);
+    pool->setExpiryTimeout(kSharedPoolExpiryMs);
 }
 
 KeyboardBlocker& PulcroApp::blocker() {

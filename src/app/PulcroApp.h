@@ -39,6 +39,12 @@ public:
               std::unique_ptr<SystemAppearance> appearance, QObject* parent = nullptr);
     ~PulcroApp() override;
 
+    // How long a thread of Qt's global pool outlives its last job, once the program has bounded
+    // the pool to one thread.
+    static constexpr int kSharedPoolExpiryMs = 2000;
+    // One thread at most in Qt's global pool, gone kSharedPoolExpiryMs after its last job.
+    static void boundSharedThreadPool();
+
     // Created on first use, exactly once for the life of the process.
     KeyboardBlocker& blocker();
     SettingsStore& settings() { return *settings_; }

@@ -9,6 +9,8 @@
 #include "ui/main/ContentViewModel.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -18,6 +20,7 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace pulcro {
@@ -123,7 +126,8 @@ TEST_F(ShellTest, theIntroductionCoversTheMainViewForKeysClicksAndScreenReaders)
     QTest::keyClick(window, Qt::Key_Backtab);
     // A click where the lock button sits lands on the introduction.
     const QPoint lockCentre =
-        lockButton->mapToScene(QPointF(lockButton->width() / 2, lockButton->height() / 2)).toPoint();
+        lockButton->mapToScene(QPointF(lockButton->width() / 2, lockButton->height() / 2))
+            .toPoint();
     QTest::mouseClick(window, Qt::LeftButton, {}, lockCentre);
     QTest::keyClick(window, Qt::Key_Space);
     QTest::keyClick(window, Qt::Key_Return);
@@ -394,6 +398,41 @@ TEST_F(ShellTest, ctrlQQuitsOnceFromTheOpenPanel) {
     QSignalSpy quit(app->qmlEngine(), &QQmlEngine::quit);
     QTest::keyClick(panel, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(quit.count(), 1);
+}
+
+// The names of this process's threads, one per thread.
+QStringList threadNames() {
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly))
+            names << QString::fromUtf8(comm.readAll()).trimmed();
+    }
+    return names;
+}
+int pooledThreads() {
+    return static_cast<int>(threadNames().count(QStringLiteral("Thread (pooled)")));
+}
+
+// Drawing a lock's frames takes at most one thread of Qt's pool, and only for a moment: the
+// process soon has the threads it had before the lock.
+TEST_F(ShellTest, aLockLeavesNoThreadsBehindOnceDrawn) {
+    const int waitMs = PulcroApp::kSharedPoolExpiryMs + 10000;
+    start(true);
+    ASSERT_TRUE(waitUntilStill([&] { return app->mainWindow()->grabWindow(); }));
+    EXPECT_LE(pooledThreads(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pooledThreads() == 0; }, waitMs));
+    const int before = static_cast<int>(threadNames().size());
+
+    app->blocker().lock();
+    ASSERT_TRUE(app->blocker().isLocked());
+    ASSERT_TRUE(waitUntilStill([&] { return app->mainWindow()->grabWindow(); }));
+    EXPECT_LE(pooledThreads(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pooledThreads() == 0; }, waitMs));
+    EXPECT_LE(threadNames().size(), before)
+        << threadNames().join(QStringLiteral(", ")).toStdString();
+    app->blocker().unlock();
 }
 
 TEST_F(ShellTest, updaterIsCreatedOnceForTheProcess) {
