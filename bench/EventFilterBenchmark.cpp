@@ -42,10 +42,10 @@ void run(benchmark::State& state, InputFilterCallback callback, const InputEvent
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
-const InputEvent kKeyDown{event_type::keyDown, 0, 0, true};
-const InputEvent kFlags{event_type::flagsChanged, 56, 0, true};
-const InputEvent kPointer{event_type::mouseMoved, 0, 0, true};
-const InputEvent kMedia{event_type::systemDefined, 0, media_key::data(16, true), true};
+const InputEvent kKeyDown = InputEvent::key(KEY_A, true);
+const InputEvent kFlags = InputEvent::modifier(KEY_LEFTSHIFT);
+const InputEvent kPointer = InputEvent::motion();
+const InputEvent kMedia = InputEvent::mediaKey(KEY_PLAYPAUSE, true);
 
 void BM_Bare_KeyDown(benchmark::State& s) {
     run(s, &bareCallback, kKeyDown);

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         code = required[index];
         changed = false;
         injectedAt = clock.nsecsElapsed();
-        sim->inject(event_type::keyDown, code);
+        sim->inject(InputEvent::key(code, true));
         sim->drainMainQueue();
         ++sent;
     });
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
         engine.lock();
         const qint64 t0 = clock.nsecsElapsed();
         const int probe = required[0];
-        sim->inject(event_type::keyDown, probe);
+        sim->inject(InputEvent::key(probe, true));
         sim->drainMainQueue();
         QTimer::singleShot(250, [&, t0] {
             c = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&, t0] {

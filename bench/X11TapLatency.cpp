@@ -58,10 +58,10 @@ public:
 FilterResult timedFilter(const InputEvent& event, void*) {
     const FilterResult r = samples.engineFilter(event, samples.engine);
     const auto decided = SteadyClock::now();
-    if (event.type == event_type::keyDown || event.type == event_type::keyUp) {
+    if (event.kind == InputKind::key) {
         samples.decisionUs.push_back(
             std::chrono::duration<double, std::micro>(decided - samples.arrival).count());
-        if (event.type == event_type::keyDown)
+        if (event.down)
             samples.pressesAwaitingMark.push_back(samples.arrival);
     }
     return r;
@@ -70,11 +70,11 @@ FilterResult timedFilter(const InputEvent& event, void*) {
 class TimedTapService final : public InputTapService {
 public:
     explicit TimedTapService(InputTapService& real) : real_(real) {}
-    std::unique_ptr<InputTap> createTap(std::uint64_t mask, InputFilterCallback callback,
+    std::unique_ptr<InputTap> createTap(TapScope scope, InputFilterCallback callback,
                                         void* userData) override {
         samples.engineFilter = callback;
         samples.engine = userData;
-        return real_.createTap(mask, &timedFilter, nullptr);
+        return real_.createTap(scope, &timedFilter, nullptr);
     }
     KeyCodeSet undeliverableKeys() const override { return real_.undeliverableKeys(); }
     bool seesBuiltInPointerOnly() const override { return real_.seesBuiltInPointerOnly(); }

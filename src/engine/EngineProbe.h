@@ -36,8 +36,10 @@ public:
     double savedBacklight() const { return session().savedBacklight(); }
     bool hasHardwareRestoreTimer() const { return session().hasHardwareRestoreTimer(); }
     bool detectionFnStateSaved() const { return detection().fnStateSaved(); }
-    qint64 escapeCount() const { return session().escapeCount(); }
-    double lastEscapeTime() const { return session().lastEscapeTime(); }
+    int escapeCount() const { return session().escapeGesture().count(); }
+    std::optional<std::chrono::steady_clock::time_point> lastEscapeTime() const {
+        return session().escapeGesture().lastPress();
+    }
     QString layoutDisplayName() const {
         return QString::fromStdString(engine_.layout().displayName());
     }

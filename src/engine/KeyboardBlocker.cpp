@@ -173,11 +173,16 @@ void KeyboardBlocker::runDeferredSteps() {
         case K::markOnly:
             progress_->markCleaned(s.code);
             break;
-        case K::media:
-            keyPress(s.code);
-            if (detection_->wants(s.code))
-                detection_->detect(s.code);
+        case K::media: {
+            // The top-row key that sent this media action; other media keys mean nothing here.
+            const KeyCode key = layout_.keyForMediaCode(s.code);
+            if (key == kNoKeyCode)
+                break;
+            keyPress(key);
+            if (detection_->wants(key))
+                detection_->detect(key);
             break;
+        }
         case K::detection:
             detection_->detect(s.code);
             break;

@@ -65,15 +65,14 @@ void LockSession::lock() {
                     &LockSession::savedBacklightChanged);
     startRestoreTimer();
     // Each lock starts its own Escape gesture.
-    setEscapeCount(0);
-    assignNotifying(lastEscapeTime_, 0.0, this, &LockSession::lastEscapeTimeChanged);
+    escape_.reset();
 
-    const std::uint64_t mask =
-        options_.blockTrackpad() ? kKeyboardAndPointerEventMask : kKeyboardEventMask;
+    const TapScope scope =
+        options_.blockTrackpad() ? TapScope::keyboardAndPointer : TapScope::keyboard;
     builtInPointerOnly_ = services_.inputTap.seesBuiltInPointerOnly();
     // Held before the tap exists, so no press of the power key is acted on while it is wiped.
     takeInhibitors();
-    eventTap_ = services_.inputTap.createTap(mask, &keyboardEventFilter, this);
+    eventTap_ = services_.inputTap.createTap(scope, &keyboardEventFilter, this);
     if (!eventTap_) {
         // No lock will give back what was changed for it: the top row and the restore timer
         // go back now (a grab held by another program must not leave the fn mode switched).
@@ -205,13 +204,7 @@ bool LockSession::wantsDetection(KeyCode code) const {
 }
 
 bool LockSession::countEscape() {
-    const double now = services_.clock.absoluteTime();
-    setEscapeCount(now - lastEscapeTime_ < kEscapeWindowSeconds ? escapeCount_ + 1 : 1);
-    assignNotifying(lastEscapeTime_, now, this, &LockSession::lastEscapeTimeChanged);
-    if (escapeCount_ < kEscapePressesToUnlock)
-        return false;
-    setEscapeCount(0);
-    return true;
+    return escape_.press(services_.clock.monotonicNow());
 }
 
 void LockSession::queue(DeferredSteps::Kind kind, KeyCode code) {
@@ -226,10 +219,6 @@ void LockSession::refuse(const QString& reason) {
 
 void LockSession::setStatusDetail(const QString& text) {
     assignNotifying(statusDetail_, text, this, &LockSession::statusDetailChanged);
-}
-
-void LockSession::setEscapeCount(qint64 value) {
-    assignNotifying(escapeCount_, value, this, &LockSession::escapeCountChanged);
 }
 
 } // namespace pulcro

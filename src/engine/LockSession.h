@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeferredSteps.h"
+#include "EscapeGesture.h"
 #include "platform/FnKeyMode.h"
 #include "platform/Inhibitors.h"
 #include "platform/InputEvent.h"
@@ -77,8 +78,7 @@ public:
     bool hasEventTap() const { return eventTap_ != nullptr; }
     bool isTapAttached() const { return tapAttached_; }
     bool hasHardwareRestoreTimer() const { return hardwareRestoreTimer_ != nullptr; }
-    qint64 escapeCount() const { return escapeCount_; }
-    double lastEscapeTime() const { return lastEscapeTime_; }
+    const EscapeGesture& escapeGesture() const { return escape_; }
 
     // One tick of the restore timer, or a light level reported a change (main thread).
     void restoreTick();
@@ -111,13 +111,10 @@ signals:
     void savedBrightnessChanged();
     void savedBacklightChanged();
     void hardwareRestoreTimerChanged();
-    void escapeCountChanged();
-    void lastEscapeTimeChanged();
 
 private:
     void setStatusDetail(const QString& text);
     void refuse(const QString& reason);
-    void setEscapeCount(qint64 value);
     void startRestoreTimer();
     void stopRestoreTimer();
     void takeInhibitors();
@@ -145,8 +142,7 @@ private:
     std::unique_ptr<RepeatingTimer> hardwareRestoreTimer_;
     InhibitorToken sleepInhibitor_ = 0;
     InhibitorToken powerKeysInhibitor_ = 0;
-    qint64 escapeCount_ = 0;
-    double lastEscapeTime_ = 0.0;
+    EscapeGesture escape_;
     DeferredSteps deferred_;
 };
 

@@ -1,9 +1,13 @@
 #include "UndetectableKeysCodec.h"
 
+#include "model/StoredKeyCodes.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace pulcro {
 
@@ -19,18 +23,26 @@ std::optional<KeyCodeSet> UndetectableKeysCodec::decode(const QByteArray& data) 
         const double d = v.toDouble();
         if (d != std::floor(d) || d < 0 || d > 65535)
             return std::nullopt;
-        keys.insert(static_cast<KeyCode>(d));
+        // A number no key is stored as names no key of any layout: it changes nothing.
+        if (const auto code = StoredKeyCodes::toKeyCode(static_cast<std::uint16_t>(d)))
+            keys.insert(*code);
     }
     return keys;
 }
 
 QByteArray UndetectableKeysCodec::encode(const KeyCodeSet& keys) {
+    std::vector<std::uint16_t> stored;
+    for (KeyCode k : keys.toVector()) {
+        if (const auto number = StoredKeyCodes::toStored(k))
+            stored.push_back(*number);
+    }
+    std::sort(stored.begin(), stored.end());
     QByteArray out("[");
     bool first = true;
-    for (KeyCode k : keys.toVector()) {
+    for (std::uint16_t n : stored) {
         if (!first)
             out += ',';
-        out += QByteArray::number(k);
+        out += QByteArray::number(n);
         first = false;
     }
     out += ']';

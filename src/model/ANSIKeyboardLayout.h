@@ -13,6 +13,7 @@ public:
     std::string displayName() const override { return displayName_; }
     std::string modelID() const override { return modelID_; }
     const std::vector<KeyboardRow>& rows() const override;
+    std::span<const MediaKey> mediaKeys() const override;
 
 private:
     std::string displayName_;

@@ -25,4 +25,12 @@ KeyCodeSet KeyboardLayout::topRowKeyCodes() const {
     return out;
 }
 
+KeyCode KeyboardLayout::keyForMediaCode(KeyCode mediaCode) const {
+    for (const MediaKey& m : mediaKeys()) {
+        if (m.mediaCode == mediaCode)
+            return m.key;
+    }
+    return kNoKeyCode;
+}
+
 } // namespace pulcro

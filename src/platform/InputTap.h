@@ -3,13 +3,12 @@
 #include "InputEvent.h"
 #include "model/KeyCodeSet.h"
 
-#include <cstdint>
 #include <memory>
 
 namespace pulcro {
 
 // A live interception of the session's input. While it exists and is attached and
-// enabled, every event of a masked type reaches the callback before any other program, and a
+// enabled, every event of its scope reaches the callback before any other program, and a
 // dropped event reaches no one. Destroying it gives the input back at once.
 class InputTap {
 public:
@@ -18,16 +17,16 @@ public:
     virtual void attach() = 0;
     // Stop delivering events; the tap still holds the input until destroyed.
     virtual void detach() = 0;
-    // Enable or re-enable filtering (after a tap-disabled event).
+    // Enable or re-enable filtering (after the tap lost its hold).
     virtual void setEnabled(bool enabled) = 0;
 };
 
 class InputTapService {
 public:
     virtual ~InputTapService() = default;
-    // A tap for the event types of mask, or nullptr when the process may not intercept input
+    // A tap for the events of scope, or nullptr when the process may not intercept input
     // (no permission, a grab held by someone else).
-    virtual std::unique_ptr<InputTap> createTap(std::uint64_t mask, InputFilterCallback callback,
+    virtual std::unique_ptr<InputTap> createTap(TapScope scope, InputFilterCallback callback,
                                                 void* userData) = 0;
     // Keys of the layout that this backend can never deliver (X11 cannot carry fn).
     virtual KeyCodeSet undeliverableKeys() const = 0;

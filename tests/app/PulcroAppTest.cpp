@@ -29,7 +29,7 @@ protected:
                                         std::make_unique<FixedSystemAppearance>(ColorScheme::dark));
     }
     void press(int code) {
-        sim->inject(event_type::keyDown, code);
+        sim->inject(InputEvent::key(code, true));
         sim->drainMainQueue();
     }
     int reviewRequests() const {
@@ -61,11 +61,12 @@ TEST_F(App, oneEngineSurvivesEveryRedraw) {
     QQuickWindow* window = app->mainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     app->blocker().lock();
-    for (int code : {0, 1, 2, 3, 5, 4, 38, 40, 37}) {
-        press(code);
-        window->resize(900 + code, 500 + code);
-        app->settings().writeText(settings::chassisColor, code % 2 ? "gold" : "midnight");
-        ASSERT_TRUE(waitUntil([&] { return window->width() == 900 + code; }));
+    const int home[] = {KEY_A, KEY_S, KEY_D, KEY_F, KEY_G, KEY_H, KEY_J, KEY_K, KEY_L};
+    for (int i = 0; i < 9; ++i) {
+        press(home[i]);
+        window->resize(900 + i, 500 + i);
+        app->settings().writeText(settings::chassisColor, i % 2 ? "gold" : "midnight");
+        ASSERT_TRUE(waitUntil([&] { return window->width() == 900 + i; }));
     }
     EXPECT_EQ(&app->blocker(), first);
     EXPECT_EQ(app->contentViewModel().blocker(), first);
@@ -92,7 +93,7 @@ TEST_F(App, completedCleaningsGoThroughTheReviewPolicyOncePerLock) {
     // An incomplete one is not counted.
     vm.resetProgress();
     vm.toggleLock();
-    press(0);
+    press(KEY_A);
     vm.toggleLock();
     EXPECT_EQ(app->settings().readInteger(settings::reviewCompletedCleanings), 2);
     // "Evaluar Pulcro" asks directly and leaves the counters alone.

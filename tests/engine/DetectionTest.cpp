@@ -11,9 +11,12 @@ namespace {
 using Calls = std::vector<std::string>;
 using Detection = EngineFixture;
 
-const KeyCodeSet kTopRow{53, 122, 120, 99, 118, 96, 97, 98, 100, 101, 109, 103, 111, 253};
-// F1..F12 as the media keys they perform (the auxiliary key type of each).
-const int kMediaTypes[] = {6, 5, 13, 14, 22, 21, 20, 16, 18, 7, 1, 0};
+const KeyCodeSet kTopRow{KEY_ESC, KEY_F1, KEY_F2, KEY_F3,  KEY_F4,  KEY_F5,  KEY_F6,
+                         KEY_F7,  KEY_F8, KEY_F9, KEY_F10, KEY_F11, KEY_F12, kTouchIdKeyCode};
+// F1..F12 as the media actions they send in media-key mode.
+const KeyCode kMediaKeys[] = {KEY_BRIGHTNESSDOWN, KEY_BRIGHTNESSUP, KEY_SCALE,        KEY_DASHBOARD,
+                              KEY_KBDILLUMDOWN,   KEY_KBDILLUMUP,   KEY_PREVIOUSSONG, KEY_PLAYPAUSE,
+                              KEY_NEXTSONG,       KEY_MUTE,         KEY_VOLUMEDOWN,   KEY_VOLUMEUP};
 
 KeyCodeSet decodeStored(const SettingsStore& s) {
     const auto data = s.readBytes(settings::undetectableKeys);
@@ -33,10 +36,20 @@ TEST_F(Detection, storedValueIsLoadedOrTheWholeTopRowIsHardwareOnly) {
     };
     const Row rows[] = {
         {"nothing stored", std::nullopt, std::nullopt, kTopRow, 64},
-        {"Touch ID only", QByteArray("[253]"), std::nullopt, {253}, 77},
+        {"Touch ID only", QByteArray("[253]"), std::nullopt, {kTouchIdKeyCode}, 77},
         {"empty array", QByteArray("[]"), std::nullopt, {}, 78},
-        {"three keys", QByteArray("[122,120,253]"), std::nullopt, {122, 120, 253}, 75},
-        {"largest code", QByteArray("[65535]"), std::nullopt, {65535}, 78},
+        {"three keys",
+         QByteArray("[122,120,253]"),
+         std::nullopt,
+         {KEY_F1, KEY_F2, kTouchIdKeyCode},
+         75},
+        // A number no key was ever stored as stands for no key: nothing is hardware-only.
+        {"largest code", QByteArray("[65535]"), std::nullopt, {}, 78},
+        {"an unknown number beside known ones",
+         QByteArray("[122,200]"),
+         std::nullopt,
+         {KEY_F1},
+         77},
         {"above 16 bits", QByteArray("[253,65536]"), std::nullopt, kTopRow, 64},
         {"negative", QByteArray("[-1]"), std::nullopt, kTopRow, 64},
         {"fraction", QByteArray("[1.5]"), std::nullopt, kTopRow, 64},
@@ -74,25 +87,30 @@ TEST_F(Detection, undecodableValueStaysStoredUntilAPassOverwritesIt) {
 TEST_F(Detection, passStoresTheTopRowKeysThatNeverArrived) {
     struct Row {
         const char* name;
-        std::vector<std::int64_t> keyDowns;
-        std::vector<int> mediaTypes;
+        std::vector<KeyCode> keyDowns;
+        std::vector<KeyCode> mediaKeys;
         KeyCodeSet stored;
         std::size_t required;
     };
     const Row rows[] = {
         {"escape and F1-F12 as key downs",
-         {53, 122, 120, 99, 118, 96, 97, 98, 100, 101, 109, 103, 111},
+         {KEY_ESC, KEY_F1, KEY_F2, KEY_F3, KEY_F4, KEY_F5, KEY_F6, KEY_F7, KEY_F8, KEY_F9, KEY_F10,
+          KEY_F11, KEY_F12},
          {},
-         {253},
+         {kTouchIdKeyCode},
          77},
         {"escape as key down, F1-F12 as media keys",
-         {53},
-         {kMediaTypes, kMediaTypes + 12},
-         {253},
+         {KEY_ESC},
+         {std::begin(kMediaKeys), std::end(kMediaKeys)},
+         {kTouchIdKeyCode},
          77},
         {"nothing arrives", {}, {}, kTopRow, 64},
-        {"keys outside the top row are not detected", {0, 1, 49}, {}, kTopRow, 64},
-        {"brightness keys only", {}, {6, 5}, kTopRow - KeyCodeSet{122, 120}, 66},
+        {"keys outside the top row are not detected", {KEY_A, KEY_S, KEY_SPACE}, {}, kTopRow, 64},
+        {"brightness keys only",
+         {},
+         {KEY_BRIGHTNESSDOWN, KEY_BRIGHTNESSUP},
+         kTopRow - KeyCodeSet{KEY_F1, KEY_F2},
+         66},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -103,11 +121,11 @@ TEST_F(Detection, passStoresTheTopRowKeysThatNeverArrived) {
         e.lock();
         e.startDetection();
         for (auto k : row.keyDowns) {
-            p.inject(event_type::keyDown, k);
+            p.inject(InputEvent::key(k, true));
             p.drainMainQueue();
         }
-        for (int t : row.mediaTypes) {
-            p.inject(event_type::systemDefined, 0, mediaKeyDown(t));
+        for (KeyCode m : row.mediaKeys) {
+            p.inject(InputEvent::mediaKey(m, true));
             p.drainMainQueue();
         }
         EXPECT_TRUE(e.isDetecting());
@@ -126,7 +144,8 @@ TEST_F(Detection, passStoresTheTopRowKeysThatNeverArrived) {
 TEST_F(Detection, storedFormIsACompactJsonArrayOfTheCodes) {
     auto& e = makeLocked();
     e.startDetection();
-    for (auto k : {53, 99, 118, 96, 97, 98, 100, 101, 109, 103, 111})
+    for (KeyCode k : {KEY_ESC, KEY_F3, KEY_F4, KEY_F5, KEY_F6, KEY_F7, KEY_F8, KEY_F9, KEY_F10,
+                      KEY_F11, KEY_F12})
         press(k);
     e.stopDetection();
     const QByteArray stored = settings->readBytes(settings::undetectableKeys).value_or("");
@@ -134,10 +153,11 @@ TEST_F(Detection, storedFormIsACompactJsonArrayOfTheCodes) {
     EXPECT_FALSE(stored.contains('\n'));
     const QJsonDocument doc = QJsonDocument::fromJson(stored);
     ASSERT_TRUE(doc.isArray());
-    KeyCodeSet codes;
+    // F1, F2 and the Touch ID key, in the numbering the file has always had.
+    std::vector<int> codes;
     for (const auto& v : doc.array())
-        codes.insert(static_cast<KeyCode>(v.toInt()));
-    EXPECT_EQ(codes, (KeyCodeSet{122, 120, 253}));
+        codes.push_back(v.toInt());
+    EXPECT_EQ(codes, (std::vector<int>{120, 122, 253}));
     EXPECT_EQ(doc.array().size(), 3);
 }
 
@@ -146,7 +166,7 @@ TEST_F(Detection, everyTopRowKeyArrivingEndsThePassByItself) {
     e.startDetection();
     for (KeyCode k : kTopRow.toVector()) {
         EXPECT_TRUE(e.isDetecting());
-        press(k); // 253 is the power button, delivered while logind ignores it
+        press(k); // the power button too, delivered while logind ignores it
     }
     EXPECT_FALSE(e.isDetecting());
     EXPECT_TRUE(e.undetectableKeys().empty());
@@ -165,7 +185,7 @@ TEST_F(Detection, thePowerKeyCountsOnlyWhileTheSystemIgnoresIt) {
     };
     const Row rows[] = {
         {"held", true, {}},
-        {"refused", false, {253}},
+        {"refused", false, {kTouchIdKeyCode}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -177,15 +197,15 @@ TEST_F(Detection, thePowerKeyCountsOnlyWhileTheSystemIgnoresIt) {
         e.lock();
         e.startDetection();
         for (KeyCode k : kTopRow.toVector()) {
-            p.inject(event_type::keyDown, k);
+            p.inject(InputEvent::key(k, true));
             p.drainMainQueue();
         }
-        EXPECT_EQ(e.detectionDetected().contains(253), row.powerKeysBlocked);
-        EXPECT_EQ(e.cleanedKeys().contains(253), row.powerKeysBlocked);
+        EXPECT_EQ(e.detectionDetected().contains(kTouchIdKeyCode), row.powerKeysBlocked);
+        EXPECT_EQ(e.cleanedKeys().contains(kTouchIdKeyCode), row.powerKeysBlocked);
         EXPECT_EQ(e.detectionDetected().size(), row.powerKeysBlocked ? 14u : 13u);
         e.stopDetection();
         EXPECT_EQ(decodeStored(s), row.storedAfterTheWholeRow);
-        EXPECT_EQ(e.isHardwareOnly(253), !row.powerKeysBlocked);
+        EXPECT_EQ(e.isHardwareOnly(kTouchIdKeyCode), !row.powerKeysBlocked);
     }
 }
 
@@ -203,21 +223,21 @@ TEST_F(Detection, startWhileRunningAndStopWithoutAPassChangeNothing) {
 
     e.lock();
     e.startDetection();
-    press(53);
+    press(KEY_ESC);
     platform.clearCalls();
     notified = 0;
     e.startDetection();
     EXPECT_TRUE(callsMatching({"fn."}).empty());
-    EXPECT_EQ(e.detectionDetected(), (KeyCodeSet{53}));
+    EXPECT_EQ(e.detectionDetected(), (KeyCodeSet{KEY_ESC}));
     EXPECT_EQ(notified, 0);
 }
 
 TEST_F(Detection, nextPassStartsFromAnEmptyDetectedSet) {
     auto& e = makeLocked();
     e.startDetection();
-    press(53);
+    press(KEY_ESC);
     e.stopDetection();
-    EXPECT_EQ(e.detectionDetected(), (KeyCodeSet{53}));
+    EXPECT_EQ(e.detectionDetected(), (KeyCodeSet{KEY_ESC}));
     e.startDetection();
     EXPECT_TRUE(e.detectionDetected().empty());
 }
@@ -269,13 +289,13 @@ TEST_F(Detection, escapePressedThreeTimesEndsTheLockButNotThePass) {
     auto& e = makeLocked();
     e.startDetection();
     for (int i = 0; i < 3; ++i)
-        press(53);
+        press(KEY_ESC);
     EXPECT_FALSE(e.isLocked());
     EXPECT_TRUE(e.isDetecting());
-    EXPECT_EQ(e.detectionDetected(), (KeyCodeSet{53}));
+    EXPECT_EQ(e.detectionDetected(), (KeyCodeSet{KEY_ESC}));
     // Without the lock nothing reaches the pass any more.
-    press(122);
-    EXPECT_EQ(e.detectionDetected(), (KeyCodeSet{53}));
+    press(KEY_F1);
+    EXPECT_EQ(e.detectionDetected(), (KeyCodeSet{KEY_ESC}));
 }
 
 } // namespace

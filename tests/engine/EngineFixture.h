@@ -42,18 +42,12 @@ protected:
     }
 
     // A key down delivered through the tap, followed by the main loop running its steps.
-    FilterResult press(std::int64_t keyCode) {
-        const FilterResult r = platform.inject(event_type::keyDown, keyCode);
+    FilterResult press(KeyCode code) { return inject(InputEvent::key(code, true)); }
+    FilterResult inject(const InputEvent& event) {
+        const FilterResult r = platform.inject(event);
         platform.drainMainQueue();
         return r;
     }
-    FilterResult inject(std::uint32_t type, std::int64_t keyCode = 0, std::int64_t data1 = 0) {
-        const FilterResult r = platform.inject(type, keyCode, data1);
-        platform.drainMainQueue();
-        return r;
-    }
-    static std::int64_t mediaKeyDown(int keyType) { return (keyType << 16) | (0x0A << 8); }
-    static std::int64_t mediaKeyUp(int keyType) { return (keyType << 16) | (0x0B << 8); }
 
     // Calls recorded since the last clearCalls(), keeping only those starting with one of prefixes.
     std::vector<std::string> callsMatching(std::initializer_list<std::string> prefixes) const {

@@ -1,6 +1,6 @@
 #include "engine/EventFilter.h"
 #include "EngineFixture.h"
-#include "engine/MediaKeyTable.h"
+#include "RecordingFilter.h"
 
 #include <algorithm>
 #include <atomic>
@@ -60,52 +60,44 @@ constexpr auto D = FilterResult::drop;
 TEST_F(Filter, decisionTable) {
     // builtInOnly: the tap sees the built-in pad's pointer events alone (mice are never taken).
     struct Row {
-        std::uint32_t type;
+        InputEvent event;
         bool externalMouse;
         FilterResult result;
         bool touches;
         bool builtInOnly = false;
     };
+    const auto button = InputEvent::pointerButton;
+    constexpr auto left = PointerButton::left;
+    constexpr auto right = PointerButton::right;
+    constexpr auto other = PointerButton::other;
     const Row rows[] = {
-        {event_type::leftMouseDown, false, P, true},
-        {event_type::leftMouseUp, false, P, true},
-        {event_type::rightMouseDown, false, D, true},
-        {event_type::rightMouseUp, false, D, true},
-        {event_type::mouseMoved, false, D, true},
-        {event_type::leftMouseDragged, false, D, true},
-        {event_type::rightMouseDragged, false, D, true},
-        {event_type::scrollWheel, false, D, true},
-        {event_type::otherMouseDown, false, D, true},
-        {event_type::otherMouseUp, false, D, true},
-        {event_type::otherMouseDragged, false, D, true},
-        {event_type::mouseMoved, true, P, true},
-        {event_type::scrollWheel, true, P, true},
-        {event_type::rightMouseDown, true, P, true},
+        {button(left, true), false, P, true},
+        {button(left, false), false, P, true},
+        {button(right, true), false, D, true},
+        {button(right, false), false, D, true},
+        {button(other, true), false, D, true},
+        {button(other, false), false, D, true},
+        {InputEvent::motion(), false, D, true},
+        {InputEvent::scroll(), false, D, true},
+        {InputEvent::motion(), true, P, true},
+        {InputEvent::scroll(), true, P, true},
+        {button(right, true), true, P, true},
         // The pad stays blocked (left clicks pass) whether or not a mouse is attached.
-        {event_type::leftMouseDown, true, P, true, true},
-        {event_type::leftMouseUp, true, P, true, true},
-        {event_type::mouseMoved, true, D, true, true},
-        {event_type::leftMouseDragged, true, D, true, true},
-        {event_type::scrollWheel, true, D, true, true},
-        {event_type::rightMouseDown, true, D, true, true},
-        {event_type::otherMouseUp, true, D, true, true},
-        {event_type::mouseMoved, false, D, true, true},
-        {event_type::leftMouseDown, false, P, true, true},
-        {event_type::keyUp, false, D, false},
-        {0, false, D, false},
-        {8, false, D, false},
-        {9, false, D, false},
-        {13, false, D, false},
-        {15, false, D, false},
-        {21, false, D, false},
-        {23, false, D, false},
-        {24, false, D, false},
-        {28, false, D, false},
-        {1000, false, D, false},
+        {button(left, true), true, P, true, true},
+        {button(left, false), true, P, true, true},
+        {InputEvent::motion(), true, D, true, true},
+        {InputEvent::scroll(), true, D, true, true},
+        {button(right, true), true, D, true, true},
+        {button(other, false), true, D, true, true},
+        {InputEvent::motion(), false, D, true, true},
+        {button(left, true), false, P, true, true},
+        {InputEvent::key(KEY_A, false), false, D, false},
+        {InputEvent::mediaKey(KEY_MUTE, false), false, D, false},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(::testing::Message() << "type " << row.type << " mouse " << row.externalMouse
-                                          << " built-in only " << row.builtInOnly);
+        SCOPED_TRACE(::testing::Message()
+                     << ::testing::PrintToString(row.event) << " mouse " << row.externalMouse
+                     << " built-in only " << row.builtInOnly);
         SimulatedPlatform p;
         p.builtInPointerOnly = row.builtInOnly;
         if (row.externalMouse)
@@ -114,7 +106,7 @@ TEST_F(Filter, decisionTable) {
         e.lock();
         // The views still learn that a mouse is attached.
         ASSERT_EQ(e.hasExternalMouse(), row.externalMouse);
-        EXPECT_EQ(p.inject(row.type), row.result);
+        EXPECT_EQ(p.inject(row.event), row.result);
         p.drainMainQueue();
         EXPECT_EQ(e.trackpadTouched(), row.touches);
         EXPECT_TRUE(e.cleanedKeys().empty());
@@ -127,17 +119,25 @@ TEST_F(Filter, whatTheTapSeesIsReadAtLockTime) {
     e.lock();
     // Flipping the service while locked changes nothing for the running tap.
     platform.builtInPointerOnly = true;
-    EXPECT_EQ(inject(event_type::mouseMoved), P);
+    EXPECT_EQ(inject(InputEvent::motion()), P);
     e.unlock();
     e.lock();
-    EXPECT_EQ(inject(event_type::mouseMoved), D);
+    EXPECT_EQ(inject(InputEvent::motion()), D);
     EXPECT_TRUE(e.hasExternalMouse());
 }
 
 TEST_F(Filter, passesEverythingWhenUnlockedOrWithoutEngine) {
     auto& e = make();
-    for (std::uint32_t type : {1u, 5u, 10u, 11u, 12u, 14u, 22u}) {
-        InputEvent ev{type, 0, 0, true};
+    const InputEvent events[] = {
+        InputEvent::pointerButton(PointerButton::left, true),
+        InputEvent::motion(),
+        InputEvent::key(KEY_A, true),
+        InputEvent::key(KEY_A, false),
+        InputEvent::modifier(KEY_LEFTSHIFT),
+        InputEvent::mediaKey(KEY_MUTE, true),
+        InputEvent::scroll(),
+    };
+    for (const InputEvent& ev : events) {
         EXPECT_EQ(keyboardEventFilter(ev, EngineProbe(e).filterUserData()), P);
         EXPECT_EQ(keyboardEventFilter(ev, nullptr), P);
     }
@@ -146,12 +146,11 @@ TEST_F(Filter, passesEverythingWhenUnlockedOrWithoutEngine) {
     EXPECT_FALSE(e.trackpadTouched());
 }
 
-TEST_F(Filter, tapReleasedEventsReenableTheTapAndPass) {
+TEST_F(Filter, aTapThatLostItsHoldIsEnabledAgainAndTheEventPasses) {
     makeLocked();
-    for (std::uint32_t type :
-         {event_type::tapReleasedAfterStall, event_type::tapReleasedBySystem}) {
+    for (TapLoss why : {TapLoss::afterStall, TapLoss::takenBySystem}) {
         platform.clearCalls();
-        EXPECT_EQ(inject(type), P);
+        EXPECT_EQ(inject(InputEvent::tapLost(why)), P);
         EXPECT_EQ(platform.calls(), (std::vector<std::string>{"tap.enable 1"}));
     }
 }
@@ -161,7 +160,7 @@ TEST_F(Filter, tapReleasedEventsReenableTheTapAndPass) {
 TEST_F(Filter, aTapThatEndedEndsTheLockAndGivesBackWhatTheLockChanged) {
     platform.fnState = false;
     auto& e = makeLocked();
-    EXPECT_EQ(platform.inject(event_type::tapEnded), P);
+    EXPECT_EQ(platform.inject(InputEvent::tapLost(TapLoss::ended)), P);
     EXPECT_TRUE(e.isLocked()) << "the unlock waits for the main loop, as every step of the filter";
     platform.drainMainQueue();
     EXPECT_FALSE(e.isLocked());
@@ -172,7 +171,7 @@ TEST_F(Filter, aTapThatEndedEndsTheLockAndGivesBackWhatTheLockChanged) {
     // Heard again after the lock is over (a second report, a tap ended while unlocked), it
     // changes nothing.
     platform.clearCalls();
-    EXPECT_EQ(inject(event_type::tapEnded), P);
+    EXPECT_EQ(inject(InputEvent::tapLost(TapLoss::ended)), P);
     EXPECT_FALSE(e.isLocked());
     EXPECT_TRUE(platform.calls().empty());
 }
@@ -180,29 +179,25 @@ TEST_F(Filter, aTapThatEndedEndsTheLockAndGivesBackWhatTheLockChanged) {
 TEST_F(Filter, keyKindsMarkAndClickAsTheyShould) {
     struct Row {
         const char* name;
-        std::uint32_t type;
-        std::int64_t keyCode;
-        std::int64_t data1;
+        InputEvent event;
         KeyCodeSet cleaned;
         int clicks;
     };
     const Row rows[] = {
-        {"letter", event_type::keyDown, 0, 0, {0}, 1},
-        {"key up", event_type::keyUp, 0, 0, {}, 0},
-        {"caps lock as flags changed", event_type::flagsChanged, 57, 0, {57}, 0},
-        {"shift as flags changed", event_type::flagsChanged, 56, 0, {56}, 0},
-        {"outside the layout", event_type::keyDown, 10, 0, {}, 1},
-        {"play (16)", event_type::systemDefined, 0, mediaKeyDown(16), {100}, 1},
-        {"play (17)", event_type::systemDefined, 0, mediaKeyDown(17), {100}, 1},
-        {"volume up", event_type::systemDefined, 0, mediaKeyDown(0), {111}, 1},
-        {"media key up", event_type::systemDefined, 0, mediaKeyUp(16), {}, 0},
-        {"unknown media type", event_type::systemDefined, 0, mediaKeyDown(30), {}, 0},
-        {"high bits ignored",
-         event_type::systemDefined,
-         0,
-         (std::int64_t{1} << 40) | mediaKeyDown(7),
-         {109},
-         1},
+        {"letter", InputEvent::key(KEY_A, true), {KEY_A}, 1},
+        {"letter repeating", InputEvent::key(KEY_A, true, true), {KEY_A}, 1},
+        {"key up", InputEvent::key(KEY_A, false), {}, 0},
+        {"caps lock as a modifier change", InputEvent::modifier(KEY_CAPSLOCK), {KEY_CAPSLOCK}, 0},
+        {"shift as a modifier change", InputEvent::modifier(KEY_LEFTSHIFT), {KEY_LEFTSHIFT}, 0},
+        {"fn as a modifier change", InputEvent::modifier(KEY_FN), {kFnKeyCode}, 0},
+        {"outside the layout", InputEvent::key(KEY_102ND, true), {}, 1},
+        {"play", InputEvent::mediaKey(KEY_PLAYPAUSE, true), {KEY_F8}, 1},
+        {"play on a CD key", InputEvent::mediaKey(KEY_PLAYCD, true), {KEY_F8}, 1},
+        {"pause on a CD key", InputEvent::mediaKey(KEY_PAUSECD, true), {KEY_F8}, 1},
+        {"volume up", InputEvent::mediaKey(KEY_VOLUMEUP, true), {KEY_F12}, 1},
+        {"brightness down", InputEvent::mediaKey(KEY_BRIGHTNESSDOWN, true), {KEY_F1}, 1},
+        {"media key up", InputEvent::mediaKey(KEY_PLAYPAUSE, false), {}, 0},
+        {"a media action no top-row key sends", InputEvent::mediaKey(KEY_MICMUTE, true), {}, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -211,33 +206,31 @@ TEST_F(Filter, keyKindsMarkAndClickAsTheyShould) {
         settings->writeBool(settings::keySoundEnabled, true);
         KeyboardBlocker e(p, *settings);
         e.lock();
-        EXPECT_EQ(p.inject(row.type, row.keyCode, row.data1), D);
+        EXPECT_EQ(p.inject(row.event), D);
         p.drainMainQueue();
         EXPECT_EQ(e.cleanedKeys(), row.cleaned);
         EXPECT_EQ(p.playCount("/snd/click.mp3"), row.clicks);
     }
 }
 
-TEST_F(Filter, systemEventThatCannotBeDescribedIsDroppedWithoutEffect) {
-    auto& e = makeLocked();
-    EXPECT_EQ(platform.inject(event_type::systemDefined, 0, mediaKeyDown(16), false), D);
-    platform.drainMainQueue();
-    EXPECT_TRUE(e.cleanedKeys().empty());
-}
-
 TEST_F(Filter, stepsRunAfterTheFilterReturnsInTheOrderQueued) {
     auto& e = makeLocked();
-    platform.now = 10.0;
-    EXPECT_EQ(platform.inject(event_type::keyDown, 53), D);
-    EXPECT_EQ(platform.inject(event_type::keyDown, 53), D);
-    EXPECT_EQ(platform.inject(event_type::keyDown, 53), D); // queues the unlock
-    EXPECT_EQ(platform.inject(event_type::keyDown, 0), D);  // queued after the unlock
+    const InputEvent escape = InputEvent::key(KEY_ESC, true);
+    EXPECT_EQ(platform.inject(escape), D);
+    EXPECT_EQ(platform.inject(escape), D);
+    EXPECT_EQ(platform.inject(escape), D);                       // queues the unlock
+    EXPECT_EQ(platform.inject(InputEvent::key(KEY_A, true)), D); // queued after the unlock
     EXPECT_TRUE(e.cleanedKeys().empty());
     EXPECT_TRUE(e.isLocked());
     platform.drainMainQueue();
     EXPECT_FALSE(e.isLocked());
     // Steps queued behind the unlock still mark their keys.
-    EXPECT_EQ(e.cleanedKeys(), (KeyCodeSet{53, 0}));
+    EXPECT_EQ(e.cleanedKeys(), (KeyCodeSet{KEY_ESC, KEY_A}));
+}
+
+std::chrono::steady_clock::duration seconds(double s) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(s));
 }
 
 TEST_F(Filter, escapeGesture) {
@@ -245,7 +238,7 @@ TEST_F(Filter, escapeGesture) {
         const char* name;
         std::vector<double> gaps; // seconds before each Escape press after the first
         bool unlocked;
-        qint64 countAfter;
+        int countAfter;
     };
     const Row rows[] = {
         {"three quick presses", {0.5, 0.5}, true, 0},
@@ -260,30 +253,60 @@ TEST_F(Filter, escapeGesture) {
         SimulatedPlatform p;
         KeyboardBlocker e(p, *settings);
         e.lock();
-        p.now = 500.0;
-        p.inject(event_type::keyDown, 53);
+        p.monotonic += seconds(500.0);
+        p.inject(InputEvent::key(KEY_ESC, true));
         for (double gap : row.gaps) {
-            p.now += gap;
-            p.inject(event_type::keyDown, 53);
+            p.monotonic += seconds(gap);
+            p.inject(InputEvent::key(KEY_ESC, true, gap < 0.1));
         }
         p.drainMainQueue();
         EXPECT_EQ(e.isLocked(), !row.unlocked);
         EXPECT_EQ(EngineProbe(e).escapeCount(), row.countAfter);
-        EXPECT_DOUBLE_EQ(EngineProbe(e).lastEscapeTime(), p.now);
-        EXPECT_TRUE(e.cleanedKeys().contains(53));
+        EXPECT_EQ(EngineProbe(e).lastEscapeTime(), p.monotonic);
+        EXPECT_TRUE(e.cleanedKeys().contains(KEY_ESC));
+    }
+}
+
+// The gesture is timed on the monotonic clock: a wall clock set back between presses (a time
+// sync, the user changing the date) neither makes slow presses count as quick nor quick ones as
+// slow.
+TEST_F(Filter, theEscapeWindowIgnoresTheWallClock) {
+    struct Row {
+        const char* name;
+        double wallStep;     // the wall clock moves this much between presses
+        double monotonicGap; // while this much time really passes
+        bool unlocked;
+    };
+    const Row rows[] = {
+        {"slow presses while the wall clock steps back", -3600.0, 3.0, false},
+        {"quick presses while the wall clock jumps ahead", 3600.0, 0.5, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SimulatedPlatform p;
+        KeyboardBlocker e(p, *settings);
+        e.lock();
+        for (int i = 0; i < 3; ++i) {
+            p.wall += std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::duration<double>(row.wallStep));
+            p.monotonic += seconds(row.monotonicGap);
+            p.inject(InputEvent::key(KEY_ESC, true));
+        }
+        p.drainMainQueue();
+        EXPECT_EQ(e.isLocked(), !row.unlocked);
     }
 }
 
 TEST_F(Filter, firstEscapeOfALockAlwaysCountsAsOne) {
     auto& e = makeLocked();
-    platform.now = 100.0;
-    press(53);
-    press(53);
+    press(KEY_ESC);
+    press(KEY_ESC);
     e.unlock();
     e.lock();
     EXPECT_EQ(EngineProbe(e).escapeCount(), 0);
-    platform.now = 100.5;
-    press(53);
+    EXPECT_FALSE(EngineProbe(e).lastEscapeTime());
+    platform.monotonic += seconds(0.5);
+    press(KEY_ESC);
     EXPECT_EQ(EngineProbe(e).escapeCount(), 1);
     EXPECT_TRUE(e.isLocked());
 }
@@ -306,28 +329,28 @@ TEST_F(Filter, completionPlaysOnceOnThePressThatCompletes) {
         const auto required = e.requiredKeys().toVector();
         ASSERT_EQ(required.size(), 64u);
         for (std::size_t i = 0; i + 1 < required.size(); ++i) {
-            p.inject(event_type::keyDown, required[i]);
+            p.inject(InputEvent::key(required[i], true));
             p.drainMainQueue();
         }
         EXPECT_EQ(p.playCount("/snd/level-up.m4a"), 0);
         EXPECT_LT(e.progress(), 1.0);
-        p.inject(event_type::keyDown, required.back());
+        p.inject(InputEvent::key(required.back(), true));
         p.drainMainQueue();
         EXPECT_DOUBLE_EQ(e.progress(), 1.0);
         EXPECT_EQ(p.playCount("/snd/level-up.m4a"), 1);
         // Already complete: further presses (required or not) play no completion.
-        p.inject(event_type::keyDown, required.front());
-        p.inject(event_type::keyDown, 122); // F1, hardware-only by default
+        p.inject(InputEvent::key(required.front(), true));
+        p.inject(InputEvent::key(KEY_F1, true)); // hardware-only by default
         p.drainMainQueue();
         EXPECT_EQ(p.playCount("/snd/level-up.m4a"), 1);
         EXPECT_EQ(p.playCount("/snd/keyboard-click.mp3"), row.clicksExpected);
-        EXPECT_TRUE(e.cleanedKeys().contains(122));
+        EXPECT_TRUE(e.cleanedKeys().contains(KEY_F1));
         EXPECT_EQ(e.cleanedRequiredCount(), 64);
 
         // After a reset the cleaning can be completed anew.
         e.resetProgress();
         for (KeyCode k : required)
-            p.inject(event_type::keyDown, k);
+            p.inject(InputEvent::key(k, true));
         p.drainMainQueue();
         EXPECT_EQ(p.playCount("/snd/level-up.m4a"), 2);
     }
@@ -335,57 +358,23 @@ TEST_F(Filter, completionPlaysOnceOnThePressThatCompletes) {
 
 TEST_F(Filter, detectionStepIsQueuedOnlyForTopRowKeysWhileDetecting) {
     auto& e = makeLocked();
-    press(122);
+    press(KEY_F1);
     EXPECT_TRUE(e.detectionDetected().empty());
     e.startDetection();
-    press(122);
-    press(0);
-    inject(event_type::systemDefined, 0, mediaKeyDown(7)); // F10 as a media key
-    EXPECT_EQ(e.detectionDetected(), (KeyCodeSet{122, 109}));
-    EXPECT_TRUE(e.cleanedKeys().contains(0));
-}
-
-TEST(EventMasks, theLockMasksAndThePointerTypesAreTheEngineNumbering) {
-    EXPECT_EQ(kKeyboardEventMask, 0x5C00u);
-    EXPECT_EQ(kKeyboardAndPointerEventMask, 0x0E405CFEu);
-    EXPECT_FALSE(maskHasPointerTypes(kKeyboardEventMask));
-    EXPECT_TRUE(maskHasPointerTypes(kKeyboardAndPointerEventMask));
-    const std::uint32_t pointer[] = {1, 2, 3, 4, 5, 6, 7, 22, 25, 26, 27};
-    for (std::uint32_t type = 0; type < 64; ++type) {
-        SCOPED_TRACE(type);
-        const bool expected =
-            std::find(std::begin(pointer), std::end(pointer), type) != std::end(pointer);
-        EXPECT_EQ(isPointerType(type), expected);
-    }
-    EXPECT_FALSE(isPointerType(event_type::tapReleasedAfterStall));
-    EXPECT_EQ(media_key::data(16, true), (16 << 16) | 0x0A00);
-    EXPECT_EQ(media_key::data(0, false), 0x0B00);
-}
-
-TEST_F(Filter, mediaKeyTableMapsThirteenTypes) {
-    const std::pair<int, KeyCode> table[] = {{6, 122}, {5, 120}, {13, 99},  {14, 118}, {22, 96},
-                                             {21, 97}, {20, 98}, {16, 100}, {17, 100}, {18, 101},
-                                             {7, 109}, {1, 103}, {0, 111}};
-    int mapped = 0;
-    for (int type = -1; type < 64; ++type) {
-        if (MediaKeyTable::keyCodeFor(type))
-            ++mapped;
-    }
-    EXPECT_EQ(mapped, 13);
-    for (auto [type, code] : table)
-        EXPECT_EQ(MediaKeyTable::keyCodeFor(type), code) << type;
+    press(KEY_F1);
+    press(KEY_A);
+    inject(InputEvent::mediaKey(KEY_MUTE, true)); // F10 as a media key
+    EXPECT_EQ(e.detectionDetected(), (KeyCodeSet{KEY_F1, KEY_F10}));
+    EXPECT_TRUE(e.cleanedKeys().contains(KEY_A));
 }
 
 TEST_F(Filter, filterAllocatesNothing) {
     auto& e = makeLocked();
     e.setKeySoundEnabled(true);
     const InputEvent events[] = {
-        {event_type::keyDown, 0, 0, true},
-        {event_type::keyDown, 53, 0, true},
-        {event_type::keyUp, 0, 0, true},
-        {event_type::flagsChanged, 56, 0, true},
-        {event_type::mouseMoved, 0, 0, true},
-        {event_type::systemDefined, 0, mediaKeyDown(16), true},
+        InputEvent::key(KEY_A, true),  InputEvent::key(KEY_ESC, true),
+        InputEvent::key(KEY_A, false), InputEvent::modifier(KEY_LEFTSHIFT),
+        InputEvent::motion(),          InputEvent::mediaKey(KEY_PLAYPAUSE, true),
     };
     const long before = gAllocations.load();
     for (int i = 0; i < 500; ++i) {

@@ -132,8 +132,8 @@ TEST_F(Lock, equalAssignmentsAreSilentAndReinsertingACleanedKeyNotifies) {
     EXPECT_EQ(block, 1);
 
     e.lock();
-    press(0);
-    press(0);
+    press(KEY_A);
+    press(KEY_A);
     EXPECT_EQ(cleaned, 2);
 }
 
@@ -141,11 +141,11 @@ TEST_F(Lock, lockRunsItsStepsInOrder) {
     auto& e = make();
     platform.clearCalls();
     e.lock();
-    EXPECT_EQ(
-        platform.calls(),
-        (Calls{"activate", "trust prompt", "pointing.list", "fn.read", "fn.write 1", "caps.read",
-               "brightness.read", "backlight.read", "timer.start 0.04", "inhibit.take sleep",
-               "inhibit.take powerKeys", "tap.create 0xe405cfe", "tap.attach", "tap.enable 1"}));
+    EXPECT_EQ(platform.calls(),
+              (Calls{"activate", "trust prompt", "pointing.list", "fn.read", "fn.write 1",
+                     "caps.read", "brightness.read", "backlight.read", "timer.start 0.04",
+                     "inhibit.take sleep", "inhibit.take powerKeys", "tap.create keyboard+pointer",
+                     "tap.attach", "tap.enable 1"}));
     EXPECT_TRUE(e.isLocked());
     EXPECT_TRUE(EngineProbe(e).hasEventTap());
     EXPECT_TRUE(EngineProbe(e).isTapAttached());
@@ -153,17 +153,19 @@ TEST_F(Lock, lockRunsItsStepsInOrder) {
     EXPECT_EQ(e.statusDetail(), "Teclado y trackpad bloqueados.");
 }
 
-TEST_F(Lock, keyboardOnlyLockSkipsTheDeviceCheckAndUsesTheKeyboardMask) {
+TEST_F(Lock, keyboardOnlyLockSkipsTheDeviceCheckAndTapsTheKeyboardAlone) {
     platform.devices = {{false, "Mouse"}};
     auto& e = make();
     e.setBlockTrackpad(false);
     e.lock();
-    EXPECT_EQ(platform.lastTapMask(), 0x5C00u);
+    EXPECT_EQ(platform.lastTapScope(), TapScope::keyboard);
     EXPECT_EQ(e.statusDetail(), "Teclado bloqueado.");
     EXPECT_FALSE(e.hasExternalMouse());
     EXPECT_TRUE(callsMatching({"pointing"}).empty());
-    // Pointer events are not in the mask, so the tap never sees them.
-    EXPECT_FALSE(maskHasPointerTypes(platform.lastTapMask()));
+    // Pointer events are outside the tap's scope: they reach the desktop and touch nothing.
+    EXPECT_EQ(inject(InputEvent::motion()), FilterResult::pass);
+    EXPECT_EQ(inject(InputEvent::pointerButton(PointerButton::right, true)), FilterResult::pass);
+    EXPECT_FALSE(e.trackpadTouched());
 }
 
 TEST_F(Lock, lockWithoutPermissionChangesOnlyPermissionAndStatus) {
@@ -347,21 +349,21 @@ TEST_F(Lock, changingTrackpadBlockingWhileLockedAppliesToTheNextLock) {
     auto& e = makeLocked(true);
     e.setBlockTrackpad(false);
     EXPECT_TRUE(platform.calls().empty());
-    EXPECT_EQ(platform.lastTapMask(), kKeyboardAndPointerEventMask);
+    EXPECT_EQ(platform.lastTapScope(), TapScope::keyboardAndPointer);
     EXPECT_EQ(e.statusDetail(), "Teclado y trackpad bloqueados.");
     e.unlock();
     e.lock();
-    EXPECT_EQ(platform.lastTapMask(), kKeyboardEventMask);
+    EXPECT_EQ(platform.lastTapScope(), TapScope::keyboard);
 }
 
 TEST_F(Lock, progressAccumulatesOverLocksUntilAViewResetsIt) {
     auto& e = makeLocked();
-    press(0);
-    inject(event_type::mouseMoved);
+    press(KEY_A);
+    inject(InputEvent::motion());
     e.unlock();
     e.lock();
-    press(1);
-    EXPECT_EQ(e.cleanedKeys(), (KeyCodeSet{0, 1}));
+    press(KEY_S);
+    EXPECT_EQ(e.cleanedKeys(), (KeyCodeSet{KEY_A, KEY_S}));
     EXPECT_TRUE(e.trackpadTouched());
     e.resetProgress();
     EXPECT_TRUE(e.cleanedKeys().empty());
@@ -369,12 +371,12 @@ TEST_F(Lock, progressAccumulatesOverLocksUntilAViewResetsIt) {
 }
 
 TEST_F(Lock, undeliverableKeysAreNeverRequired) {
-    platform.undeliverable = {63, 400}; // fn, and a code outside the layout
+    platform.undeliverable = {kFnKeyCode, KEY_F20}; // fn, and a key outside the layout
     auto& e = make();
     EXPECT_EQ(e.requiredKeys().size(), 63u);
-    EXPECT_FALSE(e.requiredKeys().contains(63));
-    EXPECT_EQ(e.undeliverableKeys(), (KeyCodeSet{63}));
-    EXPECT_TRUE(e.isHardwareOnly(63));
+    EXPECT_FALSE(e.requiredKeys().contains(kFnKeyCode));
+    EXPECT_EQ(e.undeliverableKeys(), (KeyCodeSet{kFnKeyCode}));
+    EXPECT_TRUE(e.isHardwareOnly(kFnKeyCode));
 }
 
 TEST_F(Lock, destructionEndsTheLockAndRemovesTheWatchers) {

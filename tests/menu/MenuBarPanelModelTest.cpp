@@ -376,7 +376,7 @@ TEST_F(MenuBarPanelModelTest, notifiesForEveryObservedValue) {
     EXPECT_TRUE(bumps([&] { engine->setKeySoundEnabled(true); }));
     EXPECT_TRUE(bumps([&] { engine->setSelectedKeySound(KeySound::metalClick); }));
     EXPECT_TRUE(bumps([&] { engine->setKeySoundVolume(0.8); }));
-    EXPECT_TRUE(bumps([&] { engine->setCleanedKeys(KeyCodeSet{0}); }));
+    EXPECT_TRUE(bumps([&] { engine->setCleanedKeys(KeyCodeSet{KEY_A}); }));
     EXPECT_TRUE(bumps([&] { setPermission(false); }));
     EXPECT_TRUE(bumps([&] { theme->setChassisColorRaw(QStringLiteral("gold")); }));
     EXPECT_TRUE(bumps([&] { settings->writeBool(settings::menuAppearanceOpen, true); }));

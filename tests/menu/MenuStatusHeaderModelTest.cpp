@@ -11,7 +11,7 @@ protected:
 };
 
 // Key codes of A, S, D, F: letters, always required.
-const KeyCodeSet kFourLetters{0, 1, 2, 3};
+const KeyCodeSet kFourLetters{KEY_A, KEY_S, KEY_D, KEY_F};
 
 struct HeaderTextsCase {
     const char* name;
@@ -78,8 +78,8 @@ void PrintTo(const HeaderCountsCase& c, std::ostream* os) {
 }
 const HeaderCountsCase kHeaderCountsCases[] = {
     {"four letters", {}, kFourLetters, 4},
-    {"one of them not required", KeyCodeSet{3}, kFourLetters, 3},
-    {"a cleaned code outside the layout", {}, KeyCodeSet{0, 1, 200}, 2},
+    {"one of them not required", KeyCodeSet{KEY_F}, kFourLetters, 3},
+    {"a cleaned code outside the layout", {}, KeyCodeSet{KEY_A, KEY_S, 200}, 2},
 };
 
 class HeaderCounts : public MenuStatusHeaderModelTest,

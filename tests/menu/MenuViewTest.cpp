@@ -162,7 +162,7 @@ TEST_F(MenuViewTest, windowShowsExactlyTheComposedRowsInEveryState) {
     check("appearance open");
     viewPanel->setOptionsOpen(false);
     check("options closed");
-    engine->setCleanedKeys(KeyCodeSet{0, 1});
+    engine->setCleanedKeys(KeyCodeSet{KEY_A, KEY_S});
     check("after cleaning");
     setPermission(true);
     lock();
@@ -302,7 +302,7 @@ TEST_F(MenuViewTest, headerShowsCountAndBarAndStateColours) {
     const QColor unlocked = colorAtCentre(dot);
     EXPECT_GT(unlocked.greenF(), unlocked.redF());
     EXPECT_FALSE(item("headerProgress")->isVisible());
-    engine->setCleanedKeys(KeyCodeSet{0, 1, 2});
+    engine->setCleanedKeys(KeyCodeSet{KEY_A, KEY_S, KEY_D});
     settle();
     EXPECT_TRUE(item("headerProgress")->isVisible());
     EXPECT_EQ(item("headerCount")->property("text").toString(),
@@ -323,7 +323,8 @@ TEST_F(MenuViewTest, screenshotsOfTheMainStates) {
     setPermission(false);
     engine->setKeySoundEnabled(true);
     viewPanel->setAppearanceOpen(true);
-    engine->setCleanedKeys(KeyCodeSet{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12});
+    engine->setCleanedKeys(KeyCodeSet{KEY_A, KEY_S, KEY_D, KEY_F, KEY_H, KEY_G, KEY_Z, KEY_X, KEY_C,
+                                      KEY_V, KEY_B, KEY_Q});
     settle();
     save(grab(), "panel-all-open-no-permission-dark");
 

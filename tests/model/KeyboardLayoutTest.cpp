@@ -1,4 +1,5 @@
 #include "model/ANSIKeyboardLayout.h"
+#include "model/StoredKeyCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,22 +21,64 @@ TEST(KeyboardLayout, derivedSetsHaveTheDocumentedMembers) {
     const KeyCodeSet all = kLayout.allKeyCodes();
     const KeyCodeSet top = kLayout.topRowKeyCodes();
     EXPECT_EQ(all.size(), 78u);
-    EXPECT_EQ(top, (KeyCodeSet{53, 122, 120, 99, 118, 96, 97, 98, 100, 101, 109, 103, 111, 253}));
+    EXPECT_EQ(top, (KeyCodeSet{KEY_ESC, KEY_F1, KEY_F2, KEY_F3, KEY_F4, KEY_F5, KEY_F6, KEY_F7,
+                               KEY_F8, KEY_F9, KEY_F10, KEY_F11, KEY_F12, kTouchIdKeyCode}));
     EXPECT_TRUE((top - all).empty());
+    EXPECT_TRUE(all.contains(kFnKeyCode));
+    for (KeyCode absent : {KEY_102ND, KEY_RIGHTCTRL, KEY_KPENTER})
+        EXPECT_FALSE(all.contains(absent));
+}
 
-    KeyCodeSet expected;
+// The layout's keys in the numbering the settings file stores them in: 0 to 9, 11 to 51, 53 to
+// 61, 63, 96 to 101, 103, 109, 111, 118, 120, 122 to 126 and 253, each one key and back.
+TEST(KeyboardLayout, theLayoutsKeysHaveTheirStoredNumbersBothWays) {
+    std::vector<std::uint16_t> documented;
     for (int c = 0; c <= 9; ++c)
-        expected.insert(c);
+        documented.push_back(c);
     for (int c = 11; c <= 51; ++c)
-        expected.insert(c);
+        documented.push_back(c);
     for (int c = 53; c <= 61; ++c)
-        expected.insert(c);
+        documented.push_back(c);
     for (int c :
          {63, 96, 97, 98, 99, 100, 101, 103, 109, 111, 118, 120, 122, 123, 124, 125, 126, 253})
-        expected.insert(c);
-    EXPECT_EQ(all, expected);
-    for (KeyCode absent : {10, 52, 62})
-        EXPECT_FALSE(all.contains(absent));
+        documented.push_back(c);
+    const KeyCodeSet all = kLayout.allKeyCodes();
+    KeyCodeSet reached;
+    for (std::uint16_t stored : documented) {
+        SCOPED_TRACE(stored);
+        const auto code = StoredKeyCodes::toKeyCode(stored);
+        ASSERT_TRUE(code);
+        EXPECT_TRUE(all.contains(*code));
+        EXPECT_EQ(StoredKeyCodes::toStored(*code), stored);
+        reached.insert(*code);
+    }
+    EXPECT_EQ(reached, all);
+    // A few by name, as the first versions numbered them.
+    EXPECT_EQ(StoredKeyCodes::toKeyCode(0), KEY_A);
+    EXPECT_EQ(StoredKeyCodes::toKeyCode(53), KEY_ESC);
+    EXPECT_EQ(StoredKeyCodes::toKeyCode(122), KEY_F1);
+    EXPECT_EQ(StoredKeyCodes::toKeyCode(63), KEY_FN);
+    EXPECT_EQ(StoredKeyCodes::toKeyCode(253), KEY_POWER);
+    // Numbers no key was stored as, and keys the stored numbering has no place for.
+    for (std::uint16_t none : {52, 127, 252, 254, 255, 256, 65535})
+        EXPECT_FALSE(StoredKeyCodes::toKeyCode(none)) << none;
+    for (KeyCode none : {KEY_MICMUTE, KEY_BRIGHTNESSDOWN, KEY_MAX, 0xFFFF})
+        EXPECT_FALSE(StoredKeyCodes::toStored(none)) << none;
+}
+
+TEST(KeyboardLayout, theTopRowsMediaActionsLeadToTheirKeys) {
+    const std::pair<KeyCode, KeyCode> expected[] = {
+        {KEY_BRIGHTNESSDOWN, KEY_F1}, {KEY_BRIGHTNESSUP, KEY_F2}, {KEY_SCALE, KEY_F3},
+        {KEY_DASHBOARD, KEY_F4},      {KEY_KBDILLUMDOWN, KEY_F5}, {KEY_KBDILLUMUP, KEY_F6},
+        {KEY_PREVIOUSSONG, KEY_F7},   {KEY_PLAYPAUSE, KEY_F8},    {KEY_PLAYCD, KEY_F8},
+        {KEY_PAUSECD, KEY_F8},        {KEY_NEXTSONG, KEY_F9},     {KEY_MUTE, KEY_F10},
+        {KEY_VOLUMEDOWN, KEY_F11},    {KEY_VOLUMEUP, KEY_F12},
+    };
+    EXPECT_EQ(kLayout.mediaKeys().size(), std::size(expected));
+    for (auto [media, key] : expected)
+        EXPECT_EQ(kLayout.keyForMediaCode(media), key) << media;
+    for (KeyCode none : {KEY_F1, KEY_MICMUTE, KEY_A})
+        EXPECT_EQ(kLayout.keyForMediaCode(none), kNoKeyCode) << none;
 }
 
 TEST(KeyboardLayout, rowsHaveTheirItemsGapsAndWidths) {
@@ -59,9 +102,11 @@ TEST(KeyboardLayout, rowsHaveTheirItemsGapsAndWidths) {
         bool modifier;
     };
     const Width widths[] = {
-        {56, 2.35, true}, {60, 2.65, true},  {126, 0.75, true}, {125, 0.75, true}, {123, 1.0, true},
-        {124, 1.0, true}, {49, 5.5, false},  {57, 1.75, true},  {36, 2.25, true},  {51, 1.5, true},
-        {42, 1.5, true},  {122, 1.0, false}, {253, 1.0, true},  {0, 1.0, false}};
+        {KEY_LEFTSHIFT, 2.35, true},  {KEY_RIGHTSHIFT, 2.65, true}, {KEY_UP, 0.75, true},
+        {KEY_DOWN, 0.75, true},       {KEY_LEFT, 1.0, true},        {KEY_RIGHT, 1.0, true},
+        {KEY_SPACE, 5.5, false},      {KEY_CAPSLOCK, 1.75, true},   {KEY_ENTER, 2.25, true},
+        {KEY_BACKSPACE, 1.5, true},   {KEY_BACKSLASH, 1.5, true},   {KEY_F1, 1.0, false},
+        {kTouchIdKeyCode, 1.0, true}, {KEY_A, 1.0, false}};
     for (const auto& w : widths) {
         const KeySpec k = keyWithCode(w.code);
         EXPECT_DOUBLE_EQ(k.widthUnits, w.units) << w.code;
@@ -75,16 +120,16 @@ TEST(KeyboardLayout, legendsAreExact) {
         KeyDisplay display;
     };
     const Legend legends[] = {
-        {49, KeyDisplay::none()},
-        {57, KeyDisplay::text("caps\nlock")},
-        {50, KeyDisplay::textWithSecondary("`", "~")},
-        {42, KeyDisplay::textWithSecondary("\\", "|")},
-        {39, KeyDisplay::textWithSecondary("'", "\"")},
-        {59, KeyDisplay::text("\u2303")},
-        {58, KeyDisplay::text("\u2325")},
-        {0, KeyDisplay::letter("A")},
-        {253, KeyDisplay::symbol("touchid")},
-        {36, KeyDisplay::symbol("return.left")},
+        {KEY_SPACE, KeyDisplay::none()},
+        {KEY_CAPSLOCK, KeyDisplay::text("caps\nlock")},
+        {KEY_GRAVE, KeyDisplay::textWithSecondary("`", "~")},
+        {KEY_BACKSLASH, KeyDisplay::textWithSecondary("\\", "|")},
+        {KEY_APOSTROPHE, KeyDisplay::textWithSecondary("'", "\"")},
+        {KEY_LEFTCTRL, KeyDisplay::text("\u2303")},
+        {KEY_LEFTALT, KeyDisplay::text("\u2325")},
+        {KEY_A, KeyDisplay::letter("A")},
+        {kTouchIdKeyCode, KeyDisplay::symbol("touchid")},
+        {KEY_ENTER, KeyDisplay::symbol("return.left")},
     };
     for (const auto& l : legends)
         EXPECT_EQ(keyWithCode(l.code).display, l.display) << l.code;

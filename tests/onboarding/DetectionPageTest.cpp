@@ -8,7 +8,8 @@
 namespace pulcro::testing {
 namespace {
 
-const KeyCode kTopRow[] = {53, 122, 120, 99, 118, 96, 97, 98, 100, 101, 109, 103, 111, 253};
+const KeyCode kTopRow[] = {KEY_ESC, KEY_F1, KEY_F2, KEY_F3,  KEY_F4,  KEY_F5,  KEY_F6,
+                           KEY_F7,  KEY_F8, KEY_F9, KEY_F10, KEY_F11, KEY_F12, kTouchIdKeyCode};
 
 TEST_F(OnboardingFixture, theKeyRowHasOneTileForEachTopRowKeyInLayoutOrder) {
     auto& m = startAt(3);
@@ -50,7 +51,7 @@ TEST_F(OnboardingFixture, withoutPermissionTheTestCannotLockAndSkippingStoresNot
 }
 
 TEST_F(OnboardingFixture, skippingWithoutLockingKeepsThePreviousResult) {
-    const QByteArray previous = UndetectableKeysCodec::encode(KeyCodeSet{253, 122});
+    const QByteArray previous = UndetectableKeysCodec::encode(KeyCodeSet{kTouchIdKeyCode, KEY_F1});
     settings->writeBytes(QString::fromLatin1(settings::undetectableKeys), previous);
     auto& m = startAt(3);
     EXPECT_EQ(m.forwardLabel(), "Omitir");
@@ -85,9 +86,9 @@ TEST_F(OnboardingFixture, theStatusLineCountsDetectedAndHardwareOnlyKeys) {
     m.lockForTest();
     auto* tiles = m.detection()->tiles();
     QSignalSpy changed(tiles, &QAbstractItemModel::dataChanged);
-    press(122);
-    press(120);
-    press(12); // "Q": not a top-row key
+    press(KEY_F1);
+    press(KEY_F2);
+    press(KEY_Q); // "Q": not a top-row key
     const DetectionPageModel& page = *m.detection();
     EXPECT_EQ(page.statusText(), "2 de 14 detectadas · 12 son hardware puro.");
     EXPECT_EQ(page.status(), DetectionPageModel::Status::counted);
@@ -101,7 +102,7 @@ TEST_F(OnboardingFixture, theStatusLineCountsDetectedAndHardwareOnlyKeys) {
 TEST_F(OnboardingFixture, tileColoursFollowDetection) {
     auto& m = startAt(3);
     m.lockForTest();
-    press(53);
+    press(KEY_ESC);
     const DetectionTileModel& tiles = *m.detection()->tiles();
     auto role = [&](int row, int r) { return tiles.data(tiles.index(row), r); };
     using T = DetectionTileModel;
@@ -158,7 +159,7 @@ TEST_F(OnboardingFixture, confirmingInsideTheHalfSecondMovesOnOnce) {
     auto& m = startAt(3);
     m.lockForTest();
     pressWholeTopRow(*this);
-    press(122); // a second press of a key already seen, after the pass ended
+    press(KEY_F1); // a second press of a key already seen, after the pass ended
     QSignalSpy steps(&m, &OnboardingViewModel::stepChanged);
     elapse(0.2);
     m.forward(); // "Confirmar"
@@ -185,18 +186,18 @@ TEST_F(OnboardingFixture, anOuterLockIsNotTakenAgainAndConfirmEndsIt) {
     EXPECT_EQ(callCount("trust prompt"), 0); // lock() asks for trust first: it was not called
     EXPECT_TRUE(m.detectionLocked());
     EXPECT_TRUE(engine->isDetecting());
-    press(53);
+    press(KEY_ESC);
     m.forward();
     EXPECT_FALSE(engine->isLocked());
     EXPECT_EQ(m.step(), 4);
-    EXPECT_EQ(engine->undetectableKeys(), engine->layout().topRowKeyCodes() - KeyCodeSet{53});
+    EXPECT_EQ(engine->undetectableKeys(), engine->layout().topRowKeyCodes() - KeyCodeSet{KEY_ESC});
 }
 
 TEST_F(OnboardingFixture, theLockedFormStaysWhenTheLockEndsByOtherMeans) {
     auto& m = startAt(3);
     m.lockForTest();
     for (int i = 0; i < 3; ++i)
-        press(53); // three quick Escapes end the lock
+        press(KEY_ESC); // three quick Escapes end the lock
     EXPECT_FALSE(engine->isLocked());
     EXPECT_TRUE(m.detectionLocked());
     EXPECT_EQ(m.forwardLabel(), "Confirmar");

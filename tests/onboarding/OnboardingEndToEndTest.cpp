@@ -193,7 +193,7 @@ TEST_F(OnboardingEndToEnd, aFirstStartWalksTheIntroductionAndTheSecondShowsTheMa
 
     // Four keys of the top row reach the program; Escape only once (three would unlock).
     ASSERT_EQ(runTool({"xdotool", "key", "--delay", "120", "Escape", "F1", "F2", "F5"}), 0);
-    const KeyCodeSet pressed{53, 122, 120, 96};
+    const KeyCodeSet pressed{KEY_ESC, KEY_F1, KEY_F2, KEY_F5};
     const QRgb detectedFill = qRgb(20, 71, 36); // sRGB 0.08/0.28/0.14
     ASSERT_TRUE(waitUntil(
         [&] {

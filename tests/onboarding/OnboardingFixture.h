@@ -47,7 +47,7 @@ public:
     }
 
     void press(KeyCode code) {
-        platform.inject(event_type::keyDown, code);
+        platform.inject(InputEvent::key(code, true));
         platform.drainMainQueue();
     }
     void elapse(double seconds) {

@@ -217,7 +217,7 @@ TEST_F(OnboardingFixture, leavingTheDetectionPageStopsTheDetectionAndEndsItsTest
             m.lockForTest();
             ASSERT_TRUE(rig.engine->isLocked());
             ASSERT_TRUE(rig.engine->isDetecting());
-            rig.press(122);
+            rig.press(KEY_F1);
         }
         r.back ? m.goBack() : m.forward();
         EXPECT_EQ(m.step(), r.expectedStep);
@@ -227,7 +227,7 @@ TEST_F(OnboardingFixture, leavingTheDetectionPageStopsTheDetectionAndEndsItsTest
         if (r.testLock) {
             // What was seen so far is the result; the rest counts as hardware-only.
             EXPECT_EQ(rig.engine->undetectableKeys(),
-                      rig.engine->layout().topRowKeyCodes() - KeyCodeSet{122});
+                      rig.engine->layout().topRowKeyCodes() - KeyCodeSet{KEY_F1});
             EXPECT_TRUE(rig.storedUndetectable().has_value());
         } else {
             EXPECT_FALSE(rig.storedUndetectable().has_value());
@@ -284,11 +284,11 @@ TEST_F(OnboardingFixture, closeAndFinishWriteTheFlagOnceAndEndNoLock) {
 TEST_F(OnboardingFixture, closingFromTheDetectionPageStopsTheDetectionButKeepsTheLock) {
     auto& m = startAt(3);
     m.lockForTest();
-    press(53);
+    press(KEY_ESC);
     m.close();
     EXPECT_TRUE(engine->isLocked());
     EXPECT_FALSE(engine->isDetecting());
-    EXPECT_EQ(engine->undetectableKeys(), engine->layout().topRowKeyCodes() - KeyCodeSet{53});
+    EXPECT_EQ(engine->undetectableKeys(), engine->layout().topRowKeyCodes() - KeyCodeSet{KEY_ESC});
     EXPECT_EQ(storedComplete(), std::optional<bool>(true));
 }
 

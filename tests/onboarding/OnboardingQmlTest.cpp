@@ -257,8 +257,8 @@ TEST(OnboardingView, detectionPageRunsTheTestWithTheLock) {
     EXPECT_EQ(w.text("forwardButton"), "Confirmar");
     w.grab("3-detection-locked");
 
-    w.press(53);
-    w.press(122);
+    w.press(KEY_ESC);
+    w.press(KEY_F1);
     EXPECT_EQ(w.text("detectionStatusText"), "2 de 14 detectadas · 12 son hardware puro.");
     const QImage shot = w.grab("3-detection-two");
     // The first tile (esc) is green, the third (F2) grey.

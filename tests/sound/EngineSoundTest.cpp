@@ -80,7 +80,7 @@ TEST_F(EngineSound, soundOnAKeyDownWhileLockedPlaysOneClick) {
     KeyboardBlocker& e = makeLocked(true);
     ASSERT_EQ(EngineProbe(e).keySoundPlayer().players().size(), 12u);
     ASSERT_NE(EngineProbe(e).keySoundPlayer().completionPlayer(), nullptr);
-    press(0); // "A"
+    press(KEY_A); // "A"
     ASSERT_TRUE(waitUntil([&] { return mixer().playbacksStarted() >= 1; }));
     settle();
     EXPECT_EQ(mixer().playbacksStarted(), 1u);
@@ -89,7 +89,7 @@ TEST_F(EngineSound, soundOnAKeyDownWhileLockedPlaysOneClick) {
 
 TEST_F(EngineSound, flagsChangedPlaysNothing) {
     KeyboardBlocker& e = makeLocked(true);
-    inject(event_type::flagsChanged, 56); // shift
+    inject(InputEvent::modifier(KEY_LEFTSHIFT));
     settle();
     EXPECT_EQ(mixer().playbacksStarted(), 0u);
     EXPECT_EQ(EngineProbe(e).keySoundPlayer().currentIndex(), 0u);
@@ -108,7 +108,7 @@ TEST_F(EngineSound, completionPlaysOnceEvenWithSoundOff) {
     ASSERT_TRUE(waitUntil([&] { return mixer().playbacksStarted() >= 1; }));
     EXPECT_TRUE(EngineProbe(e).keySoundPlayer().completionPlayer()->isPlaying());
     press(last); // already complete
-    press(0);
+    press(KEY_A);
     settle();
     EXPECT_EQ(mixer().playbacksStarted(), 1u);
     EXPECT_EQ(EngineProbe(e).keySoundPlayer().currentIndex(), 0u); // no click was played

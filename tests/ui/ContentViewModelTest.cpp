@@ -83,11 +83,11 @@ TEST_F(ContentViewModelTest, headerFollowsTheLockAndTheProgress) {
     EXPECT_EQ(vm->countText(), "0/" + QString::number(required));
 
     QSignalSpy changed(vm.get(), &ContentViewModel::stateChanged);
-    press(0);
+    press(KEY_A);
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(vm->countText(), "1/" + QString::number(required));
     EXPECT_EQ(vm->percent(), 100 / required);
-    EXPECT_TRUE(vm->keyboard()->itemForKey(0)->isCleaned());
+    EXPECT_TRUE(vm->keyboard()->itemForKey(KEY_A)->isCleaned());
 
     vm->toggleLock();
     EXPECT_FALSE(engine->isLocked());
@@ -108,7 +108,7 @@ TEST_F(ContentViewModelTest, nothingRequiredShowsZeroAndAsksNoReview) {
     EXPECT_EQ(vm->percentText(), "0%");
     EXPECT_EQ(vm->countText(), "0/0");
     EXPECT_EQ(vm->progressFraction(), 0.0);
-    press(0);
+    press(KEY_A);
     vm->toggleLock();
     EXPECT_TRUE(consulted.empty());
     // The footer counts every cleaned key, required or not.
@@ -119,10 +119,10 @@ TEST_F(ContentViewModelTest, unlockedFooterCountsEveryCleanedKeyIncludingHardwar
     makeViewModel();
     EXPECT_EQ(vm->unlockedStatus(), "Bloquea el teclado y empieza a limpiar");
     vm->toggleLock();
-    press(0);
-    press(1);
-    press(122); // a top-row key: hardware-only until a detection pass
-    ASSERT_TRUE(engine->isHardwareOnly(122));
+    press(KEY_A);
+    press(KEY_S);
+    press(KEY_F1); // a top-row key: hardware-only until a detection pass
+    ASSERT_TRUE(engine->isHardwareOnly(KEY_F1));
     vm->toggleLock();
     EXPECT_EQ(engine->cleanedRequiredCount(), 2);
     EXPECT_EQ(vm->unlockedStatus(), "Última sesión: 3 teclas limpias");
@@ -177,8 +177,8 @@ TEST_F(ContentViewModelTest, optionsMenuConditionsAndReset) {
     EXPECT_FALSE(vm->showsAccessibilitySettings());
 
     vm->toggleLock();
-    press(0);
-    platform.inject(event_type::mouseMoved);
+    press(KEY_A);
+    platform.inject(InputEvent::motion());
     platform.drainMainQueue();
     vm->toggleLock();
     ASSERT_TRUE(engine->trackpadTouched());
@@ -206,14 +206,14 @@ TEST_F(ContentViewModelTest, permissionIsReadWithoutPromptOnShowAndOnActivation)
 
 TEST_F(ContentViewModelTest, aCompletedLockAsksThePolicyOnceAndRequestsAfterASecondAndAHalf) {
     makeViewModel();
-    platform.now = 12345.0;
+    platform.wall = std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));
     vm->toggleLock();
     EXPECT_TRUE(consulted.empty()); // starting a lock asks nothing
     pressAllRequired();
     platform.clearCalls();
     vm->toggleLock();
     ASSERT_EQ(consulted.size(), 1u);
-    EXPECT_EQ(consulted[0], QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).addSecs(12345));
+    EXPECT_EQ(consulted[0], QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC));
     platform.advance(1.4);
     platform.runDueSingleShots();
     EXPECT_EQ(reviewRequests(), 0);

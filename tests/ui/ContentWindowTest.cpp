@@ -90,7 +90,7 @@ protected:
         QTest::mouseClick(window, Qt::LeftButton, {}, c.toPoint());
     }
     void press(int code) {
-        sim->inject(event_type::keyDown, code);
+        sim->inject(InputEvent::key(code, true));
         sim->drainMainQueue();
     }
     // Waits until every animation of a change has finished: the window's picture is still.
@@ -154,8 +154,8 @@ TEST_F(ContentWindow, unlockedThenLockedByTheButton) {
     EXPECT_EQ(text("cleanedCount"), "0/" + required);
     EXPECT_EQ(text("percentText"), "0%");
 
-    press(0);
-    sim->inject(event_type::mouseMoved);
+    press(KEY_A);
+    sim->inject(InputEvent::motion());
     sim->drainMainQueue();
     settle();
     EXPECT_EQ(text("cleanedCount"), "1/" + required);
@@ -208,7 +208,7 @@ TEST_F(ContentWindow, optionsMenuEntriesInOrderWithTheirConditions) {
 
     app->blocker().setKeySoundEnabled(true);
     app->blocker().lock();
-    press(0);
+    press(KEY_A);
     app->blocker().unlock();
     sim->trusted = false;
     app->contentViewModel().applicationActivated();
@@ -280,7 +280,7 @@ TEST_F(ContentWindow, pixelsOfKeysWellAndChassisInTwoThemes) {
         app->blocker().resetProgress();
         if (!app->blocker().isLocked())
             app->blocker().lock();
-        press(0); // A
+        press(KEY_A); // A
         settle();
         const MacTheme theme = app->palette().theme();
         QImage image = window->grabWindow();
@@ -291,11 +291,12 @@ TEST_F(ContentWindow, pixelsOfKeysWellAndChassisInTwoThemes) {
         // Near the top of a face, where the gradient has barely begun.
         const double fy = 4.0 / 40.0;
         const auto face = [&](const QColor& c) { return over(c, well, 1 - 0.16 * fy); };
-        EXPECT_TRUE(near(keyPixel(image, 0, 0.2, fy), face(QColor::fromRgbF(0.08f, 0.28f, 0.14f))));
+        EXPECT_TRUE(
+            near(keyPixel(image, KEY_A, 0.2, fy), face(QColor::fromRgbF(0.08f, 0.28f, 0.14f))));
         const bool dark = theme.keyboardStyle == MacKeyboardStyle::dark;
         const QColor plain =
             dark ? QColor::fromRgbF(0.22f, 0.22f, 0.24f) : QColor::fromRgbF(0.92f, 0.92f, 0.94f);
-        EXPECT_TRUE(near(keyPixel(image, 1, 0.2, fy), face(plain)));
+        EXPECT_TRUE(near(keyPixel(image, KEY_S, 0.2, fy), face(plain)));
         // Left of the grille, half-way down: the chassis gradient alone.
         const QPoint side(5, window->height() / 2);
         EXPECT_TRUE(near(image.pixelColor(side), gradientAt(theme.chassisGradient(), 0.5)));
@@ -306,21 +307,21 @@ TEST_F(ContentWindow, pixelsOfKeysWellAndChassisInTwoThemes) {
     const MacTheme theme = app->palette().theme();
     QImage image = window->grabWindow();
     const QColor plainFace = QColor::fromRgbF(0.22f, 0.22f, 0.24f); // gold resolves with dark keys
-    EXPECT_TRUE(near(keyPixel(image, 1, 0.2, 0.1),
+    EXPECT_TRUE(near(keyPixel(image, KEY_S, 0.2, 0.1),
                      over(over(plainFace, theme.wellColor(), 1 - 0.016), theme.wellColor(), 0.55)));
 }
 
 TEST_F(ContentWindow, hardwareOnlyKeysAreDimmedWithTheBolt) {
-    ASSERT_TRUE(app->blocker().isHardwareOnly(122));
+    ASSERT_TRUE(app->blocker().isHardwareOnly(KEY_F1));
     VirtualKeyboardItem* drawn = keys();
     ASSERT_TRUE(drawn);
-    EXPECT_DOUBLE_EQ(drawn->drawnOpacity(122), 0.55);
-    EXPECT_TRUE(drawn->drawsBadge(122));
+    EXPECT_DOUBLE_EQ(drawn->drawnOpacity(KEY_F1), 0.55);
+    EXPECT_TRUE(drawn->drawsBadge(KEY_F1));
     app->blocker().lock();
-    press(122);
+    press(KEY_F1);
     settle();
-    EXPECT_DOUBLE_EQ(drawn->drawnOpacity(122), 1.0);
-    EXPECT_FALSE(drawn->drawsBadge(122));
+    EXPECT_DOUBLE_EQ(drawn->drawnOpacity(KEY_F1), 1.0);
+    EXPECT_FALSE(drawn->drawsBadge(KEY_F1));
 }
 
 } // namespace

@@ -223,22 +223,22 @@ TEST(VirtualKeyboardModel, statesFollowTheSetsAndOnlyChangedKeysNotify) {
     model.setWidth(812);
     model.setKeyboardStyle(MacKeyboardStyle::light);
     model.setGreen(kGreen);
-    VirtualKeyItem* a = model.itemForKey(0);
-    VirtualKeyItem* s = model.itemForKey(1);
-    VirtualKeyItem* f1 = model.itemForKey(122);
-    VirtualKeyItem* shift = model.itemForKey(56);
+    VirtualKeyItem* a = model.itemForKey(KEY_A);
+    VirtualKeyItem* s = model.itemForKey(KEY_S);
+    VirtualKeyItem* f1 = model.itemForKey(KEY_F1);
+    VirtualKeyItem* shift = model.itemForKey(KEY_LEFTSHIFT);
     ASSERT_TRUE(a && s && f1 && shift);
     EXPECT_EQ(shift->faceColor(), rgb(0.84, 0.84, 0.86));
     EXPECT_EQ(shift->legendColor(), grey(0.08));
 
-    model.setHardwareOnlyKeys({122});
+    model.setHardwareOnlyKeys({KEY_F1});
     EXPECT_TRUE(f1->isHardwareOnly());
     EXPECT_TRUE(f1->showsBadge());
     EXPECT_EQ(f1->keyOpacity(), 0.55);
 
     QSignalSpy aChanged(a, &VirtualKeyItem::lookChanged);
     QSignalSpy sChanged(s, &VirtualKeyItem::lookChanged);
-    model.setCleanedKeys({0, 122});
+    model.setCleanedKeys({KEY_A, KEY_F1});
     EXPECT_EQ(aChanged.count(), 1);
     EXPECT_EQ(sChanged.count(), 0);
     EXPECT_TRUE(a->isCleaned());

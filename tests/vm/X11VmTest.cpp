@@ -190,7 +190,7 @@ protected:
                     waitUntil([&] { return other->pointerPosition(kCorePointer) != kHome; }));
             }
             tapKey(*gKeyboard, KEY_B);
-            ASSERT_TRUE(waitUntil([&] { return e.cleanedKeys().contains(11); }));
+            ASSERT_TRUE(waitUntil([&] { return e.cleanedKeys().contains(KEY_B); }));
             const XClient::Counts got = other->receive();
             EXPECT_EQ(got.buttonPresses, row.otherPresses);
             EXPECT_EQ(got.keyPresses, 0);

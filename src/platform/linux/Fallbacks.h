@@ -9,7 +9,7 @@ namespace pulcro::fallback {
 
 class NoInputTap final : public InputTapService {
 public:
-    std::unique_ptr<InputTap> createTap(std::uint64_t, InputFilterCallback, void*) override {
+    std::unique_ptr<InputTap> createTap(TapScope, InputFilterCallback, void*) override {
         return nullptr;
     }
     KeyCodeSet undeliverableKeys() const override { return {}; }

@@ -6,9 +6,11 @@ namespace pulcro {
 
 class SystemClock final : public Clock {
 public:
-    double absoluteTime() const override;
     std::chrono::steady_clock::time_point monotonicNow() const override {
         return std::chrono::steady_clock::now();
+    }
+    std::chrono::system_clock::time_point wallNow() const override {
+        return std::chrono::system_clock::now();
     }
 };
 

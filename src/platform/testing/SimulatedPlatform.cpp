@@ -6,11 +6,6 @@
 namespace pulcro {
 
 namespace {
-std::string hex(std::uint64_t v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "0x%llx", static_cast<unsigned long long>(v));
-    return buf;
-}
 std::string level(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", v);
@@ -38,12 +33,13 @@ const char* inhibitionName(Inhibition i) {
 
 struct SimulatedPlatform::Tap final : InputTap {
     SimulatedPlatform& p;
+    TapScope scope;
     InputFilterCallback callback;
     void* userData;
     bool attached = false;
     bool enabled = false;
-    Tap(SimulatedPlatform& platform, InputFilterCallback cb, void* data)
-        : p(platform), callback(cb), userData(data) {}
+    Tap(SimulatedPlatform& platform, TapScope s, InputFilterCallback cb, void* data)
+        : p(platform), scope(s), callback(cb), userData(data) {}
     ~Tap() override {
         p.record("tap.destroy");
         p.tap_ = nullptr;
@@ -180,13 +176,14 @@ struct SimulatedPlatform::Services final : InputTapService,
     };
     Fn fn{p};
 
-    std::unique_ptr<InputTap> createTap(std::uint64_t mask, InputFilterCallback cb,
+    std::unique_ptr<InputTap> createTap(TapScope scope, InputFilterCallback cb,
                                         void* data) override {
-        p.record("tap.create " + hex(mask));
+        p.record(std::string("tap.create ") +
+                 (scope == TapScope::keyboard ? "keyboard" : "keyboard+pointer"));
         if (!p.tapAvailable)
             return nullptr;
-        p.lastMask_ = mask;
-        auto tap = std::make_unique<Tap>(p, cb, data);
+        p.lastScope_ = scope;
+        auto tap = std::make_unique<Tap>(p, scope, cb, data);
         p.tap_ = tap.get();
         return tap;
     }
@@ -276,7 +273,7 @@ struct SimulatedPlatform::Services final : InputTapService,
         return it == p.infoEntries.end() ? QVariant() : it->second;
     }
 
-    double absoluteTime() const override { return p.now; }
+    std::chrono::system_clock::time_point wallNow() const override { return p.wall; }
     std::chrono::steady_clock::time_point monotonicNow() const override { return p.monotonic; }
 
     void setDrainCallback(Callback cb, void* data) override {
@@ -330,17 +327,15 @@ void SimulatedPlatform::clearCalls() {
     calls_.clear();
 }
 
-FilterResult SimulatedPlatform::inject(std::uint32_t type, std::int64_t keyCode, std::int64_t data1,
-                                       bool hasSystemEvent) {
+FilterResult SimulatedPlatform::inject(const InputEvent& event) {
     if (!tap_ || !tap_->attached)
         return FilterResult::pass;
-    const bool tapReleasedEvent = type == event_type::tapReleasedAfterStall ||
-                                  type == event_type::tapReleasedBySystem ||
-                                  type == event_type::tapEnded;
-    if (!tap_->enabled && !tapReleasedEvent)
+    if (!tap_->enabled && event.kind != InputKind::tapLost)
         return FilterResult::pass;
-    InputEvent ev{type, keyCode, data1, hasSystemEvent};
-    return tap_->callback(ev, tap_->userData);
+    // Outside the tap's scope the event goes to the other programs untouched.
+    if (!tapDelivers(tap_->scope, event))
+        return FilterResult::pass;
+    return tap_->callback(event, tap_->userData);
 }
 
 void SimulatedPlatform::drainMainQueue() {
@@ -391,7 +386,8 @@ void SimulatedPlatform::runDueSingleShots() {
 }
 
 void SimulatedPlatform::advance(double seconds) {
-    now += seconds;
+    wall += std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::duration<double>(seconds));
     monotonic += std::chrono::duration_cast<std::chrono::nanoseconds>(
         std::chrono::duration<double>(seconds));
 }

@@ -13,7 +13,7 @@
 namespace pulcro {
 
 // An in-memory platform for tests: every service is scriptable, and every call is recorded in
-// order in calls() ("tap.create 0x5c00", "fn.write 1", ...).
+// order in calls() ("tap.create keyboard", "fn.write 1", ...).
 class SimulatedPlatform final : public Platform {
 public:
     SimulatedPlatform();
@@ -41,8 +41,8 @@ public:
     std::map<std::string, QVariant> infoEntries;
     std::set<std::string> unplayableFiles; // createPlayer fails for these paths
     bool audioOutputHeld = false;          // the last holdOutput
-    double now = 1000.0;                   // absolute time
     std::chrono::steady_clock::time_point monotonic{};
+    std::chrono::system_clock::time_point wall{std::chrono::seconds(1'000'000'000)};
     bool backgroundInline = false; // run background work at once instead of queueing it
     // Real or instrumented services used in place of the simulated ones (none: simulated).
     FnKeyMode* fnKeyModeOverride = nullptr;
@@ -57,8 +57,7 @@ public:
     // --- driving ---------------------------------------------------------------------------
     // Delivers an event through the tap as the system would. Without an attached, enabled tap
     // the event goes to the other programs: pass.
-    FilterResult inject(std::uint32_t type, std::int64_t keyCode = 0, std::int64_t data1 = 0,
-                        bool hasSystemEvent = true);
+    FilterResult inject(const InputEvent& event);
     // Runs the engine's deferred steps, as the main loop would after a wake.
     void drainMainQueue();
     // Fires every live repeating timer once.
@@ -69,14 +68,14 @@ public:
     void runBackgroundWork();
     // Runs the single-shot work whose delay has passed on the monotonic clock.
     void runDueSingleShots();
-    void advance(double seconds); // moves both clocks
+    void advance(double seconds); // moves both clocks (the wall clock can also be set alone)
     void emitSessionEvent(SessionEvent event);
 
     // --- observing -------------------------------------------------------------------------
     std::vector<std::string> calls() const;
     void clearCalls();
     bool tapExists() const { return tap_ != nullptr; }
-    std::uint64_t lastTapMask() const { return lastMask_; }
+    std::optional<TapScope> lastTapScope() const { return lastScope_; }
     int liveRepeatingTimers() const;
     int liveLevelWatches() const { return static_cast<int>(levelWatches_.size()); }
     std::size_t pendingBackgroundWork() const;
@@ -122,7 +121,7 @@ private:
     std::unique_ptr<Services> services_;
     mutable std::mutex mutex_;
     std::vector<std::string> calls_;
-    std::uint64_t lastMask_ = 0;
+    std::optional<TapScope> lastScope_;
     MainQueue::Callback drain_ = nullptr;
     void* drainData_ = nullptr;
     std::deque<std::function<void()>> background_;

@@ -71,8 +71,9 @@ void ContentViewModel::onLockChanged() {
 }
 
 QDateTime ContentViewModel::now() const {
-    static const QDateTime epoch(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-    return epoch.addMSecs(qint64(services_.clock.absoluteTime() * 1000.0));
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(services_.clock.wallNow().time_since_epoch());
+    return QDateTime::fromMSecsSinceEpoch(ms.count(), Qt::UTC);
 }
 
 QColor ContentViewModel::statusDotColor() const {

@@ -34,9 +34,9 @@ protected:
     int countReported(const QString& line) const { return report().count(line); }
 
     std::unique_ptr<InputTap> create(const GuardLaunch& l,
-                                     std::uint64_t mask = kKeyboardAndPointerEventMask) {
+                                     TapScope scope = TapScope::keyboardAndPointer) {
         service = std::make_unique<EvdevInputTapService>(l, timing);
-        return service->createTap(mask, &Recorder::callback, &rec);
+        return service->createTap(scope, &Recorder::callback, &rec);
     }
 
     QTemporaryDir dir;
@@ -47,28 +47,24 @@ protected:
     std::unique_ptr<EvdevInputTapService> service;
 };
 
-constexpr std::int64_t auxDown(int type) {
-    return (type << 16) | (0x0A << 8);
-}
-
-TEST_F(EvdevTap, theGuardsEventsReachTheFilterInItsNumberingAndItsVerdictsGoBack) {
+TEST_F(EvdevTap, theGuardsEventsReachTheFilterWithTheirKernelCodesAndItsVerdictsGoBack) {
     auto tap = create(launch("hold"));
     ASSERT_NE(tap, nullptr) << service->lastRefusal().toStdString();
     tap->attach();
     tap->setEnabled(true);
     ASSERT_TRUE(waitUntil([&] { return rec.events.size() >= 10; }));
-    const std::vector<Seen> expected = {
-        {event_type::keyDown, 0, 0},
-        {event_type::keyUp, 0, 0},
-        {event_type::flagsChanged, 63, 0}, // fn arrives here
-        {event_type::keyDown, kTouchIdKeyCode, 0},
-        {event_type::systemDefined, 0, auxDown(0)}, // volume up
+    const std::vector<InputEvent> expected = {
+        InputEvent::key(KEY_A, true),
+        InputEvent::key(KEY_A, false),
+        InputEvent::modifier(KEY_FN), // fn arrives here
+        InputEvent::key(kTouchIdKeyCode, true),
+        InputEvent::mediaKey(KEY_VOLUMEUP, true),
         // (the caps lock LED means nothing to the filter)
-        {event_type::leftMouseDown, 0, 0},
-        {event_type::leftMouseDragged, 0, 0},
-        {event_type::leftMouseUp, 0, 0},
-        {event_type::rightMouseDown, 0, 0},
-        {event_type::scrollWheel, 0, 0},
+        InputEvent::pointerButton(PointerButton::left, true),
+        InputEvent::motion(),
+        InputEvent::pointerButton(PointerButton::left, false),
+        InputEvent::pointerButton(PointerButton::right, true),
+        InputEvent::scroll(),
     };
     EXPECT_EQ(rec.events, expected);
 
@@ -88,14 +84,14 @@ TEST_F(EvdevTap, theGuardsEventsReachTheFilterInItsNumberingAndItsVerdictsGoBack
     EXPECT_EQ(verdicts, expectedVerdicts);
 }
 
-TEST_F(EvdevTap, theMaskDecidesWhetherPointingDevicesAreTaken) {
+TEST_F(EvdevTap, theScopeDecidesWhetherPointingDevicesAreTaken) {
     {
-        auto tap = create(launch("hold"), kKeyboardEventMask);
+        auto tap = create(launch("hold"), TapScope::keyboard);
         ASSERT_NE(tap, nullptr);
         EXPECT_EQ(static_cast<EvdevInputTap*>(tap.get())->heldDevices(), 1);
     }
     {
-        auto tap = create(launch("hold"), kKeyboardAndPointerEventMask);
+        auto tap = create(launch("hold"), TapScope::keyboardAndPointer);
         ASSERT_NE(tap, nullptr);
         EXPECT_EQ(static_cast<EvdevInputTap*>(tap.get())->heldDevices(), 2);
     }
@@ -103,14 +99,14 @@ TEST_F(EvdevTap, theMaskDecidesWhetherPointingDevicesAreTaken) {
               (QStringList{"configure pointer=0", "configure pointer=1"}));
 }
 
-TEST_F(EvdevTap, pointerEventsOutsideTheMaskNeverReachTheFilter) {
-    auto tap = create(launch("hold"), kKeyboardEventMask);
+TEST_F(EvdevTap, pointerEventsOutsideTheScopeNeverReachTheFilter) {
+    auto tap = create(launch("hold"), TapScope::keyboard);
     ASSERT_NE(tap, nullptr);
     tap->attach();
     ASSERT_TRUE(waitUntil([&] { return reported("script sent") && rec.events.size() >= 5; }));
     ASSERT_TRUE(waitUntil([&] { return report().filter("verdict").size() >= 5; }));
-    for (const Seen& s : rec.events)
-        EXPECT_FALSE(s.type >= 1 && s.type <= 7) << s.type;
+    for (const InputEvent& e : rec.events)
+        EXPECT_FALSE(e.isPointer()) << ::testing::PrintToString(e);
 }
 
 TEST_F(EvdevTap, heartbeatsFlowFromTheMainLoopWhileTheTapExists) {
@@ -129,7 +125,7 @@ TEST_F(EvdevTap, aHeartbeatTimeoutReachesTheFilterAsTapDisabled) {
     ASSERT_NE(tap, nullptr);
     tap->attach();
     ASSERT_TRUE(waitUntil([&] { return !rec.events.empty(); }));
-    EXPECT_EQ(rec.events.front(), (Seen{event_type::tapReleasedAfterStall, 0, 0}));
+    EXPECT_EQ(rec.events.front(), InputEvent::tapLost(TapLoss::afterStall));
     // The guard took the devices again by itself; re-enabling keeps talking to it.
     tap->setEnabled(true);
     EXPECT_TRUE(static_cast<EvdevInputTap*>(tap.get())->isConnected());
@@ -157,8 +153,8 @@ TEST_F(EvdevTap, aBrokenRecordEndsTheConversation) {
 // However the guard goes away during a lock (killed, or out of step with us), nothing holds the
 // input any more: the filter hears it once, as the tap's last word, so the lock it shows ends.
 TEST_F(EvdevTap, aGuardThatEndsDuringTheLockIsHeardAsTheTapEndedOnce) {
-    const auto tapEnded = [](const std::vector<Seen>& events) {
-        return std::count(events.begin(), events.end(), Seen{event_type::tapEnded, 0, 0});
+    const auto tapEnded = [](const std::vector<InputEvent>& events) {
+        return std::count(events.begin(), events.end(), InputEvent::tapLost(TapLoss::ended));
     };
     struct Row {
         const char* name;
@@ -178,7 +174,7 @@ TEST_F(EvdevTap, aGuardThatEndsDuringTheLockIsHeardAsTheTapEndedOnce) {
         }
         ASSERT_TRUE(waitUntil([&] { return tapEnded(rec.events) > 0; }));
         EXPECT_FALSE(evdev->isConnected());
-        EXPECT_EQ(rec.events.back(), (Seen{event_type::tapEnded, 0, 0}));
+        EXPECT_EQ(rec.events.back(), InputEvent::tapLost(TapLoss::ended));
         // Re-enabling a tap that has ended changes nothing and says nothing more.
         tap->setEnabled(true);
         tap->detach();
@@ -203,7 +199,7 @@ TEST_F(EvdevTap, aGuardGoneBeforeTheTapIsAttachedIsHeardAtAttach) {
     }));
     EXPECT_TRUE(rec.events.empty());
     tap->attach();
-    EXPECT_EQ(rec.events, (std::vector<Seen>{{event_type::tapEnded, 0, 0}}));
+    EXPECT_EQ(rec.events, (std::vector<InputEvent>{InputEvent::tapLost(TapLoss::ended)}));
 }
 
 TEST_F(EvdevTap, refusalsAreATapNotMadeWithTheirReason) {
@@ -231,7 +227,7 @@ TEST_F(EvdevTap, refusalsAreATapNotMadeWithTheirReason) {
             << service->lastRefusal().toStdString();
     }
     EvdevInputTapService notInstalled(std::nullopt);
-    EXPECT_EQ(notInstalled.createTap(kKeyboardEventMask, &Recorder::callback, &rec), nullptr);
+    EXPECT_EQ(notInstalled.createTap(TapScope::keyboard, &Recorder::callback, &rec), nullptr);
     EXPECT_TRUE(notInstalled.lastRefusal().contains("not installed"));
 }
 

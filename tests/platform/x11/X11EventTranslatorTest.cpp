@@ -1,4 +1,6 @@
 #include "platform/linux/x11/X11EventTranslator.h"
+#include "RecordingFilter.h"
+#include "model/ANSIKeyboardLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +17,9 @@ constexpr std::uint8_t xkey(int evdev) {
 }
 constexpr std::uint8_t kXInput = 131;
 
-struct Expected {
-    std::uint32_t type;
-    std::int64_t keyCode = 0;
-    std::int64_t data1 = 0;
-};
-
-void expectEvent(const std::optional<InputEvent>& got, const Expected& want) {
+void expectEvent(const std::optional<InputEvent>& got, const InputEvent& want) {
     ASSERT_TRUE(got.has_value());
-    EXPECT_EQ(got->type, want.type);
-    EXPECT_EQ(got->keyCode, want.keyCode);
-    EXPECT_EQ(got->data1, want.data1);
+    EXPECT_EQ(*got, want);
 }
 
 xcb_generic_event_t keyEvent(std::uint8_t type, std::uint8_t keycode) {
@@ -75,24 +69,32 @@ const xcb_generic_event_t* asEvent(const std::vector<std::uint8_t>& bytes) {
     return reinterpret_cast<const xcb_generic_event_t*>(bytes.data());
 }
 
-TEST(X11EventTranslator, keysBecomeKeyDownUpFlagsChangedOrSystemDefined) {
+// X key codes are the kernel's plus 8; the code passes on as the kernel's.
+TEST(X11EventTranslator, keysBecomeKeysModifierChangesOrMediaKeysWithTheKernelCode) {
     struct Row {
         const char* what;
         int evdev;
-        Expected press, release;
+        InputEvent press, release;
     };
-    const std::int64_t play = 16 << 16;
+    const auto key = InputEvent::key;
+    const auto modifier = InputEvent::modifier;
+    const auto media = InputEvent::mediaKey;
     const Row rows[] = {
-        {"letter", KEY_A, {10, 0}, {11, 0}},
-        {"digit", KEY_9, {10, 25}, {11, 25}},
-        {"punctuation", KEY_COMMA, {10, 43}, {11, 43}},
-        {"arrow", KEY_DOWN, {10, 125}, {11, 125}},
-        {"shift", KEY_RIGHTSHIFT, {12, 60}, {12, 60}},
-        {"option", KEY_LEFTALT, {12, 58}, {12, 58}},
-        {"caps lock", KEY_CAPSLOCK, {12, 57}, {12, 57}},
-        {"media", KEY_PLAYPAUSE, {14, 0, play | 0x0A00}, {14, 0, play | 0x0B00}},
-        {"volume up", KEY_VOLUMEUP, {14, 0, 0x0A00}, {14, 0, 0x0B00}},
-        {"outside the layout", KEY_KP1, {10, 83}, {11, 83}},
+        {"letter", KEY_A, key(KEY_A, true, false), key(KEY_A, false, false)},
+        {"escape", KEY_ESC, key(KEY_ESC, true, false), key(KEY_ESC, false, false)},
+        {"digit", KEY_9, key(KEY_9, true, false), key(KEY_9, false, false)},
+        {"punctuation", KEY_COMMA, key(KEY_COMMA, true, false), key(KEY_COMMA, false, false)},
+        {"arrow", KEY_DOWN, key(KEY_DOWN, true, false), key(KEY_DOWN, false, false)},
+        {"shift", KEY_RIGHTSHIFT, modifier(KEY_RIGHTSHIFT), modifier(KEY_RIGHTSHIFT)},
+        {"option", KEY_LEFTALT, modifier(KEY_LEFTALT), modifier(KEY_LEFTALT)},
+        {"caps lock", KEY_CAPSLOCK, modifier(KEY_CAPSLOCK), modifier(KEY_CAPSLOCK)},
+        {"play", KEY_PLAYPAUSE, media(KEY_PLAYPAUSE, true), media(KEY_PLAYPAUSE, false)},
+        {"volume up", KEY_VOLUMEUP, media(KEY_VOLUMEUP, true), media(KEY_VOLUMEUP, false)},
+        {"brightness down", KEY_BRIGHTNESSDOWN, media(KEY_BRIGHTNESSDOWN, true),
+         media(KEY_BRIGHTNESSDOWN, false)},
+        {"power button (XF86PowerOff)", KEY_POWER, key(kTouchIdKeyCode, true, false),
+         key(kTouchIdKeyCode, false, false)},
+        {"outside the layout", KEY_KP1, key(KEY_KP1, true, false), key(KEY_KP1, false, false)},
     };
     const X11EventTranslator t(kXInput);
     for (const Row& r : rows) {
@@ -107,48 +109,60 @@ TEST(X11EventTranslator, keysBecomeKeyDownUpFlagsChangedOrSystemDefined) {
         expectEvent(t.translate(asEvent(xiPress)), r.press);
         expectEvent(t.translate(asEvent(xiRelease)), r.release);
     }
+    // Below 8 there are no X keys; 8 is the one xdotool borrows for keysyms missing from the
+    // keymap. Neither is a key of the layout.
+    const KeyCodeSet layout = ANSIKeyboardLayout().allKeyCodes();
+    for (std::uint8_t x : {0, 7, 8}) {
+        const auto e = X11EventTranslator::keyEvent(x, true);
+        EXPECT_EQ(e.kind, InputKind::key) << int(x);
+        EXPECT_FALSE(layout.contains(e.code)) << int(x);
+    }
 }
 
-TEST(X11EventTranslator, buttonsAndMotionBecomePointerTypes) {
+// X carries no key code above 255: of the layout's keys only fn (KEY_FN, 464) is beyond it.
+TEST(X11EventTranslator, onlyFnIsBeyondWhatXCarries) {
+    const KeyCodeSet layout = ANSIKeyboardLayout().allKeyCodes();
+    EXPECT_EQ(X11EventTranslator::undeliverableKeys() & layout, (KeyCodeSet{kFnKeyCode}));
+    EXPECT_FALSE(X11EventTranslator::undeliverableKeys().contains(255 - 8));
+    EXPECT_TRUE(X11EventTranslator::undeliverableKeys().contains(256 - 8));
+}
+
+TEST(X11EventTranslator, buttonsWheelsAndMotionBecomePointerEvents) {
+    using B = PointerButton;
     struct Row {
         std::uint8_t button;
-        std::uint32_t press, release;
+        InputEvent press, release;
     };
-    const Row rows[] = {{1, 1, 2},   {3, 3, 4},   {2, 25, 26}, {8, 25, 26}, {9, 25, 26},
-                        {4, 22, 22}, {5, 22, 22}, {6, 22, 22}, {7, 22, 22}};
+    const auto button = InputEvent::pointerButton;
+    const InputEvent scroll = InputEvent::scroll();
+    const Row rows[] = {
+        {1, button(B::left, true), button(B::left, false)},
+        {3, button(B::right, true), button(B::right, false)},
+        {2, button(B::other, true), button(B::other, false)},
+        {8, button(B::other, true), button(B::other, false)},
+        {9, button(B::other, true), button(B::other, false)},
+        {4, scroll, scroll},
+        {5, scroll, scroll},
+        {6, scroll, scroll},
+        {7, scroll, scroll},
+    };
     const X11EventTranslator t(kXInput);
     for (const Row& r : rows) {
         SCOPED_TRACE(int(r.button));
         const auto press = buttonEvent(XCB_BUTTON_PRESS, r.button);
         const auto release = buttonEvent(XCB_BUTTON_RELEASE, r.button);
-        expectEvent(t.translate(&press), {r.press});
-        expectEvent(t.translate(&release), {r.release});
-        expectEvent(t.translate(asEvent(xiEvent(xinput::buttonPress, r.button))), {r.press});
-        expectEvent(t.translate(asEvent(xiEvent(xinput::buttonRelease, r.button))), {r.release});
+        expectEvent(t.translate(&press), r.press);
+        expectEvent(t.translate(&release), r.release);
+        expectEvent(t.translate(asEvent(xiEvent(xinput::buttonPress, r.button))), r.press);
+        expectEvent(t.translate(asEvent(xiEvent(xinput::buttonRelease, r.button))), r.release);
     }
-
-    struct Motion {
-        std::uint16_t coreState;
-        std::uint32_t type;
-    };
-    const Motion motions[] = {
-        {0, 5},
-        {XCB_BUTTON_MASK_1, 6},
-        {XCB_BUTTON_MASK_3, 7},
-        {XCB_BUTTON_MASK_2, 27},
-        {XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_3, 6},
-        {XCB_MOD_MASK_SHIFT, 5}, // a modifier is no button
-    };
-    for (const Motion& m : motions) {
-        SCOPED_TRACE(m.coreState);
-        const auto core = motionEvent(m.coreState);
-        expectEvent(t.translate(&core), {m.type});
+    const std::uint16_t states[] = {0, XCB_BUTTON_MASK_1, XCB_BUTTON_MASK_3, XCB_MOD_MASK_SHIFT};
+    for (std::uint16_t state : states) {
+        SCOPED_TRACE(state);
+        const auto core = motionEvent(state);
+        expectEvent(t.translate(&core), InputEvent::motion());
+        expectEvent(t.translate(asEvent(xiEvent(xinput::motion, 0, state))), InputEvent::motion());
     }
-    expectEvent(t.translate(asEvent(xiEvent(xinput::motion, 0, 0))), {5});
-    expectEvent(t.translate(asEvent(xiEvent(xinput::motion, 0, 1u << 1))), {6});
-    expectEvent(t.translate(asEvent(xiEvent(xinput::motion, 0, 1u << 3))), {7});
-    expectEvent(t.translate(asEvent(xiEvent(xinput::motion, 0, 1u << 2))), {27});
-    expectEvent(t.translate(asEvent(xiEvent(xinput::motion, 0, 1u << 9))), {27});
 }
 
 TEST(X11EventTranslator, whatIsNoInputFromTheUserIsNotTranslated) {
@@ -171,7 +185,7 @@ TEST(X11EventTranslator, whatIsNoInputFromTheUserIsNotTranslated) {
     EXPECT_FALSE(t.translate(asEvent(xiEvent(7 /* enter */, 0))));
     EXPECT_FALSE(t.translate(asEvent(xiEvent(1 /* device changed */, 0))));
     auto truncated = xiEvent(xinput::motion, 0, 1u << 1);
-    reinterpret_cast<X11XIDeviceEvent*>(truncated.data())->buttonsLen = 4;
+    reinterpret_cast<X11XIDeviceEvent*>(truncated.data())->length = 0;
     EXPECT_FALSE(t.translate(asEvent(truncated)));
     // Without XInput on the connection no generic event is input.
     EXPECT_FALSE(X11EventTranslator(0).translate(asEvent(xiEvent(xinput::keyPress, 38, 0, 0))));

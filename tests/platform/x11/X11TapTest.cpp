@@ -9,7 +9,6 @@
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/ProgramLayout.h"
 #include "platform/linux/evdev/InputDeviceAccess.h"
-#include "platform/linux/keys/LinuxKeyTable.h"
 #include "platform/linux/x11/X11InputTap.h"
 #include "platform/linux/x11/X11InputTapService.h"
 #include "platform/linux/x11/X11Session.h"
@@ -39,25 +38,26 @@ constexpr std::uint8_t xkey(int evdev) {
 }
 // A key outside the layout that ends each burst of injected keys.
 constexpr std::uint8_t kSentinel = xkey(KEY_PAUSE);
-constexpr std::int64_t kSentinelCode = LinuxKeyTable::outsideLayout(KEY_PAUSE);
-constexpr auto kKeyboardAndPointer = kKeyboardAndPointerEventMask;
+constexpr KeyCode kSentinelCode = KEY_PAUSE;
+constexpr auto kKeyboardAndPointer = TapScope::keyboardAndPointer;
+constexpr auto kKeyboardOnly = TapScope::keyboard;
 // The X server's first master pointer, the one every client uses unless told otherwise.
 constexpr std::uint16_t kCorePointer = 2;
 
-bool sawKeyUp(const Recorder& rec, std::int64_t code) {
-    for (const Seen& s : rec.events)
-        if (s.type == event_type::keyUp && s.keyCode == code)
+bool sawKeyUp(const Recorder& rec, KeyCode code) {
+    for (const InputEvent& e : rec.events)
+        if (e == InputEvent::key(code, false))
             return true;
     return false;
 }
 
 // The events before the sentinel's key down.
-std::vector<Seen> beforeSentinel(const Recorder& rec) {
-    std::vector<Seen> out;
-    for (const Seen& s : rec.events) {
-        if (s.keyCode == kSentinelCode)
+std::vector<InputEvent> beforeSentinel(const Recorder& rec) {
+    std::vector<InputEvent> out;
+    for (const InputEvent& e : rec.events) {
+        if (e.kind == InputKind::key && e.code == kSentinelCode)
             break;
-        out.push_back(s);
+        out.push_back(e);
     }
     return out;
 }
@@ -118,13 +118,13 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return sawKeyUp(rec, kSentinelCode); }));
     }
     // The tap as a lock makes it, with the second pointer's device as the built-in pad.
-    std::unique_ptr<X11InputTap> createTap(std::uint64_t mask) {
+    std::unique_ptr<X11InputTap> createTap(TapScope scope) {
         return X11InputTap::create(
-            connection, mask, &Recorder::callback, &rec,
+            connection, scope, &Recorder::callback, &rec,
             [this](const X11PointerDevice& d) { return d.id == padDevice; }, watchdogProgram());
     }
-    void makeTap(std::uint64_t mask) {
-        tap = createTap(mask);
+    void makeTap(TapScope scope) {
+        tap = createTap(scope);
         ASSERT_NE(tap, nullptr);
         tap->attach();
         tap->setEnabled(true);
@@ -193,30 +193,42 @@ protected:
     std::unique_ptr<ClickWindow> window;
 };
 
-std::int64_t aux(int keyType, bool down) {
-    return media_key::data(keyType, down);
-}
+const auto key = InputEvent::key;
+const auto modifier = InputEvent::modifier;
+const auto media = InputEvent::mediaKey;
+const auto button = InputEvent::pointerButton;
+const InputEvent motion = InputEvent::motion();
+const InputEvent scroll = InputEvent::scroll();
+constexpr auto kLeft = PointerButton::left;
+constexpr auto kRight = PointerButton::right;
+constexpr auto kOther = PointerButton::other;
 
-TEST_F(X11Tap, eachKeyClassArrivesInTheEngineForm) {
+TEST_F(X11Tap, eachKeyClassArrivesAsItsKindWithTheKernelCode) {
     struct Row {
         const char* what;
         int evdev;
-        std::vector<Seen> expected; // press, release
+        std::vector<InputEvent> expected; // press, release
     };
     const std::vector<Row> rows = {
-        {"letter", KEY_A, {{10, 0, 0}, {11, 0, 0}}},
-        {"digit", KEY_5, {{10, 23, 0}, {11, 23, 0}}},
-        {"punctuation", KEY_SEMICOLON, {{10, 41, 0}, {11, 41, 0}}},
-        {"modifier", KEY_LEFTSHIFT, {{12, 56, 0}, {12, 56, 0}}},
-        {"command", KEY_RIGHTMETA, {{12, 54, 0}, {12, 54, 0}}},
-        {"caps lock", KEY_CAPSLOCK, {{12, 57, 0}, {12, 57, 0}}},
-        {"arrow", KEY_UP, {{10, 126, 0}, {11, 126, 0}}},
-        {"media key", KEY_PLAYPAUSE, {{14, 0, aux(16, true)}, {14, 0, aux(16, false)}}},
-        {"brightness key", KEY_BRIGHTNESSDOWN, {{14, 0, aux(6, true)}, {14, 0, aux(6, false)}}},
-        {"outside the layout", KEY_KP1, {{10, 83, 0}, {11, 83, 0}}},
-        {"power button", KEY_POWER, {{10, 253, 0}, {11, 253, 0}}},
+        {"letter", KEY_A, {key(KEY_A, true, false), key(KEY_A, false, false)}},
+        {"digit", KEY_5, {key(KEY_5, true, false), key(KEY_5, false, false)}},
+        {"punctuation",
+         KEY_SEMICOLON,
+         {key(KEY_SEMICOLON, true, false), key(KEY_SEMICOLON, false, false)}},
+        {"modifier", KEY_LEFTSHIFT, {modifier(KEY_LEFTSHIFT), modifier(KEY_LEFTSHIFT)}},
+        {"command", KEY_RIGHTMETA, {modifier(KEY_RIGHTMETA), modifier(KEY_RIGHTMETA)}},
+        {"caps lock", KEY_CAPSLOCK, {modifier(KEY_CAPSLOCK), modifier(KEY_CAPSLOCK)}},
+        {"arrow", KEY_UP, {key(KEY_UP, true, false), key(KEY_UP, false, false)}},
+        {"media key", KEY_PLAYPAUSE, {media(KEY_PLAYPAUSE, true), media(KEY_PLAYPAUSE, false)}},
+        {"brightness key",
+         KEY_BRIGHTNESSDOWN,
+         {media(KEY_BRIGHTNESSDOWN, true), media(KEY_BRIGHTNESSDOWN, false)}},
+        {"outside the layout", KEY_KP1, {key(KEY_KP1, true, false), key(KEY_KP1, false, false)}},
+        {"power button",
+         KEY_POWER,
+         {key(kTouchIdKeyCode, true, false), key(kTouchIdKeyCode, false, false)}},
     };
-    makeTap(kKeyboardEventMask);
+    makeTap(kKeyboardOnly);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         rec.events.clear();
@@ -228,61 +240,67 @@ TEST_F(X11Tap, eachKeyClassArrivesInTheEngineForm) {
 }
 
 TEST_F(X11Tap, aHeldKeyRepeatsAsKeyDownsOnly) {
-    makeTap(kKeyboardEventMask);
+    makeTap(kKeyboardOnly);
     input->key(xkey(KEY_J), true);
     // The server repeats a held key after its repeat delay (660 ms by default).
     ASSERT_TRUE(waitUntil([&] { return rec.events.size() >= 3; }));
     input->key(xkey(KEY_J), false);
     flushThroughTap();
-    const std::vector<Seen> seen = beforeSentinel(rec);
+    const std::vector<InputEvent> seen = beforeSentinel(rec);
     ASSERT_GE(seen.size(), 4u);
     for (std::size_t i = 0; i + 1 < seen.size(); ++i)
-        EXPECT_EQ(seen[i], (Seen{10, 38, 0})) << "event " << i;
-    EXPECT_EQ(seen.back(), (Seen{11, 38, 0}));
+        EXPECT_EQ(seen[i], key(KEY_J, true, false)) << "event " << i;
+    EXPECT_EQ(seen.back(), key(KEY_J, false, false));
 }
 
 TEST_F(X11Tap, syntheticEventsAreNeverCounted) {
     ClickWindow& w = showWindow();
-    makeTap(kKeyboardEventMask);
+    makeTap(kKeyboardOnly);
     input->sendSyntheticKey(static_cast<xcb_window_t>(w.winId()), xkey(KEY_A));
     flushThroughTap();
     EXPECT_TRUE(beforeSentinel(rec).empty());
 }
 
-TEST_F(X11Tap, pointerEventsArriveInTheEngineForm) {
+TEST_F(X11Tap, pointerEventsArriveAsButtonsMotionAndScrolls) {
     struct Row {
         const char* what;
         std::function<void(XClient&)> act;
-        std::vector<Seen> expected;
+        std::vector<InputEvent> expected;
     };
     const std::vector<Row> rows = {
-        {"left click", [](XClient& c) { c.click(1); }, {{1, 0, 0}, {2, 0, 0}}},
-        {"right click", [](XClient& c) { c.click(3); }, {{3, 0, 0}, {4, 0, 0}}},
-        {"middle click", [](XClient& c) { c.click(2); }, {{25, 0, 0}, {26, 0, 0}}},
-        {"extra button", [](XClient& c) { c.click(8); }, {{25, 0, 0}, {26, 0, 0}}},
-        {"wheel step", [](XClient& c) { c.click(4); }, {{22, 0, 0}, {22, 0, 0}}},
-        {"move", [](XClient& c) { c.moveTo(910, 610); }, {{5, 0, 0}}},
+        {"left click", [](XClient& c) { c.click(1); }, {button(kLeft, true), button(kLeft, false)}},
+        {"right click",
+         [](XClient& c) { c.click(3); },
+         {button(kRight, true), button(kRight, false)}},
+        {"middle click",
+         [](XClient& c) { c.click(2); },
+         {button(kOther, true), button(kOther, false)}},
+        {"extra button",
+         [](XClient& c) { c.click(8); },
+         {button(kOther, true), button(kOther, false)}},
+        {"wheel step", [](XClient& c) { c.click(4); }, {scroll, scroll}},
+        {"move", [](XClient& c) { c.moveTo(910, 610); }, {motion}},
         {"left drag",
          [](XClient& c) {
              c.button(1, true);
              c.moveTo(920, 620);
              c.button(1, false);
          },
-         {{1, 0, 0}, {6, 0, 0}, {2, 0, 0}}},
+         {button(kLeft, true), motion, button(kLeft, false)}},
         {"right drag",
          [](XClient& c) {
              c.button(3, true);
              c.moveTo(930, 630);
              c.button(3, false);
          },
-         {{3, 0, 0}, {7, 0, 0}, {4, 0, 0}}},
+         {button(kRight, true), motion, button(kRight, false)}},
         {"middle drag",
          [](XClient& c) {
              c.button(2, true);
              c.moveTo(940, 640);
              c.button(2, false);
          },
-         {{25, 0, 0}, {27, 0, 0}, {26, 0, 0}}},
+         {button(kOther, true), motion, button(kOther, false)}},
     };
     makeTap(kKeyboardAndPointer);
     EXPECT_EQ(tap->grabbedDevices(), (std::vector<std::uint16_t>{padDevice}));
@@ -303,18 +321,30 @@ TEST_F(X11Tap, eachPointingDeviceFollowsItsOwnRule) {
     struct Row {
         const char* what;
         std::function<void()> act;
-        int otherPresses;           // button presses the other client received
-        bool pointerMoved;          // the core pointer left (900, 600)
-        std::vector<Seen> filtered; // what reached the filter
+        int otherPresses;                 // button presses the other client received
+        bool pointerMoved;                // the core pointer left (900, 600)
+        std::vector<InputEvent> filtered; // what reached the filter
     };
     const std::vector<Row> rows = {
         {"mouse left click", [&] { input->click(1); }, 1, false, {}},
         {"mouse right click", [&] { input->click(3); }, 1, false, {}},
         {"mouse motion", [&] { input->moveTo(910, 610); }, 0, true, {}},
-        {"pad motion", [&] { pad->moveTo(300, 300); }, 0, false, {{5, 0, 0}}},
-        {"pad left click", [&] { pad->click(1); }, 1, false, {{1, 0, 0}, {2, 0, 0}}},
-        {"pad right click", [&] { pad->click(3); }, 0, false, {{3, 0, 0}, {4, 0, 0}}},
-        {"key", [&] { input->tap(xkey(KEY_A)); }, 0, false, {{10, 0, 0}, {11, 0, 0}}},
+        {"pad motion", [&] { pad->moveTo(300, 300); }, 0, false, {motion}},
+        {"pad left click",
+         [&] { pad->click(1); },
+         1,
+         false,
+         {button(kLeft, true), button(kLeft, false)}},
+        {"pad right click",
+         [&] { pad->click(3); },
+         0,
+         false,
+         {button(kRight, true), button(kRight, false)}},
+        {"key",
+         [&] { input->tap(xkey(KEY_A)); },
+         0,
+         false,
+         {key(KEY_A, true, false), key(KEY_A, false, false)}},
     };
     rec.passLeftClicks = true;
     makeTap(kKeyboardAndPointer);
@@ -395,7 +425,7 @@ TEST_F(X11Tap, aWatchdogThatDiesTakesTheGrabWithItAndIsStartedAgain) {
     // Its connection closing destroys the grab window: input is back without Pulcro acting.
     ASSERT_TRUE(waitUntil([&] { return !keyboardIsHeld(); }));
     ASSERT_TRUE(waitUntil([&] { return !rec.events.empty(); }));
-    EXPECT_EQ(rec.events.front(), (Seen{event_type::tapReleasedAfterStall, 0, 0}));
+    EXPECT_EQ(rec.events.front(), InputEvent::tapLost(TapLoss::afterStall));
     EXPECT_FALSE(tap->isGrabbed());
 
     tap->setEnabled(true);
@@ -407,8 +437,8 @@ TEST_F(X11Tap, aWatchdogThatDiesTakesTheGrabWithItAndIsStartedAgain) {
     EXPECT_EQ(other->receive().buttonPresses, 0);
 }
 
-TEST_F(X11Tap, keyboardOnlyMaskLeavesThePointerFree) {
-    makeTap(kKeyboardEventMask);
+TEST_F(X11Tap, aKeyboardOnlyTapLeavesThePointerFree) {
+    makeTap(kKeyboardOnly);
     EXPECT_TRUE(keyboardIsHeld());
     input->click(1);
     EXPECT_EQ(other->receive().buttonPresses, 1);
@@ -416,7 +446,7 @@ TEST_F(X11Tap, keyboardOnlyMaskLeavesThePointerFree) {
 
 TEST_F(X11Tap, aGrabHeldElsewhereRefusesTheTap) {
     ASSERT_EQ(other->grabKeyboard(), XCB_GRAB_STATUS_SUCCESS);
-    EXPECT_EQ(createTap(kKeyboardEventMask), nullptr);
+    EXPECT_EQ(createTap(kKeyboardOnly), nullptr);
     other->ungrab();
 
     // A refused grab of the pad gives the keyboard back too.
@@ -429,7 +459,7 @@ TEST_F(X11Tap, aGrabHeldElsewhereRefusesTheTap) {
 TEST_F(X11Tap, theEngineLocksMarksAndUnlocksThroughTheRealTap) {
     KeyboardBlocker& e = makeEngine();
     EXPECT_TRUE(e.hasPermission());
-    EXPECT_EQ(e.undeliverableKeys(), (KeyCodeSet{63}));
+    EXPECT_EQ(e.undeliverableKeys(), (KeyCodeSet{kFnKeyCode}));
     EXPECT_EQ(e.requiredKeyCount(), 63);
     e.lock();
     ASSERT_TRUE(e.isLocked());
@@ -437,8 +467,8 @@ TEST_F(X11Tap, theEngineLocksMarksAndUnlocksThroughTheRealTap) {
 
     for (int k : {KEY_A, KEY_1, KEY_LEFTSHIFT, KEY_PLAYPAUSE, KEY_KP1, KEY_LEFT})
         input->tap(xkey(k));
-    ASSERT_TRUE(waitUntil([&] { return e.cleanedKeys().contains(123); }));
-    EXPECT_EQ(e.cleanedKeys(), (KeyCodeSet{0, 18, 56, 100, 123}));
+    ASSERT_TRUE(waitUntil([&] { return e.cleanedKeys().contains(KEY_LEFT); }));
+    EXPECT_EQ(e.cleanedKeys(), (KeyCodeSet{KEY_A, KEY_1, KEY_LEFTSHIFT, KEY_F8, KEY_LEFT}));
     EXPECT_EQ(other->receive().keyPresses, 0);
 
     for (int i = 0; i < 3; ++i)
@@ -488,7 +518,7 @@ TEST_F(X11Tap, theEngineBlocksThePadAloneAndOnlyThePadLightsTheTrackpad) {
             row.act();
             // A key after the row: its mark comes after every step the row queued.
             input->tap(xkey(KEY_B));
-            ASSERT_TRUE(waitUntil([&] { return e.cleanedKeys().contains(11); }));
+            ASSERT_TRUE(waitUntil([&] { return e.cleanedKeys().contains(KEY_B); }));
             const XClient::Counts got = other->receive();
             EXPECT_EQ(got.buttonPresses, row.otherPresses);
             EXPECT_EQ(got.keyPresses, 0);
@@ -511,7 +541,7 @@ TEST_F(X11Tap, thePadsLeftClickReachesPulcrosOwnWindowOnce) {
     pad->click(1);
     ASSERT_TRUE(waitUntil([&] { return !w.presses.empty(); }));
     input->tap(xkey(KEY_B));
-    ASSERT_TRUE(waitUntil([&] { return e.cleanedKeys().contains(11); }));
+    ASSERT_TRUE(waitUntil([&] { return e.cleanedKeys().contains(KEY_B); }));
     EXPECT_EQ(w.presses, (std::vector<Qt::MouseButton>{Qt::LeftButton}));
     EXPECT_TRUE(e.trackpadTouched());
 }
@@ -530,7 +560,7 @@ TEST_F(X11Tap, theEngineLeavesEveryMouseAlone) {
     ASSERT_TRUE(waitUntil([&] { return w.presses.size() == 2 && w.wheels == 1; }));
     EXPECT_EQ(w.presses, (std::vector<Qt::MouseButton>{Qt::RightButton, Qt::LeftButton}));
     input->tap(xkey(KEY_B));
-    ASSERT_TRUE(waitUntil([&] { return e.cleanedKeys().contains(11); }));
+    ASSERT_TRUE(waitUntil([&] { return e.cleanedKeys().contains(KEY_B); }));
     EXPECT_FALSE(e.trackpadTouched());
 }
 
@@ -561,15 +591,15 @@ TEST_F(X11Tap, aStalledMainThreadGivesInputBackAndTheEngineTakesItAgain) {
     EXPECT_TRUE(e.isLocked());
     other->resetCounts();
     input->tap(xkey(KEY_B));
-    ASSERT_TRUE(waitUntil([&] { return e.cleanedKeys().contains(11); }));
+    ASSERT_TRUE(waitUntil([&] { return e.cleanedKeys().contains(KEY_B); }));
     EXPECT_EQ(other->receive().keyPresses, 0);
 }
 
 TEST_F(X11Tap, aWatchdogTimeoutReachesTheFilterAsTapReleased) {
-    makeTap(kKeyboardEventMask);
+    makeTap(kKeyboardOnly);
     ASSERT_TRUE(stallUntilTheWatchdogReleases());
     ASSERT_TRUE(waitUntil([&] { return !rec.events.empty(); }));
-    EXPECT_EQ(rec.events.front(), (Seen{event_type::tapReleasedAfterStall, 0, 0}));
+    EXPECT_EQ(rec.events.front(), InputEvent::tapLost(TapLoss::afterStall));
     EXPECT_FALSE(tap->isGrabbed());
     tap->setEnabled(true);
     EXPECT_TRUE(tap->isGrabbed());
@@ -582,7 +612,8 @@ TEST_F(X11Tap, theGrabServesARealX11SessionOnly) {
     LinuxPlatform x11;
     EXPECT_TRUE(x11.trust().isTrusted(false));
     // X cannot carry fn.
-    EXPECT_EQ(x11.inputTap().undeliverableKeys(), (KeyCodeSet{63}));
+    EXPECT_EQ(x11.inputTap().undeliverableKeys() & ANSIKeyboardLayout().allKeyCodes(),
+              (KeyCodeSet{kFnKeyCode}));
     // Under XWayland a grab would hold the X clients only: the input guard's backend takes over,
     // which delivers every key, fn included.
     ::setenv("WAYLAND_DISPLAY", "wayland-0", 1);

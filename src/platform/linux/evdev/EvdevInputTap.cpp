@@ -18,7 +18,7 @@ void report(const QString& line) {
 
 } // namespace
 
-std::unique_ptr<EvdevInputTap> EvdevInputTap::create(const GuardLaunch& launch, std::uint64_t mask,
+std::unique_ptr<EvdevInputTap> EvdevInputTap::create(const GuardLaunch& launch, TapScope scope,
                                                      InputFilterCallback callback, void* userData,
                                                      const Timing& timing, QString* refusal) {
     auto refuse = [&](const QString& why) {
@@ -34,12 +34,12 @@ std::unique_ptr<EvdevInputTap> EvdevInputTap::create(const GuardLaunch& launch, 
     if (!process)
         return refuse(error);
     std::unique_ptr<EvdevInputTap> tap(
-        new EvdevInputTap(std::move(process), mask, callback, userData, timing));
+        new EvdevInputTap(std::move(process), scope, callback, userData, timing));
 
     // Both records go at once: the guard reads them when pkexec has started it. A program that
     // has already ended is told apart below by its exit status.
     if (tap->sendMessage(guard::Hello{guard::Role::Engine}))
-        tap->sendMessage(guard::Configure{maskHasPointerTypes(mask)});
+        tap->sendMessage(guard::Configure{scope == TapScope::keyboardAndPointer});
 
     const auto limit = launch.throughPkexec ? timing.pkexecStart : timing.directStart;
     const QDeadlineTimer deadline(limit);
@@ -76,9 +76,9 @@ std::unique_ptr<EvdevInputTap> EvdevInputTap::create(const GuardLaunch& launch, 
              : QStringLiteral("the input guard ended before it held the input"));
 }
 
-EvdevInputTap::EvdevInputTap(std::unique_ptr<GuardProcess> process, std::uint64_t mask,
+EvdevInputTap::EvdevInputTap(std::unique_ptr<GuardProcess> process, TapScope scope,
                              InputFilterCallback callback, void* userData, const Timing& timing)
-    : process_(std::move(process)), mask_(mask), callback_(callback), userData_(userData) {
+    : process_(std::move(process)), scope_(scope), callback_(callback), userData_(userData) {
     heartbeat_.setInterval(timing.heartbeat);
     heartbeat_.setTimerType(Qt::PreciseTimer);
     connect(&heartbeat_, &QTimer::timeout, this, [this] { sendHeartbeat(); });
@@ -192,7 +192,7 @@ void EvdevInputTap::handle(const guard::Record& record) {
                        if (!attached_ || !enabled_)
                            return;
                        const std::optional<InputEvent> input = translator_.translate(e);
-                       if (!input || !((mask_ >> input->type) & 1u))
+                       if (!input || !tapDelivers(scope_, *input))
                            return;
                        const bool pass = callback_(*input, userData_) == FilterResult::pass;
                        sendMessage(guard::Verdict{record.seq, pass});
@@ -204,9 +204,7 @@ void EvdevInputTap::handle(const guard::Record& record) {
                        // The guard gave the input back while we were silent and has taken it
                        // again: the filter hears it the way a slow tap is told it was disabled.
                        if (attached_) {
-                           InputEvent e;
-                           e.type = event_type::tapReleasedAfterStall;
-                           callback_(e, userData_);
+                           callback_(InputEvent::tapLost(TapLoss::afterStall), userData_);
                        }
                    },
                    [&](const guard::DeviceAdded&) { ++heldDevices_; },
@@ -242,9 +240,7 @@ void EvdevInputTap::end(const QString& why) {
         process_->closeSocket();
     // The filter learns that no one holds the input now, so the lock it shows ends too.
     if (attached_) {
-        InputEvent e;
-        e.type = event_type::tapEnded;
-        callback_(e, userData_);
+        callback_(InputEvent::tapLost(TapLoss::ended), userData_);
     }
 }
 

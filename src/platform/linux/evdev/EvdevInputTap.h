@@ -17,7 +17,7 @@
 namespace pulcro {
 
 // A lock held by the input guard: the guard grabs the keyboards (and the built-in pointing
-// devices when the mask has pointer types), reports each of their events, and re-sends the left
+// devices when its scope holds the pointer), reports each of their events, and re-sends the left
 // clicks the filter passes. Heartbeats go from the main loop, so a Pulcro that hangs or stops gets
 // its input back from the guard within its timeout; a Pulcro that dies closes the socket, and the
 // guard gives everything back at once. Main thread only.
@@ -34,7 +34,7 @@ public:
     // Starts the guard and waits until it holds the input. nullptr, with the reason in refusal,
     // when it could not: not started, the password dialog dismissed, not authorised, no devices,
     // no answer in time.
-    static std::unique_ptr<EvdevInputTap> create(const GuardLaunch& launch, std::uint64_t mask,
+    static std::unique_ptr<EvdevInputTap> create(const GuardLaunch& launch, TapScope scope,
                                                  InputFilterCallback callback, void* userData,
                                                  const Timing& timing, QString* refusal);
     // Tells the guard to give everything back and leaves it to exit.
@@ -51,7 +51,7 @@ public:
     pid_t guardPid() const { return process_ ? process_->pid() : -1; }
 
 private:
-    EvdevInputTap(std::unique_ptr<GuardProcess> process, std::uint64_t mask,
+    EvdevInputTap(std::unique_ptr<GuardProcess> process, TapScope scope,
                   InputFilterCallback callback, void* userData, const Timing& timing);
     bool sendMessage(const guard::Message& message);
     // Reads and handles what the guard sent; false once it has ended or fallen out of step.
@@ -64,7 +64,7 @@ private:
     void end(const QString& why);
 
     std::unique_ptr<GuardProcess> process_;
-    const std::uint64_t mask_;
+    const TapScope scope_;
     const InputFilterCallback callback_;
     void* const userData_;
     EvdevEventTranslator translator_;

@@ -9,7 +9,7 @@ EvdevInputTapService::EvdevInputTapService(std::optional<GuardLaunch> launch,
     : launch_(std::move(launch)), timing_(timing) {}
 
 std::unique_ptr<InputTap>
-EvdevInputTapService::createTap(std::uint64_t mask, InputFilterCallback callback, void* userData) {
+EvdevInputTapService::createTap(TapScope scope, InputFilterCallback callback, void* userData) {
     lastRefusal_.clear();
     if (!launch_) {
         lastRefusal_ = QStringLiteral("the input guard (%1) is not installed beside Pulcro")
@@ -18,7 +18,7 @@ EvdevInputTapService::createTap(std::uint64_t mask, InputFilterCallback callback
                      lastRefusal_.toLocal8Bit().constData());
         return nullptr;
     }
-    return EvdevInputTap::create(*launch_, mask, callback, userData, timing_, &lastRefusal_);
+    return EvdevInputTap::create(*launch_, scope, callback, userData, timing_, &lastRefusal_);
 }
 
 } // namespace pulcro

@@ -19,7 +19,7 @@ public:
     explicit EvdevInputTapService(std::optional<GuardLaunch> launch,
                                   EvdevInputTap::Timing timing = {});
 
-    std::unique_ptr<InputTap> createTap(std::uint64_t mask, InputFilterCallback callback,
+    std::unique_ptr<InputTap> createTap(TapScope scope, InputFilterCallback callback,
                                         void* userData) override;
     KeyCodeSet undeliverableKeys() const override { return {}; }
     bool seesBuiltInPointerOnly() const override { return true; }

@@ -1,6 +1,6 @@
 #include "X11EventTranslator.h"
 
-#include "X11KeyTable.h"
+#include "platform/linux/keys/KeyKinds.h"
 
 namespace pulcro {
 
@@ -11,54 +11,38 @@ constexpr std::uint8_t kSyntheticBit = 0x80;
 } // namespace
 
 InputEvent X11EventTranslator::keyEvent(std::uint8_t xKeycode, bool press) {
-    const X11Key key = X11KeyTable::lookup(xKeycode);
-    InputEvent e;
-    switch (key.kind) {
-    case X11Key::Kind::key:
-        e.type = press ? event_type::keyDown : event_type::keyUp;
-        e.keyCode = key.code;
-        break;
-    case X11Key::Kind::modifier:
-        e.type = event_type::flagsChanged;
-        e.keyCode = key.code;
-        break;
-    case X11Key::Kind::media:
-        e.type = event_type::systemDefined;
-        e.data1 = media_key::data(key.mediaKeyType, press);
-        break;
-    }
-    return e;
+    // X key codes start at 8; below that there are no keys.
+    const std::uint16_t code = xKeycode >= kKernelOffset ? xKeycode - kKernelOffset : KEY_RESERVED;
+    return KeyKinds::event(code, press);
 }
 
 std::optional<InputEvent> X11EventTranslator::buttonEvent(std::uint32_t button, bool press) {
-    InputEvent e;
     switch (button) {
     case 0:
         return std::nullopt;
     case 1:
-        e.type = press ? event_type::leftMouseDown : event_type::leftMouseUp;
-        break;
+        return InputEvent::pointerButton(PointerButton::left, press);
     case 3:
-        e.type = press ? event_type::rightMouseDown : event_type::rightMouseUp;
-        break;
+        return InputEvent::pointerButton(PointerButton::right, press);
     case 4:
     case 5:
     case 6:
     case 7:
         // X reports each wheel step as a press and a release of a wheel button.
-        e.type = event_type::scrollWheel;
-        break;
+        return InputEvent::scroll();
     default:
-        e.type = press ? event_type::otherMouseDown : event_type::otherMouseUp;
-        break;
+        return InputEvent::pointerButton(PointerButton::other, press);
     }
-    return e;
 }
 
-InputEvent X11EventTranslator::motionEvent(bool leftHeld, bool rightHeld, bool otherHeld) {
-    InputEvent e;
-    e.type = motionTypeOf(leftHeld, rightHeld, otherHeld);
-    return e;
+KeyCodeSet X11EventTranslator::undeliverableKeys() {
+    static const KeyCodeSet keys = [] {
+        KeyCodeSet beyond;
+        for (std::uint32_t code = 256 - kKernelOffset; code <= KEY_MAX; ++code)
+            beyond.insert(static_cast<KeyCode>(code));
+        return beyond;
+    }();
+    return keys;
 }
 
 std::optional<InputEvent> X11EventTranslator::translate(const xcb_generic_event_t* event) const {
@@ -75,11 +59,8 @@ std::optional<InputEvent> X11EventTranslator::translate(const xcb_generic_event_
         const auto* b = reinterpret_cast<const xcb_button_press_event_t*>(event);
         return buttonEvent(b->detail, event->response_type == XCB_BUTTON_PRESS);
     }
-    case XCB_MOTION_NOTIFY: {
-        const auto* m = reinterpret_cast<const xcb_motion_notify_event_t*>(event);
-        return motionEvent(m->state & XCB_BUTTON_MASK_1, m->state & XCB_BUTTON_MASK_3,
-                           m->state & XCB_BUTTON_MASK_2);
-    }
+    case XCB_MOTION_NOTIFY:
+        return InputEvent::motion();
     case XCB_GE_GENERIC:
         return translateXInput(event);
     default:
@@ -133,8 +114,6 @@ X11EventTranslator::translateXInput(const xcb_generic_event_t* event) const {
     const X11XIDeviceEvent* d = xinputDeviceEvent(event);
     if (!d)
         return std::nullopt;
-    const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-    const std::size_t size = 36 + std::size_t{ge->length} * 4;
     const std::uint16_t type = d->eventType;
 
     switch (type) {
@@ -146,19 +125,8 @@ X11EventTranslator::translateXInput(const xcb_generic_event_t* event) const {
     case xinput::buttonPress:
     case xinput::buttonRelease:
         return buttonEvent(d->detail, type == xinput::buttonPress);
-    default: {
-        const std::size_t maskBytes = std::size_t{d->buttonsLen} * 4;
-        if (sizeof(X11XIDeviceEvent) + maskBytes > size)
-            return std::nullopt;
-        const auto* mask = reinterpret_cast<const std::uint8_t*>(d + 1);
-        auto held = [&](std::size_t button) {
-            return button / 8 < maskBytes && (mask[button / 8] >> (button % 8)) & 1u;
-        };
-        bool other = held(2);
-        for (std::size_t b = 8; b < maskBytes * 8 && !other; ++b)
-            other = held(b);
-        return motionEvent(held(1), held(3), other);
-    }
+    default:
+        return InputEvent::motion();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/KeyCodeSet.h"
 #include "platform/InputEvent.h"
 
 #include <xcb/xcb.h>
@@ -28,9 +29,13 @@ public:
     static bool isKey(const xcb_generic_event_t* event);
     static bool isButton(const xcb_generic_event_t* event);
 
+    // X key codes are the kernel's plus 8.
+    static constexpr std::uint32_t kKernelOffset = 8;
+
     static InputEvent keyEvent(std::uint8_t xKeycode, bool press);
     static std::optional<InputEvent> buttonEvent(std::uint32_t button, bool press);
-    static InputEvent motionEvent(bool leftHeld, bool rightHeld, bool otherHeld);
+    // The keys X cannot carry: the protocol has no key code above 255 (fn is KEY_FN, 464).
+    static KeyCodeSet undeliverableKeys();
 
 private:
     std::optional<InputEvent> translateXInput(const xcb_generic_event_t* event) const;
@@ -63,7 +68,7 @@ struct X11XIDeviceEvent {
     std::uint32_t flags;
     std::uint32_t mods[4];
     std::uint8_t group[4];
-    // followed by buttonsLen * 4 bytes of button mask (bit n = button n held)
+    // followed by buttonsLen * 4 bytes of button mask and the valuators
 };
 static_assert(sizeof(X11XIDeviceEvent) == 84);
 

@@ -58,7 +58,7 @@ bool grabDevice(xcb_connection_t* c, xcb_window_t w, std::uint16_t device) {
 
 } // namespace
 
-std::unique_ptr<X11InputTap> X11InputTap::create(xcb_connection_t* connection, std::uint64_t mask,
+std::unique_ptr<X11InputTap> X11InputTap::create(xcb_connection_t* connection, TapScope scope,
                                                  InputFilterCallback callback, void* userData,
                                                  const X11PadChooser& isPad,
                                                  const std::string& watchdogProgram) {
@@ -66,7 +66,7 @@ std::unique_ptr<X11InputTap> X11InputTap::create(xcb_connection_t* connection, s
         return nullptr;
     const std::uint8_t xinput = xinputOpcode(connection);
     std::vector<std::uint16_t> pads;
-    if (maskHasPointerTypes(mask) && xinput != 0 && isPad) {
+    if (scope == TapScope::keyboardAndPointer && xinput != 0 && isPad) {
         for (const X11PointerDevice& d : X11PointerDevices::list(connection))
             if (isPad(d))
                 pads.push_back(d.id);
@@ -74,7 +74,7 @@ std::unique_ptr<X11InputTap> X11InputTap::create(xcb_connection_t* connection, s
     auto watchdog = X11GrabWatchdog::start(watchdogProgram);
     if (!watchdog)
         return nullptr;
-    std::unique_ptr<X11InputTap> tap(new X11InputTap(connection, mask, callback, userData,
+    std::unique_ptr<X11InputTap> tap(new X11InputTap(connection, scope, callback, userData,
                                                      std::move(watchdog), xinput, std::move(pads)));
     if (!tap->grab())
         return nullptr;
@@ -82,11 +82,10 @@ std::unique_ptr<X11InputTap> X11InputTap::create(xcb_connection_t* connection, s
     return tap;
 }
 
-X11InputTap::X11InputTap(xcb_connection_t* connection, std::uint64_t mask,
-                         InputFilterCallback callback, void* userData,
-                         std::unique_ptr<X11GrabWatchdog> watchdog, std::uint8_t xinput,
-                         std::vector<std::uint16_t> pads)
-    : connection_(connection), mask_(mask), callback_(callback), userData_(userData),
+X11InputTap::X11InputTap(xcb_connection_t* connection, TapScope scope, InputFilterCallback callback,
+                         void* userData, std::unique_ptr<X11GrabWatchdog> watchdog,
+                         std::uint8_t xinput, std::vector<std::uint16_t> pads)
+    : connection_(connection), scope_(scope), callback_(callback), userData_(userData),
       translator_(xinput), watchdog_(std::move(watchdog)), pads_(std::move(pads)) {
     heartbeat_.setInterval(x11_watchdog::kBeatInterval);
     QObject::connect(&heartbeat_, &QTimer::timeout, [this] { heartbeat(); });
@@ -167,9 +166,7 @@ void X11InputTap::heartbeat() {
         grabbed_ = false;
         enabled_ = false;
         if (attached_) {
-            InputEvent e;
-            e.type = event_type::tapReleasedAfterStall;
-            callback_(e, userData_);
+            callback_(InputEvent::tapLost(TapLoss::afterStall), userData_);
         }
         return;
     }
@@ -243,7 +240,7 @@ bool X11InputTap::nativeEventFilter(const QByteArray& eventType, void* message, 
         if (!isPad(*source))
             return false;
         const std::optional<InputEvent> input = translator_.translate(event);
-        if (!input || !((mask_ >> input->type) & 1u))
+        if (!input || !tapDelivers(scope_, *input))
             return true;
         if (callback_(*input, userData_) == FilterResult::pass &&
             X11EventTranslator::isButton(event))
@@ -255,7 +252,7 @@ bool X11InputTap::nativeEventFilter(const QByteArray& eventType, void* message, 
     if (!X11EventTranslator::isKey(event))
         return false;
     const std::optional<InputEvent> input = translator_.translate(event);
-    if (!input || !((mask_ >> input->type) & 1u))
+    if (!input || !tapDelivers(scope_, *input))
         return false;
     return callback_(*input, userData_) == FilterResult::drop;
 }

@@ -18,7 +18,7 @@
 namespace pulcro {
 
 // An active keyboard grab on Qt's own connection (owner events on, so Pulcro's own windows still
-// get what the filter passes) and, when the mask holds pointer types, a grab of each built-in
+// get what the filter passes) and, when its scope holds the pointer, a grab of each built-in
 // pointing device alone: other mice are never held and never reach the filter. Every xcb event
 // Qt reads goes through the native event filter before Qt sees it: a dropped event goes nowhere,
 // a passed key is left for Qt, a passed button of a grabbed device is sent again through XTest
@@ -28,7 +28,7 @@ class X11InputTap final : public InputTap, public QAbstractNativeEventFilter {
 public:
     // nullptr when a grab is refused (held by another client, frozen) or the watchdog program
     // cannot be started. isPad picks the devices to grab; watchdogProgram is the watchdog's path.
-    static std::unique_ptr<X11InputTap> create(xcb_connection_t* connection, std::uint64_t mask,
+    static std::unique_ptr<X11InputTap> create(xcb_connection_t* connection, TapScope scope,
                                                InputFilterCallback callback, void* userData,
                                                const X11PadChooser& isPad,
                                                const std::string& watchdogProgram);
@@ -48,7 +48,7 @@ public:
     pid_t watchdogPid() const { return watchdog_->pid(); }
 
 private:
-    X11InputTap(xcb_connection_t* connection, std::uint64_t mask, InputFilterCallback callback,
+    X11InputTap(xcb_connection_t* connection, TapScope scope, InputFilterCallback callback,
                 void* userData, std::unique_ptr<X11GrabWatchdog> watchdog, std::uint8_t xinput,
                 std::vector<std::uint16_t> pads);
     bool grab();
@@ -63,7 +63,7 @@ private:
     void releaseResentButtons();
 
     xcb_connection_t* const connection_;
-    const std::uint64_t mask_;
+    const TapScope scope_;
     const InputFilterCallback callback_;
     void* const userData_;
     const X11EventTranslator translator_;

@@ -1,7 +1,7 @@
 #include "X11InputTapService.h"
 
+#include "X11EventTranslator.h"
 #include "X11InputTap.h"
-#include "X11KeyTable.h"
 #include "platform/PointingDevices.h"
 
 #include <set>
@@ -9,10 +9,10 @@
 namespace pulcro {
 
 std::unique_ptr<InputTap>
-X11InputTapService::createTap(std::uint64_t mask, InputFilterCallback callback, void* userData) {
+X11InputTapService::createTap(TapScope scope, InputFilterCallback callback, void* userData) {
     std::set<std::string> builtInNodes;
     std::set<std::string> builtInNames;
-    if (maskHasPointerTypes(mask)) {
+    if (scope == TapScope::keyboardAndPointer) {
         for (const PointingDevice& d : devices_.list()) {
             if (!d.builtIn)
                 continue;
@@ -28,11 +28,11 @@ X11InputTapService::createTap(std::uint64_t mask, InputFilterCallback callback, 
             return builtInNodes.count(d.node) > 0;
         return !d.name.empty() && builtInNames.count(d.name) > 0;
     };
-    return X11InputTap::create(connection_, mask, callback, userData, isPad, watchdogProgram_);
+    return X11InputTap::create(connection_, scope, callback, userData, isPad, watchdogProgram_);
 }
 
 KeyCodeSet X11InputTapService::undeliverableKeys() const {
-    return X11KeyTable::undeliverableKeys();
+    return X11EventTranslator::undeliverableKeys();
 }
 
 } // namespace pulcro

@@ -20,7 +20,7 @@ public:
         : connection_(connection), devices_(devices), watchdogProgram_(std::move(watchdogProgram)) {
     }
 
-    std::unique_ptr<InputTap> createTap(std::uint64_t mask, InputFilterCallback callback,
+    std::unique_ptr<InputTap> createTap(TapScope scope, InputFilterCallback callback,
                                         void* userData) override;
     // X carries key codes up to 255 only: fn never arrives.
     KeyCodeSet undeliverableKeys() const override;
