@@ -1,5 +1,6 @@
-# The Debian package: `cpack -G DEB` in a build tree. Dependencies come from the libraries the
-# installed programs link (dpkg-shlibdeps) plus the QML modules and font they load at run time.
+# The Debian package (`cpack -G DEB` in a build tree) and the RPM (`cpack -G RPM`). Dependencies
+# come from the libraries the installed programs link (dpkg-shlibdeps, rpm's automatic
+# requirements) plus the QML modules they load at run time.
 set(CPACK_PACKAGE_NAME "pulcro")
 set(CPACK_PACKAGE_VENDOR "The Pulcro developers")
 set(CPACK_PACKAGE_CONTACT "The Pulcro developers <pulcro@users.noreply.github.com>")
@@ -28,5 +29,25 @@ Pulcro never logs, stores or sends what is typed.")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qml6-module-qtqml, qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtquick-templates, qml6-module-qtquick-shapes, qml6-module-qtqml-workerscript, qml6-module-qtqml-models, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pkexec")
+
+# The RPM, for Fedora and its relatives (Fedora Asahi Remix on Apple Silicon).
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_RELEASE 1)
+set(CPACK_RPM_PACKAGE_LICENSE "MIT AND Apache-2.0")
+set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CPACK_PACKAGE_CONTACT}")
+set(CPACK_RPM_PACKAGE_URL "${PROJECT_HOMEPAGE_URL}")
+set(CPACK_RPM_PACKAGE_SUMMARY "Lock the keyboard and trackpad while you wipe them clean")
+set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
+set(CPACK_RPM_PACKAGE_AUTOREQPROV ON)
+# Loaded by name at run time, so rpm's automatic requirements cannot see them.
+set(CPACK_RPM_PACKAGE_REQUIRES "qt6-qtdeclarative, qt6-qtsvg")
+set(CPACK_RPM_CHANGELOG_FILE "${PROJECT_SOURCE_DIR}/packaging/rpm/changelog")
+# Folders the system's own packages own; the RPM owns only its own folders in them.
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+    /usr/libexec /usr/share/applications /usr/share/metainfo /usr/share/polkit-1
+    /usr/share/polkit-1/actions /usr/share/man /usr/share/man/man1 /usr/share/icons
+    /usr/share/icons/hicolor /usr/share/icons/hicolor/scalable /usr/share/icons/hicolor/512x512
+    /usr/share/icons/hicolor/symbolic /usr/share/icons/hicolor/scalable/apps
+    /usr/share/icons/hicolor/512x512/apps /usr/share/icons/hicolor/symbolic/apps)
 
 include(CPack)
