@@ -76,6 +76,7 @@ TEST_F(InstalledPulcro, laysOutTheDesktopFilesUnderThePrefix) {
         "share/pulcro/resources/Sounds/level-up.m4a",
         "share/pulcro/resources/fonts/MaterialIcons-Regular.ttf",
         "share/pulcro/resources/help/input-access.html",
+        "share/pulcro/resources/help/input-access.en.html",
         "share/man/man1/pulcro.1.gz",
         "share/doc/pulcro/copyright",
     };

@@ -58,11 +58,19 @@ DesktopWorkspace::keyboardSettingsCommand(const QString& currentDesktops,
     return std::nullopt;
 }
 
-std::optional<QString> DesktopWorkspace::accessibilityHelpPage() const {
-    const auto path = bundle_.resourcePath("input-access", "html", "help");
-    if (!path)
-        return std::nullopt;
-    return QString::fromStdString(*path);
+std::optional<QString> DesktopWorkspace::accessibilityHelpPage(const QString& language) const {
+    // input-access.html is the page in Spanish, the source language; the others name theirs.
+    std::vector<std::string> names;
+    if (language != QLatin1String("es")) {
+        names.push_back("input-access." + language.toStdString());
+        names.push_back("input-access.en");
+    }
+    names.push_back("input-access");
+    for (const std::string& name : names) {
+        if (const auto path = bundle_.resourcePath(name, "html", "help"))
+            return QString::fromStdString(*path);
+    }
+    return std::nullopt;
 }
 
 void DesktopWorkspace::openSettings(SettingsLocation location) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "i18n/Translations.h"
 #include "platform/Bundle.h"
 #include "platform/Workspace.h"
 
@@ -35,8 +36,10 @@ public:
     // colon-separated list): that desktop's own first, then any other installed one.
     static std::optional<Command> keyboardSettingsCommand(const QString& currentDesktops,
                                                           const ProgramFinder& find);
-    // The help page that explains input access on this system, if it is installed.
-    std::optional<QString> accessibilityHelpPage() const;
+    // The help page that explains input access on this system, if it is installed: in the
+    // language given ("en", "es"), else in English, else in the source language.
+    std::optional<QString>
+    accessibilityHelpPage(const QString& language = Translations::current()) const;
 
 private:
     const Bundle& bundle_;

@@ -66,22 +66,37 @@ TEST(DesktopWorkspace, desktopNameNeverReachesTheCommand) {
     EXPECT_EQ(command->arguments, QStringList{"keyboard"});
 }
 
-TEST(DesktopWorkspace, accessibilityOpensTheShippedHelpPage) {
+TEST(DesktopWorkspace, accessibilityOpensTheShippedHelpPageInTheLanguageShown) {
     DirectoryBundle bundle(QStringLiteral(PULCRO_RESOURCE_DIR));
     DesktopWorkspace workspace(bundle);
-    const auto page = workspace.accessibilityHelpPage();
-    ASSERT_TRUE(page.has_value());
-    QFile f(*page);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(f.readAll());
-    // What the password dialog is for, the polkit rule that grants it for good (naming the
-    // guard's own action), and the input group with its risk.
-    EXPECT_TRUE(text.contains("X11"));
-    EXPECT_TRUE(text.contains("El diálogo de contraseña"));
-    EXPECT_TRUE(text.contains(QStringLiteral("action.id == \"%1\"")
-                                  .arg(QString::fromLatin1(GuardLocator::kPolkitAction))));
-    EXPECT_TRUE(text.contains("<code>input</code>"));
-    EXPECT_TRUE(text.contains("Riesgo:"));
+    struct Row {
+        const char* language;
+        const char* htmlLang;
+        const char* passwordHeading;
+        const char* risk;
+    };
+    const Row rows[] = {
+        {"es", "es", "El diálogo de contraseña", "Riesgo:"},
+        {"en", "en", "The password dialog", "Risk:"},
+        {"de", "en", "The password dialog", "Risk:"}, // no page of its own: English
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.language);
+        const auto page = workspace.accessibilityHelpPage(QString::fromLatin1(r.language));
+        ASSERT_TRUE(page.has_value());
+        QFile f(*page);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("<html lang=\"%1\">").arg(r.htmlLang)));
+        // What the password dialog is for, the polkit rule that grants it for good (naming the
+        // guard's own action), and the input group with its risk.
+        EXPECT_TRUE(text.contains("X11"));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(r.passwordHeading)));
+        EXPECT_TRUE(text.contains(QStringLiteral("action.id == \"%1\"")
+                                      .arg(QString::fromLatin1(GuardLocator::kPolkitAction))));
+        EXPECT_TRUE(text.contains("<code>input</code>"));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(r.risk)));
+    }
     // Without a GUI application nothing is opened, and nothing fails.
     workspace.openSettings(SettingsLocation::accessibility);
     workspace.activateApplication();
