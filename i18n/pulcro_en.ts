@@ -297,6 +297,28 @@
         </message>
     </context>
     <context>
+        <name>ContentView</name>
+        <message>
+            <source>Opciones</source>
+            <translation>Options</translation>
+        </message>
+        <message>
+            <source>Teclado</source>
+            <translation>Keyboard</translation>
+        </message>
+    </context>
+    <context>
+        <name>MenuSection</name>
+        <message>
+            <source>Abierta</source>
+            <translation>Open</translation>
+        </message>
+        <message>
+            <source>Cerrada</source>
+            <translation>Closed</translation>
+        </message>
+    </context>
+    <context>
         <name>pulcro::ContentViewModel</name>
         <message>
             <source>Desbloquear</source>
@@ -328,6 +350,13 @@
         <message>
             <source>Acceso al teclado requerido</source>
             <translation>Keyboard access required</translation>
+        </message>
+        <message numerus="yes">
+            <source>%1 de %n teclas limpias</source>
+            <translation>
+                <numerusform>%1 of %n key cleaned</numerusform>
+                <numerusform>%1 of %n keys cleaned</numerusform>
+            </translation>
         </message>
     </context>
     <context>

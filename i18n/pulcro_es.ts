@@ -10,6 +10,13 @@
             <numerusform>Última sesión: %n teclas limpias</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%1 de %n teclas limpias</source>
+        <translation>
+            <numerusform>%1 de %n tecla limpia</numerusform>
+            <numerusform>%1 de %n teclas limpias</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>pulcro::DetectionPageModel</name>

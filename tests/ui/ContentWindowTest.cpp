@@ -1,6 +1,7 @@
 #include "MainLoopWait.h"
 #include "QuickItemTree.h"
 #include "app/PulcroApp.h"
+#include "appearance/Contrast.h"
 #include "model/SettingsKeys.h"
 #include "platform/testing/SimulatedPlatform.h"
 #include "ui/keyboard/VirtualKeyboardItem.h"
@@ -322,6 +323,74 @@ TEST_F(ContentWindow, hardwareOnlyKeysAreDimmedWithTheBolt) {
     settle();
     EXPECT_DOUBLE_EQ(drawn->drawnOpacity(KEY_F1), 1.0);
     EXPECT_FALSE(drawn->drawsBadge(KEY_F1));
+}
+
+// The focus ring drawn in a control: the visible FocusRing child, if any.
+QQuickItem* ringOf(QQuickItem* control) {
+    for (QQuickItem* child : control ? control->childItems() : QList<QQuickItem*>{}) {
+        if (QString::fromLatin1(child->metaObject()->className()).startsWith("FocusRing"))
+            return child;
+    }
+    return nullptr;
+}
+
+TEST_F(ContentWindow, theKeyboardReachesAndWorksEveryControlInReadingOrder) {
+    sim->trusted = false;
+    app->contentViewModel().applicationActivated();
+    ASSERT_TRUE(shown("permissionWarning"));
+    // Tab: the lock button, the options button, the permission warning, each with its ring.
+    QStringList order;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        QQuickItem* focused = window->activeFocusItem();
+        ASSERT_NE(focused, nullptr);
+        order << focused->objectName();
+        QQuickItem* ring = ringOf(focused);
+        ASSERT_NE(ring, nullptr) << focused->objectName().toStdString();
+        EXPECT_TRUE(ring->isVisible()) << focused->objectName().toStdString();
+        EXPECT_GE(contrast::worstRatio(ring->property("ink").value<QColor>(),
+                                       app->palette().chassisBackdrops()),
+                  contrast::kLargeText);
+    }
+    EXPECT_EQ(order.join(','), "lockButton,optionsButton,permissionWarning");
+    sim->trusted = true;
+    app->contentViewModel().applicationActivated();
+
+    // Return on the lock button locks; on the unlock button it unlocks.
+    QTest::keyClick(window, Qt::Key_Backtab);
+    QTest::keyClick(window, Qt::Key_Backtab);
+    ASSERT_EQ(window->activeFocusItem(), item("lockButton"));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(app->blocker().isLocked());
+    app->blocker().unlock();
+    settle();
+
+    // Space opens the options menu on its first entry; Down moves on; Space flips an option.
+    QTest::keyClick(window, Qt::Key_Tab);
+    ASSERT_EQ(window->activeFocusItem(), item("optionsButton"));
+    QTest::keyClick(window, Qt::Key_Space);
+    settle();
+    QQuickItem* focused = window->activeFocusItem();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName(), "menuBlockTrackpad");
+    const bool trackpad = app->blocker().blockTrackpad();
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_EQ(app->blocker().blockTrackpad(), !trackpad);
+    QTest::keyClick(window, Qt::Key_Down);
+    EXPECT_EQ(window->activeFocusItem()->objectName(), "menuKeySound");
+    QTest::keyClick(window, Qt::Key_Up);
+    EXPECT_EQ(window->activeFocusItem()->objectName(), "menuBlockTrackpad");
+    // A click anywhere on the option's row, not only on its switch, flips it too.
+    QQuickItem* row = window->activeFocusItem();
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      row->mapToScene(QPointF(row->width() * 0.3, row->height() / 2)).toPoint());
+    EXPECT_EQ(app->blocker().blockTrackpad(), trackpad);
+    // Escape closes the menu and gives the focus back to its button, ring shown.
+    QTest::keyClick(window, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(shown("optionsMenuContent"));
+    EXPECT_EQ(window->activeFocusItem(), item("optionsButton"));
+    EXPECT_TRUE(ringOf(item("optionsButton"))->isVisible());
 }
 
 } // namespace

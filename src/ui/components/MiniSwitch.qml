@@ -10,6 +10,8 @@ Switch {
     property color uncheckedColor
 
     focusPolicy: Qt.NoFocus
+    // The row around it is what the keyboard and assistive technology reach.
+    Accessible.ignored: true
     implicitWidth: 26
     implicitHeight: 15
     indicator: Rectangle {

@@ -13,6 +13,7 @@ list(APPEND PULCRO_QML_FILES
     components/Symbol.qml
     components/SoftShadow.qml
     components/MiniSwitch.qml
+    components/FocusRing.qml
 )
 # The icon font (Material Icons, Apache-2.0; its licence is beside it in resources/fonts).
 set(PULCRO_ICON_FONT ${PROJECT_SOURCE_DIR}/resources/fonts/MaterialIcons-Regular.ttf)

@@ -143,6 +143,8 @@ Item {
                             easing.type: Easing.OutCubic
                         }
                     }
+                    Accessible.role: Accessible.ProgressBar
+                    Accessible.name: root.viewModel.progressDescription
                     implicitWidth: capsuleRow.implicitWidth + 24
                     implicitHeight: capsuleRow.implicitHeight + 12
                     radius: height / 2
@@ -205,7 +207,16 @@ Item {
                     rightPadding: 10
                     topPadding: 4
                     bottomPadding: 4
+                    text: root.viewModel.lockButtonText
+                    focusPolicy: Qt.TabFocus
+                    Accessible.name: root.viewModel.lockButtonText
+                    Keys.onReturnPressed: root.viewModel.toggleLock()
+                    Keys.onEnterPressed: root.viewModel.toggleLock()
                     onClicked: root.viewModel.toggleLock()
+                    FocusRing {
+                        target: lockButton
+                        ink: root.theme.focusRingColor
+                    }
                     background: Rectangle {
                         implicitHeight: 22
                         radius: 6
@@ -249,11 +260,25 @@ Item {
                             easing.type: Easing.OutCubic
                         }
                     }
+                    // The menu gives the focus back when it closes, shown again if it came by keyboard.
+                    property bool openedByKeyboard: false
+                    focusPolicy: Qt.TabFocus
+                    Accessible.role: Accessible.ButtonMenu
+                    Accessible.name: qsTr("Opciones")
+                    Keys.onReturnPressed: optionsButton.clicked()
+                    Keys.onEnterPressed: optionsButton.clicked()
+                    Keys.onDownPressed: optionsButton.clicked()
                     onClicked: {
                         // Built on first use: the menu costs start-up time and memory.
                         optionsMenuHolder.active = true;
                         const menu = optionsMenuHolder.item.menu;
+                        openedByKeyboard = visualFocus;
                         menu.opened ? menu.close() : menu.open();
+                    }
+                    FocusRing {
+                        target: optionsButton
+                        ink: root.theme.focusRingColor
+                        shown: optionsButton.visualFocus
                     }
                     contentItem: Row {
                         spacing: 5
@@ -285,6 +310,7 @@ Item {
                                 viewModel: root.viewModel
                                 y: optionsButton.height + 6
                                 x: optionsButton.width - width
+                                onClosed: optionsButton.forceActiveFocus(optionsButton.openedByKeyboard ? Qt.TabFocusReason : Qt.PopupFocusReason)
                             }
                         }
                     }
@@ -359,9 +385,13 @@ Item {
                     width: parent.width - 28
                     spacing: 8
 
+                    // One picture for assistive technology, which hears the progress.
                     VirtualKeyboardView {
                         id: keyboardView
                         objectName: "keyboard"
+                        Accessible.role: Accessible.Graphic
+                        Accessible.name: qsTr("Teclado")
+                        Accessible.description: root.viewModel.progressDescription
                         width: parent.width
                         model: root.viewModel.keyboard
                         opacity: root.viewModel.keyboardOpacity
@@ -499,7 +529,16 @@ Item {
                     id: permissionWarning
                     objectName: "permissionWarning"
                     visible: root.viewModel.showsPermissionWarning
+                    text: root.viewModel.permissionWarning
+                    focusPolicy: Qt.TabFocus
+                    Keys.onReturnPressed: root.viewModel.openAccessibilitySettings()
+                    Keys.onEnterPressed: root.viewModel.openAccessibilitySettings()
                     onClicked: root.viewModel.openAccessibilitySettings()
+                    FocusRing {
+                        target: permissionWarning
+                        ink: root.theme.focusRingColor
+                        targetRadius: height / 2
+                    }
                     background: FooterChip {
                         x: -8
                         y: -3

@@ -106,6 +106,11 @@ QString ContentViewModel::countText() const {
     return countTextFor(blocker_.cleanedRequiredCount(), blocker_.requiredKeyCount());
 }
 
+QString ContentViewModel::progressDescription() const {
+    return tr("%1 de %n teclas limpias", nullptr, blocker_.requiredKeyCount())
+        .arg(blocker_.cleanedRequiredCount());
+}
+
 QString ContentViewModel::lockButtonText() const {
     return isLocked() ? tr("Desbloquear") : tr("Bloquear teclado");
 }

@@ -38,6 +38,8 @@ class ContentViewModel : public QObject {
     Q_PROPERTY(QString percentText READ percentText NOTIFY stateChanged)
     Q_PROPERTY(double progressFraction READ progressFraction NOTIFY stateChanged)
     Q_PROPERTY(QString countText READ countText NOTIFY stateChanged)
+    // The progress in words, for assistive technology: "19 de 76 teclas limpias".
+    Q_PROPERTY(QString progressDescription READ progressDescription NOTIFY stateChanged)
     // Lock button.
     Q_PROPERTY(QString lockButtonText READ lockButtonText NOTIFY stateChanged)
     Q_PROPERTY(QString lockButtonSymbol READ lockButtonSymbol NOTIFY stateChanged)
@@ -108,6 +110,7 @@ public:
     QString percentText() const;
     double progressFraction() const;
     QString countText() const;
+    QString progressDescription() const;
     QString lockButtonText() const;
     QString lockButtonSymbol() const;
     QColor lockButtonTint() const;

@@ -14,6 +14,8 @@ Popup {
     property string openPicker: ""
 
     onClosed: openPicker = ""
+    // The keyboard starts on the first entry; the arrows then move through the entries.
+    onOpened: content.firstEntry().forceActiveFocus(Qt.TabFocusReason)
 
     width: 260
     height: Math.min(content.implicitHeight + topPadding + bottomPadding, (parent && parent.Window.window ? parent.Window.height : 520) - 70)
@@ -58,6 +60,34 @@ Popup {
         signal toggled(bool on)
         width: parent ? parent.width : 0
         height: menu.rowHeight + 4
+        activeFocusOnTab: true
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: toggleRow.title
+        Accessible.checkable: true
+        Accessible.checked: toggleRow.checked
+        Accessible.onToggleAction: toggleRow.toggled(!toggleRow.checked)
+        Accessible.onPressAction: toggleRow.toggled(!toggleRow.checked)
+        Keys.onSpacePressed: toggleRow.toggled(!toggleRow.checked)
+        Keys.onReturnPressed: toggleRow.toggled(!toggleRow.checked)
+        Keys.onEnterPressed: toggleRow.toggled(!toggleRow.checked)
+        // The whole row is the switch.
+        MouseArea {
+            objectName: "rowHitArea"
+            anchors.fill: parent
+            onClicked: toggleRow.toggled(!toggleRow.checked)
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 4
+            color: menu.theme.menuHighlightColor
+            visible: toggleRow.activeFocus
+        }
+        FocusRing {
+            target: toggleRow
+            ink: menu.theme.menuFocusRingColor
+            gap: -1
+            targetRadius: 4
+        }
         RowLabel {
             id: label
             x: 8
@@ -79,11 +109,25 @@ Popup {
     // below it (one picker open at a time keeps the menu inside the window).
     component PickerRow: ItemDelegate {
         id: picker
+        focusPolicy: Qt.TabFocus
+        Keys.onReturnPressed: picker.clicked()
+        Keys.onEnterPressed: picker.clicked()
+        FocusRing {
+            target: picker
+            ink: menu.theme.menuFocusRingColor
+            gap: -1
+            targetRadius: 4
+        }
         property alias symbol: label.symbol
         property alias title: label.title
         property string current
         property string key
         readonly property bool open: menu.openPicker === key
+        text: picker.title
+        Accessible.role: Accessible.ButtonDropDown
+        Accessible.description: picker.current
+        Keys.onRightPressed: menu.openPicker = key
+        Keys.onLeftPressed: menu.openPicker = ""
         width: parent ? parent.width : 0
         height: menu.rowHeight
         leftPadding: 8
@@ -91,7 +135,7 @@ Popup {
         onClicked: menu.openPicker = open ? "" : key
         background: Rectangle {
             radius: 4
-            color: picker.hovered ? menu.theme.menuHighlightColor : "transparent"
+            color: picker.hovered || picker.activeFocus ? menu.theme.menuHighlightColor : "transparent"
         }
         contentItem: Item {
             RowLabel {
@@ -127,14 +171,27 @@ Popup {
 
     component ChoiceRow: ItemDelegate {
         id: choice
+        focusPolicy: Qt.TabFocus
+        Keys.onReturnPressed: choice.clicked()
+        Keys.onEnterPressed: choice.clicked()
+        FocusRing {
+            target: choice
+            ink: menu.theme.menuFocusRingColor
+            gap: -1
+            targetRadius: 4
+        }
         property string title
         property bool selected
+        text: choice.title
+        Accessible.role: Accessible.RadioButton
+        Accessible.checkable: true
+        Accessible.checked: choice.selected
         width: parent ? parent.width : 0
         height: menu.rowHeight
         leftPadding: 31
         background: Rectangle {
             radius: 4
-            color: choice.hovered ? menu.theme.menuHighlightColor : "transparent"
+            color: choice.hovered || choice.activeFocus ? menu.theme.menuHighlightColor : "transparent"
         }
         contentItem: Item {
             Symbol {
@@ -157,15 +214,25 @@ Popup {
 
     component ActionRow: ItemDelegate {
         id: action
+        focusPolicy: Qt.TabFocus
+        Keys.onReturnPressed: action.clicked()
+        Keys.onEnterPressed: action.clicked()
+        FocusRing {
+            target: action
+            ink: menu.theme.menuFocusRingColor
+            gap: -1
+            targetRadius: 4
+        }
         property alias symbol: label.symbol
         property alias title: label.title
         property bool destructive: false
+        text: action.title
         width: parent ? parent.width : 0
         height: menu.rowHeight
         leftPadding: 8
         background: Rectangle {
             radius: 4
-            color: action.hovered ? menu.theme.menuHighlightColor : "transparent"
+            color: action.hovered || action.activeFocus ? menu.theme.menuHighlightColor : "transparent"
         }
         contentItem: RowLabel {
             id: label
@@ -196,6 +263,21 @@ Popup {
             id: content
             objectName: "optionsMenuContent"
             width: parent.width
+
+            function firstEntry() {
+                return content.nextItemInFocusChain(true);
+            }
+            // Up and Down move through the entries (the slider keeps Left and Right).
+            Keys.onUpPressed: event => {
+                const item = content.Window.activeFocusItem;
+                if (item)
+                    item.nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason);
+            }
+            Keys.onDownPressed: event => {
+                const item = content.Window.activeFocusItem;
+                if (item)
+                    item.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason);
+            }
 
             ToggleRow {
                 objectName: "menuBlockTrackpad"
@@ -241,7 +323,14 @@ Popup {
                     title: qsTr("Volumen")
                 }
                 Slider {
+                    id: volume
                     objectName: "volumeSlider"
+                    Accessible.name: qsTr("Volumen")
+                    FocusRing {
+                        target: volume
+                        ink: menu.theme.menuFocusRingColor
+                        targetRadius: 4
+                    }
                     anchors.right: parent.right
                     anchors.rightMargin: 6
                     anchors.verticalCenter: parent.verticalCenter

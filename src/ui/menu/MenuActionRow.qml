@@ -16,7 +16,17 @@ AbstractButton {
 
     implicitWidth: 290
     implicitHeight: content.implicitHeight + 10
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    text: root.title
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
+
+    FocusRing {
+        target: root
+        ink: root.theme.menuFocusRingColor
+        gap: -2
+        targetRadius: 3
+    }
     opacity: enabled ? 1 : 0.45
 
     background: Rectangle {

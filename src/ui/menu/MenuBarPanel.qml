@@ -35,6 +35,9 @@ Window {
         theme: window.theme
         panel: window.panel
         updater: window.updater
+        // Keys go to the panel from its first frame: Tab reaches its rows, Escape closes it.
+        focus: true
+        Keys.onEscapePressed: window.hide()
     }
 
     // A thin edge, since the window manager draws no frame around the panel.

@@ -22,6 +22,20 @@ Item {
 
     implicitWidth: 290
     implicitHeight: layout.implicitHeight + 10
+    // A clickable row (a switch's) is one control for the keyboard and assistive technology.
+    activeFocusOnTab: root.rowClickable
+    Keys.onSpacePressed: if (root.rowClickable)
+        root.rowClicked()
+    Keys.onReturnPressed: if (root.rowClickable)
+        root.rowClicked()
+    Keys.onEnterPressed: if (root.rowClickable)
+        root.rowClicked()
+    FocusRing {
+        target: root
+        ink: root.theme.menuFocusRingColor
+        gap: -2
+        targetRadius: 3
+    }
 
     MouseArea {
         objectName: "rowHitArea"

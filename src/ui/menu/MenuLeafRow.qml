@@ -73,6 +73,7 @@ Loader {
             systemImage: root.row.symbol
             MenuSlider {
                 objectName: root.row.controlId
+                Accessible.name: root.row.title
                 theme: root.theme
                 accent: root.panel.accentColor
                 value: root.row.value

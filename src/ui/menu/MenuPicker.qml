@@ -18,7 +18,12 @@ ComboBox {
 
     textRole: "displayName"
     valueRole: "raw"
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    FocusRing {
+        target: root
+        ink: root.theme.menuFocusRingColor
+        targetRadius: 5
+    }
     font.pixelSize: 11
     displayText: currentIndex >= 0 ? currentText : ""
     Accessible.name: root.label
@@ -82,7 +87,10 @@ ComboBox {
             color: entry.highlighted ? root.accent : "transparent"
         }
     }
+    // The list opens under the button, aligned on its right edge: the button sits at the
+    // panel's right side and a wider list grows to the left, inside the panel.
     popup: Popup {
+        x: root.width - width
         y: root.height + 2
         width: Math.max(root.width, root.widestLabel + 32)
         implicitHeight: contentItem.implicitHeight + 8

@@ -15,8 +15,18 @@ AbstractButton {
 
     implicitWidth: 290
     implicitHeight: content.implicitHeight + 16
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    text: root.title
+    Keys.onReturnPressed: Qt.quit()
+    Keys.onEnterPressed: Qt.quit()
     onClicked: Qt.quit()
+
+    FocusRing {
+        target: root
+        ink: root.theme.menuFocusRingColor
+        gap: -2
+        targetRadius: 3
+    }
 
     background: Rectangle {
         color: root.theme.label

@@ -29,8 +29,25 @@ Column {
         objectName: "sectionHeader"
         width: root.width
         implicitHeight: headerRow.implicitHeight + 14
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
+        text: root.title
+        Accessible.role: Accessible.Button
+        Accessible.checkable: true
+        Accessible.checked: root.isOpen
+        Accessible.description: root.isOpen ? qsTr("Abierta") : qsTr("Cerrada")
+        Keys.onReturnPressed: root.isOpenEdited(!root.isOpen)
+        Keys.onEnterPressed: root.isOpenEdited(!root.isOpen)
+        Keys.onRightPressed: if (!root.isOpen)
+            root.isOpenEdited(true)
+        Keys.onLeftPressed: if (root.isOpen)
+            root.isOpenEdited(false)
         onClicked: root.isOpenEdited(!root.isOpen)
+        FocusRing {
+            target: header
+            ink: root.theme.menuFocusRingColor
+            gap: -2
+            targetRadius: 3
+        }
 
         background: Item {
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Pulcro
 
 // The small continuous slider of a control row, 110 wide, from 0 to 1.
 Slider {
@@ -10,7 +11,12 @@ Slider {
     from: 0
     to: 1
     stepSize: 0
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    FocusRing {
+        target: root
+        ink: root.theme.menuFocusRingColor
+        targetRadius: 4
+    }
     implicitWidth: 110
     implicitHeight: 16
     padding: 0

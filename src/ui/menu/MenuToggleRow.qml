@@ -15,6 +15,12 @@ MenuControlRow {
 
     isActive: root.isOn
     rowClickable: true
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: root.title
+    Accessible.checkable: true
+    Accessible.checked: root.isOn
+    Accessible.onToggleAction: root.isOnEdited(!root.isOn)
+    Accessible.onPressAction: root.isOnEdited(!root.isOn)
     onRowClicked: root.isOnEdited(!root.isOn)
 
     MiniSwitch {

@@ -20,6 +20,18 @@ Item {
     Accessible.name: root.text
     Keys.onSpacePressed: if (root.enabled)
         root.clicked()
+    Keys.onReturnPressed: if (root.enabled)
+        root.clicked()
+    Keys.onEnterPressed: if (root.enabled)
+        root.clicked()
+    Accessible.onPressAction: if (root.enabled)
+        root.clicked()
+
+    FocusRing {
+        target: root
+        ink: "white"
+        targetRadius: 8
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -14,8 +14,20 @@ Item {
 
     implicitWidth: content.implicitWidth
     implicitHeight: Math.max(content.implicitHeight, 24)
+    activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: root.text
+    Accessible.onPressAction: root.clicked()
+    Keys.onSpacePressed: root.clicked()
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
+
+    FocusRing {
+        target: root
+        ink: "white"
+        gap: 3
+        targetRadius: 4
+    }
 
     Row {
         id: content
