@@ -161,8 +161,17 @@ QQuickWindow* MenuBarItem::makePanel() {
     panel_.reset(window);
     connect(window, &QWindow::visibleChanged, this, &MenuBarItem::panelVisibleChanged);
     connect(window, &QWindow::activeChanged, this, &MenuBarItem::panelActiveChanged);
+    connect(window, &QWindow::heightChanged, this, &MenuBarItem::panelHeightChanged);
     lastCreationMs_ = static_cast<double>(made.nsecsElapsed()) / 1e6;
     return window;
+}
+
+void MenuBarItem::panelHeightChanged() {
+    if (!panel_ || !panel_->isVisible() || anchorArea_.isEmpty())
+        return;
+    const QRect wanted = panelGeometry(anchorIcon_, anchorPoint_, panel_->size(), anchorArea_);
+    if (wanted.topLeft() != panel_->position())
+        panel_->setPosition(wanted.topLeft());
 }
 
 void MenuBarItem::panelVisibleChanged() {
@@ -216,6 +225,9 @@ void MenuBarItem::showPanel(const QRect& iconGeometry, const QPoint& anchor) {
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+    anchorIcon_ = iconGeometry;
+    anchorPoint_ = anchor;
+    anchorArea_ = available;
     const QSize size(window->width(), window->height());
     window->setGeometry(panelGeometry(iconGeometry, anchor, size, available));
     window->show();

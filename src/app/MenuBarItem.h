@@ -91,6 +91,8 @@ private:
     // The panel's window, made from the once-compiled component; null if it cannot be loaded.
     QQuickWindow* makePanel();
     void panelVisibleChanged();
+    // The panel grew or shrank: it moves so its edge by the tray stays there.
+    void panelHeightChanged();
     void updateIcon();
     // The panel goes away when the focus moves to another window, not when a grab takes it.
     void panelActiveChanged();
@@ -115,6 +117,11 @@ private:
     std::unique_ptr<QQuickWindow> panel_;
     // The last closed panel until the main loop deletes it.
     QPointer<QQuickWindow> closedPanel_;
+    // Where the open panel hangs from: the icon (or the pointer) and the screen's free area, so
+    // that a change of its height keeps it against the tray and on the screen.
+    QRect anchorIcon_;
+    QPoint anchorPoint_;
+    QRect anchorArea_;
     bool panelFailed_ = false;
     double lastCreationMs_ = 0;
     QString shownIcon_;

@@ -11,11 +11,13 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -347,6 +349,51 @@ TEST_F(ShellTest, aPanelOpenedAgainShowsTheStateOfNow) {
     EXPECT_EQ(lockRow->property("title").toString(), QStringLiteral("Desbloquear teclado"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 5000));
     app->blocker().unlock();
+}
+
+TEST_F(ShellTest, thePanelStaysAgainstItsTrayAndOnScreenWhenItsHeightChanges) {
+    start(true);
+    MenuBarItem& item = *app->menuBarItem();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        QRect icon;
+    };
+    const Case cases[] = {
+        {"top tray: grows downward", QRect(area.center().x(), area.top(), 22, 22)},
+        {"bottom tray: grows upward", QRect(area.center().x(), area.bottom() - 21, 22, 22)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        item.showPanel(c.icon, QPoint());
+        QQuickWindow* panel = item.panel();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        const bool fromTop = c.icon.top() == area.top();
+        auto against = [&] {
+            return fromTop ? panel->y() == c.icon.bottom() + 1 + 4
+                           : panel->y() + panel->height() == c.icon.top() - 4;
+        };
+        auto model = panel->property("panel").value<QObject*>();
+        ASSERT_NE(model, nullptr);
+        for (bool open : {true, false, true, false}) {
+            SCOPED_TRACE(open);
+            const int before = panel->height();
+            QMetaObject::invokeMethod(model, "setRowOn", Q_ARG(QString, "menuAppearanceSection"),
+                                      Q_ARG(bool, open));
+            ASSERT_TRUE(waitUntil([&] { return panel->height() != before; }));
+            ASSERT_TRUE(waitUntilStill([&] { return panel->geometry(); }));
+            EXPECT_TRUE(against()) << panel->y() << "+" << panel->height();
+            EXPECT_TRUE(area.contains(panel->geometry())) << panel->y();
+        }
+        // A lock shrinks it to its locked rows: still against the tray.
+        app->blocker().lock();
+        ASSERT_TRUE(waitUntilStill([&] { return panel->geometry(); }));
+        EXPECT_TRUE(against()) << panel->y() << "+" << panel->height();
+        app->blocker().unlock();
+        panel->hide();
+        ASSERT_TRUE(waitUntil([&] { return !item.panel() || !item.panel()->isVisible(); }));
+    }
 }
 
 TEST(MenuBarItemGeometry, panelSitsNextToTheIconInsideTheScreen) {
