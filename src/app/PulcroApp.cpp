@@ -96,8 +96,8 @@ OnboardingViewModel* PulcroApp::newIntroduction() {
         introduction_->deleteLater();
     introduction_ = new OnboardingViewModel(
         blocker(),
-        OnboardingViewModel::Services{platform_->trust(), platform_->clock(), platform_->timers(),
-                                      platform_->bundle()},
+        OnboardingViewModel::Services{platform_->inputAccess(), platform_->clock(),
+                                      platform_->timers(), platform_->bundle()},
         settings_.get(), this);
     return introduction_;
 }

@@ -54,7 +54,7 @@ KeyboardBlocker::KeyboardBlocker(Platform& platform, SettingsStore& settings, QO
       guard_(std::make_unique<HardwareStateGuard>(HardwareStateGuard::Services{
           platform.fnKeyMode(), platform.capsLock(), platform.displayBrightness(),
           platform.keyboardBacklight(), platform.timers()})),
-      permission_(std::make_unique<Permission>(platform.trust(), platform.workspace())),
+      permission_(std::make_unique<Permission>(platform.inputAccess(), platform.workspace())),
       options_(std::make_unique<LockOptions>(settings, *keySoundPlayer_)),
       progress_(std::make_unique<CleaningProgress>(
           layout_.allKeyCodes(), storedUndetectableKeys(settings, layout_.topRowKeyCodes()),
@@ -137,8 +137,8 @@ bool KeyboardBlocker::refreshPermission(bool prompt) {
     return permission_->refresh(prompt);
 }
 
-void KeyboardBlocker::openAccessibilitySettings() {
-    platform_.workspace().openSettings(SettingsLocation::accessibility);
+void KeyboardBlocker::openInputAccessSettings() {
+    platform_.workspace().openSettings(SettingsLocation::inputAccess);
 }
 
 void KeyboardBlocker::openKeyboardSettings() {

@@ -72,9 +72,9 @@ public:
     // mode, brightness and backlight). Nothing is observed to change; without a lock it does
     // nothing. The input comes back with the process itself.
     void restoreBeforeExit();
-    // Asks the system for the trust state (optionally prompting) and records it.
+    // Asks whether a lock may take the input (optionally prompting) and records it.
     Q_INVOKABLE bool refreshPermission(bool prompt);
-    Q_INVOKABLE void openAccessibilitySettings();
+    Q_INVOKABLE void openInputAccessSettings();
     Q_INVOKABLE void openKeyboardSettings();
     Q_INVOKABLE void startDetection();
     Q_INVOKABLE void stopDetection();

@@ -1,20 +1,20 @@
 #include "Permission.h"
 
 #include "Notifying.h"
-#include "platform/AccessibilityTrust.h"
+#include "platform/InputAccess.h"
 #include "platform/Workspace.h"
 
 namespace pulcro {
 
-Permission::Permission(AccessibilityTrust& trust, Workspace& workspace, QObject* parent)
-    : QObject(parent), trust_(trust), workspace_(workspace), granted_(trust.isTrusted(false)) {}
+Permission::Permission(InputAccess& access, Workspace& workspace, QObject* parent)
+    : QObject(parent), access_(access), workspace_(workspace), granted_(access.isGranted(false)) {}
 
 bool Permission::refresh(bool prompt) {
     if (prompt)
         workspace_.activateApplication();
-    const bool trusted = trust_.isTrusted(prompt);
-    assignNotifying(granted_, trusted, this, &Permission::grantedChanged);
-    return trusted;
+    const bool granted = access_.isGranted(prompt);
+    assignNotifying(granted_, granted, this, &Permission::grantedChanged);
+    return granted;
 }
 
 } // namespace pulcro

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "AccessibilityTrust.h"
 #include "Audio.h"
 #include "Bundle.h"
 #include "CapsLock.h"
 #include "Clock.h"
 #include "FnKeyMode.h"
 #include "Inhibitors.h"
+#include "InputAccess.h"
 #include "InputTap.h"
 #include "LightLevel.h"
 #include "MainQueue.h"
@@ -24,7 +24,7 @@ class Platform {
 public:
     virtual ~Platform() = default;
     virtual InputTapService& inputTap() = 0;
-    virtual AccessibilityTrust& trust() = 0;
+    virtual InputAccess& inputAccess() = 0;
     virtual FnKeyMode& fnKeyMode() = 0;
     virtual CapsLock& capsLock() = 0;
     virtual LightLevel& displayBrightness() = 0;

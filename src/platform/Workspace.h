@@ -2,7 +2,7 @@
 
 namespace pulcro {
 
-enum class SettingsLocation { accessibility, keyboard };
+enum class SettingsLocation { inputAccess, keyboard };
 
 class Workspace {
 public:

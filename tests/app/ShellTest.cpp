@@ -303,7 +303,7 @@ TEST_F(ShellTest, panelOpensFramelessBesideTheIconAndClosesWhenItLosesFocus) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             const auto calls = platform->calls();
-            return std::find(calls.begin(), calls.end(), "trust noprompt") != calls.end();
+            return std::find(calls.begin(), calls.end(), "access noprompt") != calls.end();
         },
         2000));
 

@@ -10,7 +10,7 @@ using Calls = std::vector<std::string>;
 class Lock : public EngineFixture {};
 
 TEST_F(Lock, creationTakesDefaultsAndInstallsWatchers) {
-    platform.trusted = false;
+    platform.accessGranted = false;
     installSounds();
     auto& e = make();
     EXPECT_FALSE(e.isLocked());
@@ -30,7 +30,7 @@ TEST_F(Lock, creationTakesDefaultsAndInstallsWatchers) {
     // Configured at once: the pool and the completion player exist before the first press.
     EXPECT_EQ(platform.livePlayers("/snd/keyboard-click.mp3"), 12);
     EXPECT_EQ(platform.livePlayers("/snd/level-up.m4a"), 1);
-    EXPECT_EQ(callsMatching({"trust"}), Calls{"trust noprompt"});
+    EXPECT_EQ(callsMatching({"access"}), Calls{"access noprompt"});
 }
 
 struct StoredOptions {
@@ -142,7 +142,7 @@ TEST_F(Lock, lockRunsItsStepsInOrder) {
     platform.clearCalls();
     e.lock();
     EXPECT_EQ(platform.calls(),
-              (Calls{"activate", "trust prompt", "pointing.list", "fn.read", "fn.write 1",
+              (Calls{"activate", "access prompt", "pointing.list", "fn.read", "fn.write 1",
                      "caps.read", "brightness.read", "backlight.read", "timer.start 0.04",
                      "inhibit.take sleep", "inhibit.take powerKeys", "tap.create keyboard+pointer",
                      "tap.attach", "tap.enable 1"}));
@@ -169,14 +169,14 @@ TEST_F(Lock, keyboardOnlyLockSkipsTheDeviceCheckAndTapsTheKeyboardAlone) {
 }
 
 TEST_F(Lock, lockWithoutPermissionChangesOnlyPermissionAndStatus) {
-    platform.trusted = true;
+    platform.accessGranted = true;
     auto& e = make();
-    platform.trusted = false;
+    platform.accessGranted = false;
     platform.clearCalls();
     int notified = 0;
     QObject::connect(&e, &KeyboardBlocker::hasPermissionChanged, [&] { ++notified; });
     e.lock();
-    EXPECT_EQ(platform.calls(), (Calls{"activate", "trust prompt"}));
+    EXPECT_EQ(platform.calls(), (Calls{"activate", "access prompt"}));
     EXPECT_FALSE(e.isLocked());
     EXPECT_FALSE(e.hasPermission());
     EXPECT_EQ(notified, 1);
@@ -209,7 +209,7 @@ TEST_F(Lock, failedTapStaysUnlockedAndGivesBackWhatItChanged) {
 }
 
 TEST_F(Lock, aRefusalForThePermissionHoldsUntilItIsGranted) {
-    platform.trusted = false;
+    platform.accessGranted = false;
     auto& e = make();
     e.lock();
     EXPECT_EQ(e.lockRefusal(), "Pulcro no puede tomar el teclado en esta sesión: mira «Acceso al "
@@ -218,7 +218,7 @@ TEST_F(Lock, aRefusalForThePermissionHoldsUntilItIsGranted) {
     e.refreshPermission(false);
     EXPECT_EQ(e.lockRefusal(), "Pulcro no puede tomar el teclado en esta sesión: mira «Acceso al "
                                "teclado…» en las opciones.");
-    platform.trusted = true;
+    platform.accessGranted = true;
     e.refreshPermission(false);
     EXPECT_EQ(e.lockRefusal(), "");
     EXPECT_FALSE(e.isLocked());

@@ -145,47 +145,47 @@ TEST_F(Watchers, fourMessagesAreLocalizedAtInstallAndTheScreenLockOneAtArrival) 
 TEST_F(Watchers, refreshPermissionPromptsAndActivatesOnlyWhenAsked) {
     struct Row {
         const char* name;
-        bool trustedBefore, trustedNow, prompt;
+        bool grantedBefore, grantedNow, prompt;
         Calls calls;
         int notifications;
     };
     const Row rows[] = {
-        {"no prompt, still trusted", true, true, false, {"trust noprompt"}, 0},
-        {"no prompt, revoked", true, false, false, {"trust noprompt"}, 1},
-        {"no prompt, granted", false, true, false, {"trust noprompt"}, 1},
-        {"prompt, already trusted", true, true, true, {"activate", "trust prompt"}, 0},
-        {"prompt, not trusted", false, false, true, {"activate", "trust prompt"}, 0},
-        {"prompt, granted", false, true, true, {"activate", "trust prompt"}, 1},
+        {"no prompt, still granted", true, true, false, {"access noprompt"}, 0},
+        {"no prompt, revoked", true, false, false, {"access noprompt"}, 1},
+        {"no prompt, granted", false, true, false, {"access noprompt"}, 1},
+        {"prompt, already granted", true, true, true, {"activate", "access prompt"}, 0},
+        {"prompt, not granted", false, false, true, {"activate", "access prompt"}, 0},
+        {"prompt, granted", false, true, true, {"activate", "access prompt"}, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         SimulatedPlatform p;
-        p.trusted = row.trustedBefore;
+        p.accessGranted = row.grantedBefore;
         KeyboardBlocker e(p, *settings);
-        EXPECT_EQ(e.hasPermission(), row.trustedBefore);
+        EXPECT_EQ(e.hasPermission(), row.grantedBefore);
         int notified = 0;
         QObject::connect(&e, &KeyboardBlocker::hasPermissionChanged, [&] { ++notified; });
-        p.trusted = row.trustedNow;
+        p.accessGranted = row.grantedNow;
         p.clearCalls();
-        EXPECT_EQ(e.refreshPermission(row.prompt), row.trustedNow);
+        EXPECT_EQ(e.refreshPermission(row.prompt), row.grantedNow);
         EXPECT_EQ(p.calls(), row.calls);
-        EXPECT_EQ(e.hasPermission(), row.trustedNow);
+        EXPECT_EQ(e.hasPermission(), row.grantedNow);
         EXPECT_EQ(notified, row.notifications);
     }
 }
 
-TEST_F(Watchers, creationChecksTrustWithoutPrompting) {
+TEST_F(Watchers, creationChecksInputAccessWithoutPrompting) {
     make();
-    const auto trust = callsMatching({"trust", "activate"});
-    EXPECT_EQ(trust, (Calls{"trust noprompt"}));
+    const auto access = callsMatching({"access", "activate"});
+    EXPECT_EQ(access, (Calls{"access noprompt"}));
 }
 
 TEST_F(Watchers, settingsLocationsAreOpenedThroughTheWorkspace) {
     auto& e = make();
     platform.clearCalls();
-    e.openAccessibilitySettings();
+    e.openInputAccessSettings();
     e.openKeyboardSettings();
-    EXPECT_EQ(platform.calls(), (Calls{"open accessibility", "open keyboard"}));
+    EXPECT_EQ(platform.calls(), (Calls{"open inputAccess", "open keyboard"}));
 }
 
 TEST_F(Watchers, externalPointingDeviceCriteria) {

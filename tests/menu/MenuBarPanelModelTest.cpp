@@ -186,7 +186,7 @@ TEST_F(MenuBarPanelModelTest, withoutARatingPromptThereIsNoEvaluarRow) {
 TEST_F(MenuBarPanelModelTest, aRefusedLockIsExplainedInTheHeaderUntilALockStarts) {
     struct Row {
         const char* name;
-        bool trusted;
+        bool accessGranted;
         bool tapAvailable;
         const char* subtitle;
     };
@@ -198,7 +198,7 @@ TEST_F(MenuBarPanelModelTest, aRefusedLockIsExplainedInTheHeaderUntilALockStarts
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        platform.trusted = row.trusted;
+        platform.accessGranted = row.accessGranted;
         platform.tapAvailable = row.tapAvailable;
         make();
         MenuStatusHeaderModel header;
@@ -210,7 +210,7 @@ TEST_F(MenuBarPanelModelTest, aRefusedLockIsExplainedInTheHeaderUntilALockStarts
         EXPECT_FALSE(header.showsCount());
         EXPECT_EQ(header.subtitle(), row.subtitle);
         // Granted, or the other program let go: the next lock starts and the refusal is gone.
-        platform.trusted = true;
+        platform.accessGranted = true;
         platform.tapAvailable = true;
         panel->toggleLock();
         EXPECT_TRUE(engine->isLocked());
@@ -340,19 +340,19 @@ TEST_F(MenuBarPanelModelTest, lockRowLocksAndUnlocks) {
     EXPECT_FALSE(engine->isLocked());
     bool asked = false;
     for (const auto& call : platform.calls())
-        asked = asked || call.rfind("trust", 0) == 0;
+        asked = asked || call.rfind("access", 0) == 0;
     EXPECT_TRUE(asked);
 }
 
 TEST_F(MenuBarPanelModelTest, showingThePanelRefreshesThePermissionWithoutPrompt) {
     make();
     setPermission(false);
-    platform.trusted = true; // granted in the system settings meanwhile
+    platform.accessGranted = true; // granted in the system settings meanwhile
     platform.clearCalls();
     panel->panelShown();
     EXPECT_TRUE(platform.calls().empty()); // runs once the panel is up, not inside the call
     QCoreApplication::processEvents();
-    EXPECT_EQ(platform.calls(), std::vector<std::string>{"trust noprompt"});
+    EXPECT_EQ(platform.calls(), std::vector<std::string>{"access noprompt"});
     EXPECT_FALSE(panel->showsPermissionWarning());
 
     // A panel that goes away before the refresh ran does not refresh.

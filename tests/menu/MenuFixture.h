@@ -45,7 +45,7 @@ protected:
     }
     // The permission is withdrawn (or granted) in the system settings and read again.
     void setPermission(bool granted) {
-        platform.trusted = granted;
+        platform.accessGranted = granted;
         engine->refreshPermission(false);
     }
 

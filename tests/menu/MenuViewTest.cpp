@@ -249,10 +249,9 @@ TEST_F(MenuViewTest, permissionRowOpensTheAccessibilitySettings) {
     platform.clearCalls();
     clickAt(item("menuPermissionRow"), 0.9, 2);
     const auto calls = platform.calls();
-    EXPECT_NE(std::find_if(calls.begin(), calls.end(),
-                           [](const std::string& c) {
-                               return c.find("accessibility") != std::string::npos;
-                           }),
+    EXPECT_NE(std::find_if(
+                  calls.begin(), calls.end(),
+                  [](const std::string& c) { return c.find("inputAccess") != std::string::npos; }),
               calls.end());
 }
 

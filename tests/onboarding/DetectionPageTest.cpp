@@ -25,18 +25,18 @@ TEST_F(OnboardingFixture, theKeyRowHasOneTileForEachTopRowKeyInLayoutOrder) {
 }
 
 TEST_F(OnboardingFixture, unlockedFormTextsAndTheLockButtonFollowThePermission) {
-    for (bool trusted : {true, false}) {
-        SCOPED_TRACE(trusted);
+    for (bool accessGranted : {true, false}) {
+        SCOPED_TRACE(accessGranted);
         OnboardingRig rig;
-        auto& page = *rig.startAt(3, trusted).detection();
+        auto& page = *rig.startAt(3, accessGranted).detection();
         EXPECT_FALSE(page.locked());
         EXPECT_EQ(page.title(), "Detectar teclas de hardware");
         EXPECT_EQ(page.body(), "Las teclas F1, F2, F5 y F6 pueden activar funciones de hardware "
                                "al presionarlas. Para detectarlas sin efectos secundarios, "
                                "<b>bloquea el teclado</b> durante la prueba.");
         EXPECT_EQ(page.iconSymbol(), "bolt.horizontal.fill");
-        EXPECT_EQ(page.lockButtonEnabled(), trusted);
-        EXPECT_EQ(page.permissionHintVisible(), !trusted);
+        EXPECT_EQ(page.lockButtonEnabled(), accessGranted);
+        EXPECT_EQ(page.permissionHintVisible(), !accessGranted);
     }
 }
 
@@ -183,7 +183,8 @@ TEST_F(OnboardingFixture, anOuterLockIsNotTakenAgainAndConfirmEndsIt) {
     engine->lock();
     platform.clearCalls();
     m.lockForTest();
-    EXPECT_EQ(callCount("trust prompt"), 0); // lock() asks for trust first: it was not called
+    EXPECT_EQ(callCount("access prompt"),
+              0); // lock() asks for input access first: it was not called
     EXPECT_TRUE(m.detectionLocked());
     EXPECT_TRUE(engine->isDetecting());
     press(KEY_ESC);

@@ -29,21 +29,21 @@ public:
         settings.reset();
     }
 
-    OnboardingViewModel& start(bool trusted = true) {
-        platform.trusted = trusted;
+    OnboardingViewModel& start(bool accessGranted = true) {
+        platform.accessGranted = accessGranted;
         vm = std::make_unique<OnboardingViewModel>(*engine, services(), settings.get());
         return *vm;
     }
     // A fresh introduction walked forward to the given step.
-    OnboardingViewModel& startAt(int step, bool trusted = true) {
-        start(trusted);
+    OnboardingViewModel& startAt(int step, bool accessGranted = true) {
+        start(accessGranted);
         while (vm->step() < step)
             vm->advance();
         return *vm;
     }
 
     OnboardingViewModel::Services services() {
-        return {platform.trust(), platform.clock(), platform.timers(), platform.bundle()};
+        return {platform.inputAccess(), platform.clock(), platform.timers(), platform.bundle()};
     }
 
     void press(KeyCode code) {

@@ -104,7 +104,7 @@ TEST_F(OnboardingFixture, backFromTheFeaturePageReturnsToTheWelcomePage) {
     EXPECT_EQ(m.step(), 0);
 }
 
-TEST_F(OnboardingFixture, permissionPageWithoutTrustOffersThePlainContinueThatStillAdvances) {
+TEST_F(OnboardingFixture, permissionPageWithoutAccessOffersThePlainContinueThatStillAdvances) {
     auto& m = startAt(2, false);
     EXPECT_EQ(m.forwardLabel(), "Continuar sin permiso");
     EXPECT_FALSE(m.forwardProminent());
@@ -112,7 +112,7 @@ TEST_F(OnboardingFixture, permissionPageWithoutTrustOffersThePlainContinueThatSt
     EXPECT_EQ(m.step(), 3);
 }
 
-TEST_F(OnboardingFixture, donePageWithoutTrustOffersTheWayBackToThePermissionPage) {
+TEST_F(OnboardingFixture, donePageWithoutAccessOffersTheWayBackToThePermissionPage) {
     auto& m = startAt(4, false);
     EXPECT_TRUE(m.grantPromptVisible());
     EXPECT_EQ(m.doneMessage(), "Podrás explorar la app, pero el bloqueo no funcionará hasta que "
@@ -122,7 +122,7 @@ TEST_F(OnboardingFixture, donePageWithoutTrustOffersTheWayBackToThePermissionPag
     EXPECT_EQ(m.page(), 2);
 }
 
-TEST_F(OnboardingFixture, donePageWithTrustShowsTheConfiguredTextAndNoButton) {
+TEST_F(OnboardingFixture, donePageWithAccessShowsTheConfiguredTextAndNoButton) {
     auto& m = startAt(4, true);
     EXPECT_FALSE(m.grantPromptVisible());
     EXPECT_EQ(m.doneMessage(), "Pulcro está configurado. Bloquea el teclado cuando quieras "
@@ -170,15 +170,16 @@ TEST_F(OnboardingFixture, theFeaturePageListsItsFourRowsInOrder) {
     }
 }
 
-TEST_F(OnboardingFixture, thePermissionPageFormFollowsTheTrustState) {
+TEST_F(OnboardingFixture, thePermissionPageFormFollowsTheInputAccess) {
     const SystemColors c = SystemColors::forScheme(ColorScheme::dark);
-    for (bool trusted : {false, true}) {
-        SCOPED_TRACE(trusted);
+    for (bool accessGranted : {false, true}) {
+        SCOPED_TRACE(accessGranted);
         OnboardingRig rig;
-        auto& m = rig.startAt(2, trusted);
-        EXPECT_EQ(m.permissionSymbol(), trusted ? "checkmark.shield.fill" : "hand.raised.fill");
-        EXPECT_EQ(m.permissionColor(), trusted ? c.green : c.orange);
-        EXPECT_NEAR(m.permissionFill().alphaF(), trusted ? 0.15 : 0.12, 0.01);
+        auto& m = rig.startAt(2, accessGranted);
+        EXPECT_EQ(m.permissionSymbol(),
+                  accessGranted ? "checkmark.shield.fill" : "hand.raised.fill");
+        EXPECT_EQ(m.permissionColor(), accessGranted ? c.green : c.orange);
+        EXPECT_NEAR(m.permissionFill().alphaF(), accessGranted ? 0.15 : 0.12, 0.01);
     }
 }
 
@@ -303,8 +304,8 @@ TEST_F(OnboardingFixture, withoutASettingsStoreTheIntroductionStillEnds) {
 
 TEST_F(OnboardingFixture, restartBeginsANewIntroductionAtTheWelcomePage) {
     auto& m = startAt(3, false);
-    platform.trusted = true;
-    m.lockForTest(); // refused: this introduction still sees no trust
+    platform.accessGranted = true;
+    m.lockForTest(); // refused: this introduction still sees no input access
     EXPECT_FALSE(m.detectionLocked());
     m.close();
     m.restart();
@@ -319,16 +320,16 @@ TEST_F(OnboardingFixture, restartBeginsANewIntroductionAtTheWelcomePage) {
 TEST_F(OnboardingFixture, openingTheSettingsPromptsSixTenthsOfASecondLaterEvenAfterLeaving) {
     auto& m = startAt(2, false);
     platform.clearCalls();
-    m.openAccessibilitySettings();
-    EXPECT_EQ(callCount("open accessibility"), 1);
-    EXPECT_EQ(callCount("trust prompt"), 0);
+    m.openInputAccessSettings();
+    EXPECT_EQ(callCount("open inputAccess"), 1);
+    EXPECT_EQ(callCount("access prompt"), 0);
     m.advance();
     elapse(0.5);
-    EXPECT_EQ(callCount("trust prompt"), 0);
-    platform.trusted = true;
+    EXPECT_EQ(callCount("access prompt"), 0);
+    platform.accessGranted = true;
     elapse(0.1);
     EXPECT_EQ(callCount("activate"), 1);
-    EXPECT_EQ(callCount("trust prompt"), 1);
+    EXPECT_EQ(callCount("access prompt"), 1);
     EXPECT_TRUE(engine->hasPermission());
 }
 

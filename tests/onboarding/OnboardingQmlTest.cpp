@@ -22,8 +22,8 @@ namespace {
 // platform; the appearance comes from a stand-in palette object.
 class OnboardingWindow : public OnboardingRig {
 public:
-    explicit OnboardingWindow(bool trusted, bool dark = true) {
-        platform.trusted = trusted;
+    explicit OnboardingWindow(bool accessGranted, bool dark = true) {
+        platform.accessGranted = accessGranted;
         platform.resources["icon-dark.svg"] = PULCRO_RESOURCE_DIR "/icon-dark.svg";
         platform.resources["icon-light.svg"] = PULCRO_RESOURCE_DIR "/icon-light.svg";
         qml.addImportPath(QStringLiteral("qrc:/"));
@@ -50,7 +50,7 @@ public:
         for (const QQmlError& e : component.errors())
             ADD_FAILURE() << e.toString().toStdString();
         QObject* object = component.createWithInitialProperties(
-            {{"model", QVariant::fromValue<QObject*>(&start(trusted))}});
+            {{"model", QVariant::fromValue<QObject*>(&start(accessGranted))}});
         if (!object)
             ADD_FAILURE() << component.errorString().toStdString();
         EXPECT_TRUE(object) << component.errorString().toStdString();
@@ -209,7 +209,7 @@ TEST(OnboardingView, featurePageShowsFourRowsAndTheBackButton) {
     EXPECT_EQ(w.step(), 0);
 }
 
-TEST(OnboardingView, permissionPageTurnsToItsGrantedFormWhenThePollSeesTheTrust) {
+TEST(OnboardingView, permissionPageTurnsToItsGrantedFormWhenThePollSeesTheAccess) {
     OnboardingWindow w(false);
     ASSERT_TRUE(w.window);
     w.click("forwardButton");
@@ -225,10 +225,10 @@ TEST(OnboardingView, permissionPageTurnsToItsGrantedFormWhenThePollSeesTheTrust)
 
     w.platform.clearCalls();
     w.click("openSettingsButton");
-    EXPECT_EQ(w.callCount("open accessibility"), 1);
-    w.platform.trusted = true;
+    EXPECT_EQ(w.callCount("open inputAccess"), 1);
+    w.platform.accessGranted = true;
     w.elapse(1.0);
-    EXPECT_EQ(w.callCount("trust prompt"), 1);
+    EXPECT_EQ(w.callCount("access prompt"), 1);
     w.settle();
     EXPECT_TRUE(w.shown("permissionGrantedLabel"));
     EXPECT_FALSE(w.shown("openSettingsButton"));

@@ -8,7 +8,7 @@ namespace {
 struct RouteCase {
     const char* name;
     InputAccessRoute route;
-    bool trusted;
+    bool accessGranted;
     const char* explains; // a phrase the explanation holds
     const char* granted;  // the check mark's label; empty when a lock cannot take the input
     const char* nextStep; // a phrase of the instruction; empty when there is none
@@ -25,7 +25,7 @@ class PermissionGuidance : public OnboardingFixture,
 TEST_P(PermissionGuidance, thePageTellsTheWayOfThisSessionAndTheNextStep) {
     const RouteCase& c = GetParam();
     platform.route = c.route;
-    auto& m = startAt(2, c.trusted);
+    auto& m = startAt(2, c.accessGranted);
     EXPECT_EQ(m.permissionTitle(), "Acceso al teclado");
     EXPECT_TRUE(m.permissionExplanation().contains(QString::fromUtf8(c.explains)))
         << m.permissionExplanation().toStdString();

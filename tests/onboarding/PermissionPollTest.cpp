@@ -5,25 +5,25 @@
 namespace pulcro::testing {
 namespace {
 
-TEST_F(OnboardingFixture, theTrustStateIsReadWhenTheIntroductionIsCreated) {
-    for (bool trusted : {false, true}) {
+TEST_F(OnboardingFixture, theInputAccessIsReadWhenTheIntroductionIsCreated) {
+    for (bool accessGranted : {false, true}) {
         OnboardingRig rig;
-        EXPECT_EQ(rig.start(trusted).permissionGranted(), trusted);
+        EXPECT_EQ(rig.start(accessGranted).permissionGranted(), accessGranted);
     }
 }
 
-TEST_F(OnboardingFixture, thePollFollowsTheTrustStateBothWaysWithinASecond) {
+TEST_F(OnboardingFixture, thePollFollowsTheInputAccessBothWaysWithinASecond) {
     auto& m = startAt(2, false);
     EXPECT_EQ(m.forwardLabel(), "Continuar sin permiso");
 
-    platform.trusted = true; // granted in the desktop's settings
+    platform.accessGranted = true; // granted in the desktop's settings
     elapse(0.4);
     EXPECT_FALSE(m.permissionGranted());
     elapse(0.6);
     EXPECT_TRUE(m.permissionGranted());
     EXPECT_EQ(m.forwardLabel(), "Continuar");
 
-    platform.trusted = false; // revoked
+    platform.accessGranted = false; // revoked
     elapse(1.0);
     EXPECT_FALSE(m.permissionGranted());
     EXPECT_EQ(m.forwardLabel(), "Continuar sin permiso");
@@ -35,10 +35,10 @@ TEST_F(OnboardingFixture, thePollChecksOnceASecondAndNeverWithoutWaiting) {
     // With the clock standing still, no amount of running the main loop makes a check.
     for (int i = 0; i < 5; ++i)
         platform.runDueSingleShots();
-    EXPECT_EQ(callCount("trust noprompt"), 0);
+    EXPECT_EQ(callCount("access noprompt"), 0);
     for (int i = 0; i < 100; ++i)
         elapse(0.1);
-    EXPECT_EQ(callCount("trust noprompt"), 10);
+    EXPECT_EQ(callCount("access noprompt"), 10);
 }
 
 TEST_F(OnboardingFixture, thePollEndsWithTheIntroduction) {
@@ -64,7 +64,7 @@ TEST_F(OnboardingFixture, thePollEndsWithTheIntroduction) {
         rig.platform.clearCalls();
         for (int i = 0; i < 30; ++i)
             rig.elapse(0.1);
-        EXPECT_EQ(rig.callCount("trust noprompt"), 0);
+        EXPECT_EQ(rig.callCount("access noprompt"), 0);
     }
 }
 
@@ -76,13 +76,13 @@ TEST_F(OnboardingFixture, aRestartedIntroductionPollsOnceASecondNotTwice) {
     platform.clearCalls();
     for (int i = 0; i < 50; ++i)
         elapse(0.1);
-    EXPECT_EQ(callCount("trust noprompt"), 5);
+    EXPECT_EQ(callCount("access noprompt"), 5);
 }
 
 TEST_F(OnboardingFixture, thePollNeverTouchesTheEnginesOwnPermissionFlag) {
     start(false);
     QSignalSpy spy(engine.get(), &KeyboardBlocker::hasPermissionChanged);
-    platform.trusted = true;
+    platform.accessGranted = true;
     elapse(1.0);
     EXPECT_TRUE(vm->permissionGranted());
     EXPECT_EQ(spy.count(), 0);

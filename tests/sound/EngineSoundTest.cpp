@@ -14,7 +14,7 @@ public:
     RealAudioPlatform(SimulatedPlatform& simulated, AudioService& audio)
         : sim_(simulated), audio_(audio) {}
     InputTapService& inputTap() override { return sim_.inputTap(); }
-    AccessibilityTrust& trust() override { return sim_.trust(); }
+    InputAccess& inputAccess() override { return sim_.inputAccess(); }
     FnKeyMode& fnKeyMode() override { return sim_.fnKeyMode(); }
     CapsLock& capsLock() override { return sim_.capsLock(); }
     LightLevel& displayBrightness() override { return sim_.displayBrightness(); }

@@ -158,7 +158,7 @@ TEST_F(ContentViewModelTest, clickHintOnlyWhenTheMouseCanStillReachTheButton) {
 }
 
 TEST_F(ContentViewModelTest, optionsMenuConditionsAndReset) {
-    platform.trusted = false;
+    platform.accessGranted = false;
     makeViewModel();
     vm->viewShown();
     EXPECT_FALSE(engine->hasPermission());
@@ -170,7 +170,7 @@ TEST_F(ContentViewModelTest, optionsMenuConditionsAndReset) {
 
     engine->setKeySoundEnabled(true);
     EXPECT_TRUE(vm->showsSoundOptions());
-    platform.trusted = true;
+    platform.accessGranted = true;
     vm->applicationActivated();
     EXPECT_TRUE(engine->hasPermission());
     EXPECT_FALSE(vm->showsPermissionWarning());
@@ -200,8 +200,8 @@ TEST_F(ContentViewModelTest, permissionIsReadWithoutPromptOnShowAndOnActivation)
     platform.clearCalls();
     vm->viewShown();
     vm->applicationActivated();
-    EXPECT_EQ(callsMatching({"trust"}),
-              (std::vector<std::string>{"trust noprompt", "trust noprompt"}));
+    EXPECT_EQ(callsMatching({"access"}),
+              (std::vector<std::string>{"access noprompt", "access noprompt"}));
 }
 
 TEST_F(ContentViewModelTest, aCompletedLockAsksThePolicyOnceAndRequestsAfterASecondAndAHalf) {
@@ -260,7 +260,7 @@ TEST_F(ContentViewModelTest, evaluarRequestsDirectlyAndVerIntroduccionAsksTheShe
 }
 
 TEST_F(ContentViewModelTest, aRefusedLockIsExplainedInTheFooterInOrange) {
-    platform.trusted = false;
+    platform.accessGranted = false;
     makeViewModel();
     EXPECT_FALSE(vm->showsRefusal());
     EXPECT_EQ(vm->unlockedStatusSymbol(), "sparkles");
@@ -275,9 +275,9 @@ TEST_F(ContentViewModelTest, aRefusedLockIsExplainedInTheFooterInOrange) {
     EXPECT_EQ(vm->unlockedStatus(), "Bloquea el teclado y empieza a limpiar");
     // The lock asked with a prompt: on Linux that is where the guidance opens.
     const auto calls = platform.calls();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "trust prompt"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "access prompt"), calls.end());
     // Granted in the meantime: the footer invites to lock again.
-    platform.trusted = true;
+    platform.accessGranted = true;
     vm->viewShown();
     EXPECT_FALSE(vm->showsRefusal());
     EXPECT_EQ(vm->unlockedStatus(), "Bloquea el teclado y empieza a limpiar");

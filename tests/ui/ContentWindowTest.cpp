@@ -136,7 +136,7 @@ TEST_F(ContentWindow, unlockedThenLockedByTheButton) {
     EXPECT_TRUE(shown("unlockedStatusLine"));
     EXPECT_FALSE(shown("lockedStatusLine"));
     EXPECT_EQ(text("unlockedStatus"), "Bloquea el teclado y empieza a limpiar");
-    EXPECT_FALSE(shown("permissionWarning")); // trusted
+    EXPECT_FALSE(shown("permissionWarning")); // accessGranted
     EXPECT_EQ(text("trackpadCaption"), "Trackpad");
     QQuickItem* keyboard = item("keyboard");
     ASSERT_TRUE(keyboard);
@@ -171,11 +171,11 @@ TEST_F(ContentWindow, unlockedThenLockedByTheButton) {
     EXPECT_FALSE(shown("trackpad"));
 }
 
-TEST_F(ContentWindow, permissionWarningWithoutTrust) {
-    sim->trusted = false;
+TEST_F(ContentWindow, permissionWarningWithoutAccess) {
+    sim->accessGranted = false;
     app->contentViewModel().applicationActivated();
     EXPECT_TRUE(shown("permissionWarning"));
-    sim->trusted = true;
+    sim->accessGranted = true;
     app->contentViewModel().applicationActivated();
     EXPECT_FALSE(shown("permissionWarning"));
 }
@@ -211,7 +211,7 @@ TEST_F(ContentWindow, optionsMenuEntriesInOrderWithTheirConditions) {
     app->blocker().lock();
     press(KEY_A);
     app->blocker().unlock();
-    sim->trusted = false;
+    sim->accessGranted = false;
     app->contentViewModel().applicationActivated();
     settle();
     click("optionsButton");
@@ -335,7 +335,7 @@ QQuickItem* ringOf(QQuickItem* control) {
 }
 
 TEST_F(ContentWindow, theKeyboardReachesAndWorksEveryControlInReadingOrder) {
-    sim->trusted = false;
+    sim->accessGranted = false;
     app->contentViewModel().applicationActivated();
     ASSERT_TRUE(shown("permissionWarning"));
     // Tab: the lock button, the options button, the permission warning, each with its ring.
@@ -353,7 +353,7 @@ TEST_F(ContentWindow, theKeyboardReachesAndWorksEveryControlInReadingOrder) {
                   contrast::kLargeText);
     }
     EXPECT_EQ(order.join(','), "lockButton,optionsButton,permissionWarning");
-    sim->trusted = true;
+    sim->accessGranted = true;
     app->contentViewModel().applicationActivated();
 
     // Return on the lock button locks; on the unlock button it unlocks.

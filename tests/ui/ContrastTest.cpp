@@ -91,11 +91,11 @@ protected:
 TEST_P(MainWindowContrast, everyTextReadsOnItsBackground) {
     // Unlocked after a refused lock, without the permission: both orange warnings.
     sim->tapAvailable = false;
-    sim->trusted = false;
+    sim->accessGranted = false;
     app->contentViewModel().applicationActivated();
-    sim->trusted = true;
+    sim->accessGranted = true;
     app->blocker().lock();
-    sim->trusted = false;
+    sim->accessGranted = false;
     app->contentViewModel().applicationActivated();
     ASSERT_TRUE(app->contentViewModel().showsRefusal());
     ASSERT_TRUE(app->contentViewModel().showsPermissionWarning());
@@ -104,7 +104,7 @@ TEST_P(MainWindowContrast, everyTextReadsOnItsBackground) {
 
     // Locked, with the trackpad free: the capsule, the red button and both footer hints.
     sim->tapAvailable = true;
-    sim->trusted = true;
+    sim->accessGranted = true;
     app->contentViewModel().applicationActivated();
     app->blocker().setBlockTrackpad(false);
     app->blocker().lock();

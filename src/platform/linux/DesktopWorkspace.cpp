@@ -84,7 +84,7 @@ void DesktopWorkspace::openSettings(SettingsLocation location) {
             QProcess::startDetached(command->program, command->arguments);
         break;
     }
-    case SettingsLocation::accessibility: {
+    case SettingsLocation::inputAccess: {
         // An X11 session needs no grant: the page says so and what other sessions need.
         const auto page = accessibilityHelpPage();
         if (page && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

@@ -2,7 +2,7 @@
 
 #include "platform/Platform.h"
 
-// The answers for a missing service: no tap, no trust, false, none, no devices, no watchers,
+// The answers for a missing service: no tap, no input access, false, none, no devices, no watchers,
 // no inhibitors, silence, no update framework. A backend that declines at start leaves its fallback
 // in place.
 namespace pulcro::fallback {
@@ -16,9 +16,9 @@ public:
     bool seesBuiltInPointerOnly() const override { return false; }
 };
 
-class NotTrusted final : public AccessibilityTrust {
+class NoInputAccess final : public InputAccess {
 public:
-    bool isTrusted(bool) override { return false; }
+    bool isGranted(bool) override { return false; }
     InputAccessRoute route() const override { return InputAccessRoute::notPermitted; }
 };
 

@@ -20,15 +20,15 @@
 #include "audio/DecoderModule.h"
 #include "audio/SdlAudioService.h"
 #include "evdev/EvdevInputTapService.h"
+#include "evdev/GuardInputAccess.h"
 #include "evdev/GuardLocator.h"
-#include "evdev/GuardTrust.h"
 #include "evdev/InputDeviceAccess.h"
 #include "evdev/PolkitAuthority.h"
 #include "x11/X11GrabWatchdog.h"
+#include "x11/X11InputAccess.h"
 #include "x11/X11InputTapService.h"
 #include "x11/X11ScreenSaverEvents.h"
 #include "x11/X11Session.h"
-#include "x11/X11Trust.h"
 #include "xkb/XkbCapsLock.h"
 
 #include <QCoreApplication>
@@ -80,7 +80,7 @@ LinuxPlatform::LinuxPlatform(const QString& resourceDir, const QString& programD
     pointing_ =
         orFallback<PointingDevices, fallback::NoPointingDevices>(UdevPointingDevices::create());
 
-    // Input interception and trust.
+    // Input interception and access to it.
     xcb_connection_t* x11 = X11Session::connection();
     const bool direct = InputDeviceAccess::direct();
     const ProgramLayout layout(programDir);
@@ -88,7 +88,7 @@ LinuxPlatform::LinuxPlatform(const QString& resourceDir, const QString& programD
         const QString watchdog =
             layout.helperProgram(QString::fromLatin1(X11GrabWatchdog::kProgramName));
         inputTap_ = std::make_unique<X11InputTapService>(x11, *pointing_, watchdog.toStdString());
-        trust_ = std::make_unique<X11Trust>();
+        access_ = std::make_unique<X11InputAccess>();
     } else {
         std::optional<QString> guard;
         const QString helper =
@@ -101,11 +101,11 @@ LinuxPlatform::LinuxPlatform(const QString& resourceDir, const QString& programD
             launch = GuardLocator::launch(*guard, direct, pkexec.value_or(QString()));
         inputTap_ = std::make_unique<EvdevInputTapService>(launch);
         polkit_ = std::make_unique<PolkitAuthority>();
-        const GuardTrust::Facts facts{guard, direct, guard && GuardLocator::isInstalled(*guard),
-                                      pkexec.has_value()};
+        const GuardInputAccess::Facts facts{
+            guard, direct, guard && GuardLocator::isInstalled(*guard), pkexec.has_value()};
         // Asked to prompt while the guard cannot run, the platform shows how to grant it.
-        trust_ = std::make_unique<GuardTrust>(
-            facts, *polkit_, [this] { workspace_->openSettings(SettingsLocation::accessibility); });
+        access_ = std::make_unique<GuardInputAccess>(
+            facts, *polkit_, [this] { workspace_->openSettings(SettingsLocation::inputAccess); });
     }
 
     // Hardware state.

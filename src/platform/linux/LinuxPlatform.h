@@ -29,7 +29,7 @@ public:
     static QString displayProblem();
 
     InputTapService& inputTap() override { return *inputTap_; }
-    AccessibilityTrust& trust() override { return *trust_; }
+    InputAccess& inputAccess() override { return *access_; }
     FnKeyMode& fnKeyMode() override { return *fnKeyMode_; }
     CapsLock& capsLock() override { return *capsLock_; }
     LightLevel& displayBrightness() override { return *brightness_; }
@@ -52,7 +52,7 @@ private:
     std::unique_ptr<Timers> timers_;
     std::unique_ptr<PolkitAuthority> polkit_;
     std::unique_ptr<InputTapService> inputTap_;
-    std::unique_ptr<AccessibilityTrust> trust_;
+    std::unique_ptr<InputAccess> access_;
     std::unique_ptr<FnKeyMode> fnKeyMode_;
     std::unique_ptr<CapsLock> capsLock_;
     std::unique_ptr<LightLevel> brightness_;

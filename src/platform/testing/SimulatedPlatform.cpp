@@ -102,7 +102,7 @@ struct SimulatedPlatform::LevelWatchStub final : LevelWatch {
 };
 
 struct SimulatedPlatform::Services final : InputTapService,
-                                           AccessibilityTrust,
+                                           InputAccess,
                                            CapsLock,
                                            PointingDevices,
                                            SessionEvents,
@@ -190,14 +190,14 @@ struct SimulatedPlatform::Services final : InputTapService,
     KeyCodeSet undeliverableKeys() const override { return p.undeliverable; }
     bool seesBuiltInPointerOnly() const override { return p.builtInPointerOnly; }
 
-    bool isTrusted(bool prompt) override {
-        p.record(std::string("trust ") + (prompt ? "prompt" : "noprompt"));
-        return p.trusted;
+    bool isGranted(bool prompt) override {
+        p.record(std::string("access ") + (prompt ? "prompt" : "noprompt"));
+        return p.accessGranted;
     }
     InputAccessRoute route() const override {
         if (p.route)
             return *p.route;
-        return p.trusted ? InputAccessRoute::x11Grab : InputAccessRoute::notPermitted;
+        return p.accessGranted ? InputAccessRoute::x11Grab : InputAccessRoute::notPermitted;
     }
 
     std::optional<bool> read() override {
@@ -247,7 +247,7 @@ struct SimulatedPlatform::Services final : InputTapService,
     }
 
     void openSettings(SettingsLocation loc) override {
-        p.record(loc == SettingsLocation::accessibility ? "open accessibility" : "open keyboard");
+        p.record(loc == SettingsLocation::inputAccess ? "open inputAccess" : "open keyboard");
     }
     void activateApplication() override { p.record("activate"); }
     bool canRequestReview() const override { return p.reviewAvailable; }
@@ -424,7 +424,7 @@ int SimulatedPlatform::livePlayers(const std::string& path) const {
 InputTapService& SimulatedPlatform::inputTap() {
     return *services_;
 }
-AccessibilityTrust& SimulatedPlatform::trust() {
+InputAccess& SimulatedPlatform::inputAccess() {
     return *services_;
 }
 FnKeyMode& SimulatedPlatform::fnKeyMode() {

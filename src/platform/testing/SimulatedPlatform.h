@@ -23,8 +23,9 @@ public:
     bool tapAvailable = true; // false: createTap returns no tap
     KeyCodeSet undeliverable;
     bool builtInPointerOnly = false; // the tap sees the built-in pad's pointer events only
-    bool trusted = true;
-    // The way the trust takes the input; none: the X11 grab when trusted, else not permitted.
+    bool accessGranted = true;
+    // The way a lock takes the input; none: the X11 grab when access is granted, else not
+    // permitted.
     std::optional<InputAccessRoute> route;
     bool reviewAvailable = true;   // the system has a rating prompt
     std::optional<bool> fnState;   // none: the preference is absent (reads false)
@@ -88,7 +89,7 @@ public:
 
     // --- Platform ----------------------------------------------------------------------------
     InputTapService& inputTap() override;
-    AccessibilityTrust& trust() override;
+    InputAccess& inputAccess() override;
     FnKeyMode& fnKeyMode() override;
     CapsLock& capsLock() override;
     LightLevel& displayBrightness() override;

@@ -531,9 +531,9 @@ Item {
                     visible: root.viewModel.showsPermissionWarning
                     text: root.viewModel.permissionWarning
                     focusPolicy: Qt.TabFocus
-                    Keys.onReturnPressed: root.viewModel.openAccessibilitySettings()
-                    Keys.onEnterPressed: root.viewModel.openAccessibilitySettings()
-                    onClicked: root.viewModel.openAccessibilitySettings()
+                    Keys.onReturnPressed: root.viewModel.openInputAccessSettings()
+                    Keys.onEnterPressed: root.viewModel.openInputAccessSettings()
+                    onClicked: root.viewModel.openInputAccessSettings()
                     FocusRing {
                         target: permissionWarning
                         ink: root.theme.focusRingColor

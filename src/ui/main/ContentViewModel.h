@@ -150,7 +150,7 @@ public:
     Q_INVOKABLE void showIntroduction() { emit introductionRequested(); }
     // "Evaluar Pulcro": the system request, without the policy.
     Q_INVOKABLE void requestReview();
-    Q_INVOKABLE void openAccessibilitySettings() { blocker_.openAccessibilitySettings(); }
+    Q_INVOKABLE void openInputAccessSettings() { blocker_.openInputAccessSettings(); }
     Q_INVOKABLE void openKeyboardSettings() { blocker_.openKeyboardSettings(); }
 
     // The application became active again.

@@ -421,7 +421,7 @@ Popup {
                 title: qsTr("Acceso al teclado…")
                 onClicked: {
                     menu.close();
-                    menu.viewModel.openAccessibilitySettings();
+                    menu.viewModel.openInputAccessSettings();
                 }
             }
             ActionRow {

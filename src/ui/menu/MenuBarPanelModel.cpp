@@ -369,7 +369,7 @@ void MenuBarPanelModel::activateRow(const QString& id) {
     if (id == QLatin1String(rowid::lock))
         toggleLock();
     else if (id == QLatin1String(rowid::permission))
-        blocker_.openAccessibilitySettings();
+        blocker_.openInputAccessSettings();
     else if (id == QLatin1String(rowid::review))
         requestReview();
     else if (id == QLatin1String(rowid::update))

@@ -5,7 +5,7 @@
 
 namespace pulcro {
 
-// The forward button of the introduction's navigation bar, chosen by the step, the trust state
+// The forward button of the introduction's navigation bar, chosen by the step, the input access
 // and, on the detection page, whether its test lock is on.
 struct OnboardingForwardButton {
     Q_GADGET

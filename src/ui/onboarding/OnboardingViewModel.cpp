@@ -7,9 +7,9 @@
 #include "engine/KeyboardBlocker.h"
 #include "model/SettingsKeys.h"
 #include "model/SettingsStore.h"
-#include "platform/AccessibilityTrust.h"
 #include "platform/Bundle.h"
 #include "platform/Clock.h"
+#include "platform/InputAccess.h"
 #include "platform/Timers.h"
 
 #include <QUrl>
@@ -54,12 +54,12 @@ void OnboardingViewModel::setDarkAppearance(bool dark) {
 void OnboardingViewModel::begin() {
     if (!blocker_)
         return;
-    readTrust();
+    readInputAccess();
     ++pollGeneration_;
     schedulePoll(services_.clock.monotonicNow() + seconds(kPollInterval));
 }
 
-// --- the trust poll --------------------------------------------------------------------------
+// --- the input access poll ----------------------------------------------------------------
 
 void OnboardingViewModel::schedulePoll(std::chrono::steady_clock::time_point due) {
     const double left = std::chrono::duration<double>(due - services_.clock.monotonicNow()).count();
@@ -81,7 +81,7 @@ void OnboardingViewModel::pollTick(unsigned generation, std::chrono::steady_cloc
         schedulePoll(due);
         return;
     }
-    readTrust();
+    readInputAccess();
     schedulePoll(now + seconds(kPollInterval));
 }
 
@@ -131,9 +131,9 @@ InputAccessGuidance OnboardingViewModel::guidance() const {
     return InputAccessGuidance::forRoute(route_);
 }
 
-void OnboardingViewModel::readTrust() {
-    const bool granted = services_.trust.isTrusted(false);
-    if (const InputAccessRoute route = services_.trust.route(); route != route_) {
+void OnboardingViewModel::readInputAccess() {
+    const bool granted = services_.inputAccess.isGranted(false);
+    if (const InputAccessRoute route = services_.inputAccess.route(); route != route_) {
         route_ = route;
         emit permissionRouteChanged();
     }
@@ -335,10 +335,10 @@ void OnboardingViewModel::complete(double fadeSeconds) {
     emit completed();
 }
 
-void OnboardingViewModel::openAccessibilitySettings() {
+void OnboardingViewModel::openInputAccessSettings() {
     if (!blocker_)
         return;
-    blocker_->openAccessibilitySettings();
+    blocker_->openInputAccessSettings();
     // Not cancelled when the page changes: the prompt is still wanted.
     services_.timers.singleShot(kPermissionRefreshDelay,
                                 [blocker = QPointer<KeyboardBlocker>(blocker_)] {

@@ -18,15 +18,16 @@
 
 namespace pulcro {
 
-class AccessibilityTrust;
+class InputAccess;
 class Bundle;
 class Clock;
 class Timers;
 
-// The state and rules of the first-run introduction: the step shown, the trust state as this
+// The state and rules of the first-run introduction: the step shown, the input access as this
 // introduction last saw it, the detection page's test lock, the navigation buttons, the actions
-// and the once-a-second trust poll. Main thread only. The shell (or a test) creates one for each
-// showing of the introduction and hands it to the view, which binds to it and calls its actions.
+// and the once-a-second input access poll. Main thread only. The shell (or a test) creates one for
+// each showing of the introduction and hands it to the view, which binds to it and calls its
+// actions.
 class OnboardingViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool darkAppearance READ darkAppearance WRITE setDarkAppearance NOTIFY
@@ -83,21 +84,21 @@ class OnboardingViewModel : public QObject {
     Q_PROPERTY(DetectionPageModel* detection READ detection CONSTANT)
 
 public:
-    // Seconds between two trust checks, and the delays of the pages' deferred steps.
+    // Seconds between two input access checks, and the delays of the pages' deferred steps.
     static constexpr double kPollInterval = 1.0;
     static constexpr double kPermissionRefreshDelay = 0.6;
     static constexpr double kAutoAdvanceDelay = 0.5;
 
-    // What the introduction asks of the system: the trust state, the time and delays for the
+    // What the introduction asks of the system: the input access, the time and delays for the
     // poll and the deferred steps, the welcome image.
     struct Services {
-        AccessibilityTrust& trust;
+        InputAccess& inputAccess;
         const Clock& clock;
         Timers& timers;
         const Bundle& bundle;
     };
 
-    // Starts at once: reads the trust state and begins polling. Without a settings store the
+    // Starts at once: reads the input access and begins polling. Without a settings store the
     // completion is only announced, not stored.
     OnboardingViewModel(KeyboardBlocker& blocker, Services services, SettingsStore* settings,
                         QObject* parent = nullptr);
@@ -171,12 +172,12 @@ public:
     Q_INVOKABLE void close();
     Q_INVOKABLE void finish();
     // The permission page's button: open the settings, then ask again with the prompt.
-    Q_INVOKABLE void openAccessibilitySettings();
+    Q_INVOKABLE void openInputAccessSettings();
     // The detection page: lock (unless already locked) and start the detection.
     Q_INVOKABLE void lockForTest();
     // Stops the detection, ends the test lock if this page took one, and moves on.
     Q_INVOKABLE void confirmOrSkip();
-    // A new introduction: welcome page, no test lock, trust read afresh, poll restarted.
+    // A new introduction: welcome page, no test lock, input access read afresh, poll restarted.
     Q_INVOKABLE void restart();
 
 signals:
@@ -195,8 +196,9 @@ private:
     void begin();
     void setStep(int step);
     void setPermissionGranted(bool granted);
-    // Reads the trust (without prompting): whether a lock can take the input, and by which way.
-    void readTrust();
+    // Reads the input access (without prompting): whether a lock can take the input, and by which
+    // way.
+    void readInputAccess();
     InputAccessGuidance guidance() const;
     void setDetectionLocked(bool locked);
     void complete(double fadeSeconds);

@@ -117,7 +117,7 @@ Column {
                 leadingSymbol: "arrow.up.right.square"
                 tint: page.model.fillUnderWhite(page.model.systemOrange)
                 enabled: !page.model.permissionGranted
-                onClicked: page.model.openAccessibilitySettings()
+                onClicked: page.model.openInputAccessSettings()
             }
             Text {
                 objectName: "permissionInstruction"

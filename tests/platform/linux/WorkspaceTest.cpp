@@ -98,7 +98,7 @@ TEST(DesktopWorkspace, accessibilityOpensTheShippedHelpPageInTheLanguageShown) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(r.risk)));
     }
     // Without a GUI application nothing is opened, and nothing fails.
-    workspace.openSettings(SettingsLocation::accessibility);
+    workspace.openSettings(SettingsLocation::inputAccess);
     workspace.activateApplication();
 }
 
@@ -106,7 +106,7 @@ TEST(DesktopWorkspace, withoutTheHelpPageThereIsNothingToOpen) {
     DirectoryBundle bundle("/nonexistent");
     DesktopWorkspace workspace(bundle);
     EXPECT_EQ(workspace.accessibilityHelpPage(), std::nullopt);
-    workspace.openSettings(SettingsLocation::accessibility);
+    workspace.openSettings(SettingsLocation::inputAccess);
 }
 
 TEST(DirectoryBundle, theVersionEntryIsTheProjectVersion) {

@@ -7,12 +7,12 @@
 namespace pulcro::testing {
 
 // The real Linux platform, every service passed through, for a test or benchmark that replaces
-// one or two of them (the input tap, the trust) and keeps the rest real.
+// one or two of them (the input tap, the input access) and keeps the rest real.
 class RealPlatformBase : public Platform {
 public:
     explicit RealPlatformBase(const QString& programDir) : real_(QString(), programDir) {}
     InputTapService& inputTap() override { return real_.inputTap(); }
-    AccessibilityTrust& trust() override { return real_.trust(); }
+    InputAccess& inputAccess() override { return real_.inputAccess(); }
     FnKeyMode& fnKeyMode() override { return real_.fnKeyMode(); }
     CapsLock& capsLock() override { return real_.capsLock(); }
     LightLevel& displayBrightness() override { return real_.displayBrightness(); }

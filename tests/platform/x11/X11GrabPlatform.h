@@ -3,8 +3,8 @@
 #include "RealPlatformBase.h"
 #include "platform/linux/ProgramLayout.h"
 #include "platform/linux/x11/X11GrabWatchdog.h"
+#include "platform/linux/x11/X11InputAccess.h"
 #include "platform/linux/x11/X11InputTapService.h"
-#include "platform/linux/x11/X11Trust.h"
 
 #include <QString>
 
@@ -29,13 +29,13 @@ public:
         : RealPlatformBase(buildBinDir()), devices_(devices ? *devices : real_.pointingDevices()),
           tap_(c, devices_, watchdogProgram()) {}
     InputTapService& inputTap() override { return tap_; }
-    AccessibilityTrust& trust() override { return trust_; }
+    InputAccess& inputAccess() override { return access_; }
     PointingDevices& pointingDevices() override { return devices_; }
 
 private:
     PointingDevices& devices_;
     X11InputTapService tap_;
-    X11Trust trust_;
+    X11InputAccess access_;
 };
 
 } // namespace pulcro::testing

@@ -610,7 +610,7 @@ TEST_F(X11Tap, theGrabServesARealX11SessionOnly) {
     if (InputDeviceAccess::direct())
         GTEST_SKIP() << "this user may open the input devices: the input guard serves X11 too";
     LinuxPlatform x11;
-    EXPECT_TRUE(x11.trust().isTrusted(false));
+    EXPECT_TRUE(x11.inputAccess().isGranted(false));
     // X cannot carry fn.
     EXPECT_EQ(x11.inputTap().undeliverableKeys() & ANSIKeyboardLayout().allKeyCodes(),
               (KeyCodeSet{kFnKeyCode}));

@@ -18,12 +18,12 @@ constexpr bool routeGrantsAccess(InputAccessRoute route) {
 }
 
 // Whether this process may intercept the session's input.
-class AccessibilityTrust {
+class InputAccess {
 public:
-    virtual ~AccessibilityTrust() = default;
-    // The trust state now; with prompt, the system may ask the user to grant it.
-    virtual bool isTrusted(bool prompt) = 0;
-    // The way a lock takes the input, as the last isTrusted found it (asks nothing).
+    virtual ~InputAccess() = default;
+    // Whether a lock may take the input now; with prompt, the user may be asked to allow it.
+    virtual bool isGranted(bool prompt) = 0;
+    // The way a lock takes the input, as the last isGranted found it (asks nothing).
     virtual InputAccessRoute route() const = 0;
 };
 

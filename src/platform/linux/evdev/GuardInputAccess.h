@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PolkitAuthority.h"
-#include "platform/AccessibilityTrust.h"
+#include "platform/InputAccess.h"
 
 #include <QString>
 
@@ -13,7 +13,7 @@ namespace pulcro {
 // Whether the input guard can run: straight away when this user may already open the input
 // devices, else when the installed guard's polkit action is not denied (allowed, or allowed after
 // the password dialog). Prompting, when it cannot run, shows the input-access guidance.
-class GuardTrust final : public AccessibilityTrust {
+class GuardInputAccess final : public InputAccess {
 public:
     static constexpr const char* kPkexecGenericAction = "org.freedesktop.policykit.exec";
 
@@ -24,9 +24,10 @@ public:
         bool pkexec = false;          // pkexec is present
     };
 
-    GuardTrust(Facts facts, const PolkitAuthority& polkit, std::function<void()> showGuidance);
+    GuardInputAccess(Facts facts, const PolkitAuthority& polkit,
+                     std::function<void()> showGuidance);
 
-    bool isTrusted(bool prompt) override;
+    bool isGranted(bool prompt) override;
     InputAccessRoute route() const override { return route_; }
 
 private:

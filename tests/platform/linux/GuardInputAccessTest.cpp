@@ -1,4 +1,4 @@
-#include "platform/linux/evdev/GuardTrust.h"
+#include "platform/linux/evdev/GuardInputAccess.h"
 #include "PrivateBus.h"
 #include "StandInPolkit.h"
 #include "platform/linux/evdev/GuardLocator.h"
@@ -11,17 +11,17 @@ namespace {
 
 using Answer = StandInPolkit::Answer;
 
-class Trust : public ::testing::Test {
+class GuardAccess : public ::testing::Test {
 protected:
     void SetUp() override {
         if (bus.address().isEmpty())
             GTEST_SKIP() << "dbus-daemon is not available to run a private bus";
     }
 
-    GuardTrust trust(GuardTrust::Facts facts) {
-        return GuardTrust(std::move(facts), *authority, [this] { ++guidanceShown; });
+    GuardInputAccess access(GuardInputAccess::Facts facts) {
+        return GuardInputAccess(std::move(facts), *authority, [this] { ++guidanceShown; });
     }
-    static GuardTrust::Facts installedGuard() {
+    static GuardInputAccess::Facts installedGuard() {
         return {QString::fromLatin1(GuardLocator::kPolkitExecPath), false, true, true};
     }
 
@@ -30,13 +30,13 @@ protected:
     int guidanceShown = 0;
 };
 
-TEST_F(Trust, theInstalledGuardIsTrustedWhenPolkitAllowsItNowOrAfterThePassword) {
+TEST_F(GuardAccess, theInstalledGuardIsGrantedWhenPolkitAllowsItNowOrAfterThePassword) {
     StandInPolkit polkit(bus.address());
     ASSERT_TRUE(polkit.isReady());
     struct Row {
         const char* name;
         Answer answer;
-        bool trusted;
+        bool accessGranted;
         InputAccessRoute route; // what the guidance tells the user
     };
     const Row rows[] = {
@@ -50,8 +50,8 @@ TEST_F(Trust, theInstalledGuardIsTrustedWhenPolkitAllowsItNowOrAfterThePassword)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         polkit.setAnswer(r.answer);
-        GuardTrust t = trust(installedGuard());
-        EXPECT_EQ(t.isTrusted(false), r.trusted);
+        GuardInputAccess t = access(installedGuard());
+        EXPECT_EQ(t.isGranted(false), r.accessGranted);
         EXPECT_EQ(t.route(), r.route);
         const StandInPolkit::Question q = polkit.lastQuestion();
         EXPECT_EQ(q.actionId, QString::fromLatin1(GuardLocator::kPolkitAction));
@@ -63,15 +63,15 @@ TEST_F(Trust, theInstalledGuardIsTrustedWhenPolkitAllowsItNowOrAfterThePassword)
     EXPECT_EQ(guidanceShown, 0);
 }
 
-TEST_F(Trust, withoutPolkitThePasswordRouteIsClosed) {
+TEST_F(GuardAccess, withoutPolkitThePasswordRouteIsClosed) {
     // Nobody owns polkit's name on this bus.
-    EXPECT_FALSE(trust(installedGuard()).isTrusted(false));
+    EXPECT_FALSE(access(installedGuard()).isGranted(false));
     PolkitAuthority nowhere(QStringLiteral("unix:path=/nonexistent/bus"));
     EXPECT_EQ(nowhere.check(QString::fromLatin1(GuardLocator::kPolkitAction)),
               PolkitAuthority::Answer::unavailable);
 }
 
-TEST_F(Trust, whatPolkitIsAskedDependsOnWhereTheGuardIs) {
+TEST_F(GuardAccess, whatPolkitIsAskedDependsOnWhereTheGuardIs) {
     StandInPolkit polkit(bus.address());
     ASSERT_TRUE(polkit.isReady());
     polkit.setAnswer(Answer::yes);
@@ -81,7 +81,7 @@ TEST_F(Trust, whatPolkitIsAskedDependsOnWhereTheGuardIs) {
         bool direct;
         bool installed;
         bool pkexec;
-        bool trusted;
+        bool accessGranted;
         int questions;
         const char* action;
         InputAccessRoute route;
@@ -95,19 +95,19 @@ TEST_F(Trust, whatPolkitIsAskedDependsOnWhereTheGuardIs) {
          InputAccessRoute::guardMissing},
         {"no pkexec", installed, false, true, false, false, 0, "", InputAccessRoute::notPermitted},
         {"a guard in a build tree runs under pkexec's own action", built, false, false, true, true,
-         1, GuardTrust::kPkexecGenericAction, InputAccessRoute::polkitRule},
+         1, GuardInputAccess::kPkexecGenericAction, InputAccessRoute::polkitRule},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        GuardTrust::Facts facts;
+        GuardInputAccess::Facts facts;
         if (!r.guard.isEmpty())
             facts.guard = r.guard;
         facts.directAccess = r.direct;
         facts.installed = r.installed;
         facts.pkexec = r.pkexec;
         const int before = polkit.calls();
-        GuardTrust t = trust(facts);
-        EXPECT_EQ(t.isTrusted(false), r.trusted);
+        GuardInputAccess t = access(facts);
+        EXPECT_EQ(t.isGranted(false), r.accessGranted);
         EXPECT_EQ(t.route(), r.route);
         EXPECT_EQ(polkit.calls() - before, r.questions);
         if (r.questions > 0) {
@@ -116,18 +116,18 @@ TEST_F(Trust, whatPolkitIsAskedDependsOnWhereTheGuardIs) {
     }
 }
 
-TEST_F(Trust, promptingWhileTheGuardCannotRunShowsTheGuidance) {
+TEST_F(GuardAccess, promptingWhileTheGuardCannotRunShowsTheGuidance) {
     StandInPolkit polkit(bus.address());
     ASSERT_TRUE(polkit.isReady());
     polkit.setAnswer(Answer::no);
-    GuardTrust t = trust(installedGuard());
-    EXPECT_FALSE(t.isTrusted(false));
+    GuardInputAccess t = access(installedGuard());
+    EXPECT_FALSE(t.isGranted(false));
     EXPECT_EQ(guidanceShown, 0);
-    EXPECT_FALSE(t.isTrusted(true));
+    EXPECT_FALSE(t.isGranted(true));
     EXPECT_EQ(guidanceShown, 1);
     // Granted by an administrator while Pulcro runs: seen at the next question, no guidance.
     polkit.setAnswer(Answer::challenge);
-    EXPECT_TRUE(t.isTrusted(true));
+    EXPECT_TRUE(t.isGranted(true));
     EXPECT_EQ(guidanceShown, 1);
 }
 

@@ -1,14 +1,14 @@
-#include "GuardTrust.h"
+#include "GuardInputAccess.h"
 
 #include "GuardLocator.h"
 
 namespace pulcro {
 
-GuardTrust::GuardTrust(Facts facts, const PolkitAuthority& polkit,
-                       std::function<void()> showGuidance)
+GuardInputAccess::GuardInputAccess(Facts facts, const PolkitAuthority& polkit,
+                                   std::function<void()> showGuidance)
     : facts_(std::move(facts)), polkit_(polkit), showGuidance_(std::move(showGuidance)) {}
 
-InputAccessRoute GuardTrust::currentRoute() const {
+InputAccessRoute GuardInputAccess::currentRoute() const {
     if (!facts_.guard)
         return InputAccessRoute::guardMissing;
     if (facts_.directAccess)
@@ -31,12 +31,12 @@ InputAccessRoute GuardTrust::currentRoute() const {
     return InputAccessRoute::notPermitted;
 }
 
-bool GuardTrust::isTrusted(bool prompt) {
+bool GuardInputAccess::isGranted(bool prompt) {
     route_ = currentRoute();
-    const bool trusted = routeGrantsAccess(route_);
-    if (!trusted && prompt && showGuidance_)
+    const bool granted = routeGrantsAccess(route_);
+    if (!granted && prompt && showGuidance_)
         showGuidance_();
-    return trusted;
+    return granted;
 }
 
 } // namespace pulcro
