@@ -9,6 +9,9 @@ public:
     virtual ~Workspace() = default;
     // Opens the desktop's settings (or Pulcro's own help page) at that location.
     virtual void openSettings(SettingsLocation location) = 0;
+    // Whether opening that location shows anything on this system (an entry that would do
+    // nothing is left out).
+    virtual bool canOpenSettings(SettingsLocation location) const = 0;
     // Brings Pulcro's windows to the front.
     virtual void activateApplication() = 0;
     // Whether the system has a rating prompt to ask for (none on Linux desktops).

@@ -302,6 +302,16 @@ TEST_F(ContentViewModelTest, evaluarIsOfferedOnlyWhereTheSystemHasARatingPrompt)
     }
 }
 
+TEST_F(ContentViewModelTest, keyboardSettingsAreOfferedOnlyWhereTheDesktopHasThem) {
+    for (bool available : {true, false}) {
+        SCOPED_TRACE(available);
+        platform.keyboardSettingsAvailable = available;
+        vm.reset();
+        makeViewModel();
+        EXPECT_EQ(vm->showsKeyboardSettings(), available);
+    }
+}
+
 TEST(SpeakerGrille, rowsAndSlotsAreCentred) {
     EXPECT_EQ(speaker_grille::rowCount(0), 1);
     EXPECT_EQ(speaker_grille::rowCount(7), 1);

@@ -73,7 +73,28 @@ std::optional<QString> DesktopWorkspace::accessibilityHelpPage(const QString& la
     return std::nullopt;
 }
 
+bool DesktopWorkspace::canOpenSettings(SettingsLocation location) const {
+    if (location == SettingsLocation::keyboard) {
+        return keyboardSettingsCommand(
+                   qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
+                   [](const QString& name) { return QStandardPaths::findExecutable(name); })
+            .has_value();
+    }
+    return accessibilityHelpPage().has_value();
+}
+
+bool DesktopWorkspace::takeOpening(SettingsLocation location,
+                                   std::chrono::steady_clock::time_point now) {
+    auto& last = lastOpened_[location == SettingsLocation::keyboard ? 1 : 0];
+    if (last && now - *last < std::chrono::seconds(2))
+        return false;
+    last = now;
+    return true;
+}
+
 void DesktopWorkspace::openSettings(SettingsLocation location) {
+    if (!takeOpening(location, std::chrono::steady_clock::now()))
+        return;
     switch (location) {
     case SettingsLocation::keyboard: {
         // The desktop's name only chooses a row of the table; it never becomes part of a command.

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -27,6 +28,13 @@ public:
     explicit DesktopWorkspace(const Bundle& bundle);
 
     void openSettings(SettingsLocation location) override;
+    // The keyboard location where a known settings program is installed, the accessibility one
+    // where the help page is.
+    bool canOpenSettings(SettingsLocation location) const override;
+    // Whether a request to open location at now opens it: not when the same location was opened
+    // less than two seconds before (the lock's permission prompt that follows a click on
+    // "Abrir Configuración del Sistema" asks for the same page). Records the opening.
+    bool takeOpening(SettingsLocation location, std::chrono::steady_clock::time_point now);
     void activateApplication() override;
     // Distributions offer no rating prompt: the views leave out their "Evaluar Pulcro" entries.
     bool canRequestReview() const override { return false; }
@@ -43,6 +51,7 @@ public:
 
 private:
     const Bundle& bundle_;
+    std::optional<std::chrono::steady_clock::time_point> lastOpened_[2];
 };
 
 } // namespace pulcro

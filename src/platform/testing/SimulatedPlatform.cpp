@@ -249,6 +249,9 @@ struct SimulatedPlatform::Services final : InputTapService,
     void openSettings(SettingsLocation loc) override {
         p.record(loc == SettingsLocation::inputAccess ? "open inputAccess" : "open keyboard");
     }
+    bool canOpenSettings(SettingsLocation loc) const override {
+        return loc == SettingsLocation::accessibility || p.keyboardSettingsAvailable;
+    }
     void activateApplication() override { p.record("activate"); }
     bool canRequestReview() const override { return p.reviewAvailable; }
     void requestReview() override { p.record("review.request"); }

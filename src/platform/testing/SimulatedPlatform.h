@@ -27,9 +27,10 @@ public:
     // The way a lock takes the input; none: the X11 grab when access is granted, else not
     // permitted.
     std::optional<InputAccessRoute> route;
-    bool reviewAvailable = true;   // the system has a rating prompt
-    std::optional<bool> fnState;   // none: the preference is absent (reads false)
-    std::optional<bool> capsState; // none: unreadable
+    bool reviewAvailable = true;           // the system has a rating prompt
+    bool keyboardSettingsAvailable = true; // a keyboard settings program is installed
+    std::optional<bool> fnState;           // none: the preference is absent (reads false)
+    std::optional<bool> capsState;         // none: unreadable
     std::optional<double> brightness;
     std::optional<double> backlight;
     bool brightnessExists = true; // false: the machine has no such light

@@ -167,6 +167,10 @@ bool ContentViewModel::showsReview() const {
     return services_.workspace.canRequestReview();
 }
 
+bool ContentViewModel::showsKeyboardSettings() const {
+    return services_.workspace.canOpenSettings(SettingsLocation::keyboard);
+}
+
 QString ContentViewModel::unlockedStatus() const {
     if (showsRefusal())
         return blocker_.lockRefusal();

@@ -62,6 +62,8 @@ class ContentViewModel : public QObject {
     Q_PROPERTY(QColor unlockedStatusColor READ unlockedStatusColor NOTIFY stateChanged)
     // "Evaluar Pulcro" only where the system has a rating prompt.
     Q_PROPERTY(bool showsReview READ showsReview CONSTANT)
+    // "Ajustes de Teclado…" only where the desktop has keyboard settings to open.
+    Q_PROPERTY(bool showsKeyboardSettings READ showsKeyboardSettings CONSTANT)
     Q_PROPERTY(bool showsPermissionWarning READ showsPermissionWarning NOTIFY stateChanged)
     Q_PROPERTY(QString permissionWarning READ permissionWarning CONSTANT)
     // Options menu conditions and choices.
@@ -126,6 +128,7 @@ public:
     QString unlockedStatusSymbol() const;
     QColor unlockedStatusColor() const;
     bool showsReview() const;
+    bool showsKeyboardSettings() const;
     bool showsPermissionWarning() const { return !blocker_.hasPermission(); }
     QString permissionWarning() const;
     bool showsSoundOptions() const { return blocker_.keySoundEnabled(); }

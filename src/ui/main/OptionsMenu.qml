@@ -426,6 +426,7 @@ Popup {
             }
             ActionRow {
                 objectName: "menuKeyboardSettings"
+                visible: menu.viewModel.showsKeyboardSettings
                 symbol: "keyboard.badge.ellipsis"
                 title: qsTr("Ajustes de Teclado…")
                 onClicked: {

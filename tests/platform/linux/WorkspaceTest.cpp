@@ -109,6 +109,35 @@ TEST(DesktopWorkspace, withoutTheHelpPageThereIsNothingToOpen) {
     workspace.openSettings(SettingsLocation::inputAccess);
 }
 
+TEST(DesktopWorkspace, oneRequestOpensAPageOnceAndTheSameRequestAgainLaterOpensItAgain) {
+    DirectoryBundle bundle(QStringLiteral(PULCRO_RESOURCE_DIR));
+    DesktopWorkspace workspace(bundle);
+    using std::chrono::milliseconds;
+    const auto t0 = std::chrono::steady_clock::time_point(std::chrono::hours(1));
+    struct Step {
+        const char* name;
+        SettingsLocation location;
+        milliseconds at;
+        bool opens;
+    };
+    const Step steps[] = {
+        {"the click", SettingsLocation::accessibility, milliseconds(0), true},
+        {"the permission prompt right after", SettingsLocation::accessibility, milliseconds(600),
+         false},
+        {"another location meanwhile", SettingsLocation::keyboard, milliseconds(700), true},
+        {"a new click later", SettingsLocation::accessibility, milliseconds(2600), true},
+        {"its prompt", SettingsLocation::accessibility, milliseconds(3200), false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        EXPECT_EQ(workspace.takeOpening(s.location, t0 + s.at), s.opens);
+    }
+    // The help page is shipped, so the accessibility entry has something to show.
+    EXPECT_TRUE(workspace.canOpenSettings(SettingsLocation::accessibility));
+    EXPECT_FALSE(DesktopWorkspace(DirectoryBundle("/nonexistent"))
+                     .canOpenSettings(SettingsLocation::accessibility));
+}
+
 TEST(DirectoryBundle, theVersionEntryIsTheProjectVersion) {
     const DirectoryBundle bundle(QStringLiteral(PULCRO_RESOURCE_DIR));
     const QVariant version = bundle.infoEntry(info_entry::version);
