@@ -179,7 +179,7 @@ bool PulcroApp::runAction(const QString& name) {
     if (name != QLatin1String("lock"))
         return false;
     activateMainWindow();
-    if (!blocker().isLocked())
+    if (!blocker().isLocked() && !blocker().isTakingLock())
         blocker().lock();
     return true;
 }

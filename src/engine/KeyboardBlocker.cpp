@@ -99,6 +99,8 @@ KeyboardBlocker::KeyboardBlocker(Platform& platform, SettingsStore& settings, QO
     connect(detection_.get(), &TopRowDetection::detectedChanged, this,
             &KeyboardBlocker::detectionDetectedChanged);
     connect(session_.get(), &LockSession::isLockedChanged, this, &KeyboardBlocker::isLockedChanged);
+    connect(session_.get(), &LockSession::isTakingLockChanged, this,
+            &KeyboardBlocker::isTakingLockChanged);
     connect(session_.get(), &LockSession::statusDetailChanged, this,
             &KeyboardBlocker::statusDetailChanged);
     connect(session_.get(), &LockSession::refusalChanged, this,
@@ -127,6 +129,13 @@ void KeyboardBlocker::lock() {
 
 void KeyboardBlocker::unlock(const std::optional<QString>& message) {
     session_->unlock(message);
+}
+
+void KeyboardBlocker::toggleLock() {
+    if (isLocked() || isTakingLock())
+        unlock();
+    else
+        lock();
 }
 
 void KeyboardBlocker::restoreBeforeExit() {
@@ -206,6 +215,9 @@ void KeyboardBlocker::keyPress(KeyCode code) {
 
 bool KeyboardBlocker::isLocked() const {
     return session_->isLocked();
+}
+bool KeyboardBlocker::isTakingLock() const {
+    return session_->isTakingLock();
 }
 bool KeyboardBlocker::hasPermission() const {
     return permission_->granted();

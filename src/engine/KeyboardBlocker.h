@@ -32,6 +32,8 @@ class TopRowDetection;
 class KeyboardBlocker : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isLocked READ isLocked NOTIFY isLockedChanged)
+    // The lock waits for the input to be taken (a password dialog): the lock button cancels.
+    Q_PROPERTY(bool isTakingLock READ isTakingLock NOTIFY isTakingLockChanged)
     Q_PROPERTY(bool hasPermission READ hasPermission NOTIFY hasPermissionChanged)
     Q_PROPERTY(QString statusDetail READ statusDetail NOTIFY statusDetailChanged)
     // Why the last lock was refused (the status text of the refusal); empty otherwise.
@@ -63,10 +65,13 @@ public:
     ~KeyboardBlocker() override;
 
     // --- operations ----------------------------------------------------------------------------
-    // Starts the lock. Callers check isLocked first.
+    // Starts the lock. Callers check isLocked and isTakingLock first.
     Q_INVOKABLE void lock();
-    // Ends the lock; without a lock nothing happens, not even to statusDetail.
+    // Ends the lock, or the attempt to take it; without either nothing happens, not even to
+    // statusDetail.
     void unlock(const std::optional<QString>& message = std::nullopt);
+    // What the lock button does: ends the lock or the attempt, else starts one.
+    Q_INVOKABLE void toggleLock();
     // For a process that ends without unwinding (its display connection broke and the toolkit
     // called exit): puts back at once what the lock changed that needs no display (the fn-key
     // mode, brightness and backlight). Nothing is observed to change; without a lock it does
@@ -84,6 +89,7 @@ public:
 
     // --- state -----------------------------------------------------------------------------------
     bool isLocked() const;
+    bool isTakingLock() const;
     bool hasPermission() const;
     QString statusDetail() const;
     QString lockRefusal() const;
@@ -135,6 +141,7 @@ public:
 
 signals:
     void isLockedChanged();
+    void isTakingLockChanged();
     void hasPermissionChanged();
     void statusDetailChanged();
     void lockRefusalChanged();

@@ -72,17 +72,37 @@ void LockSession::lock() {
     builtInPointerOnly_ = services_.inputTap.seesBuiltInPointerOnly();
     // Held before the tap exists, so no press of the power key is acted on while it is wiped.
     takeInhibitors();
-    eventTap_ = services_.inputTap.createTap(scope, &keyboardEventFilter, this);
-    if (!eventTap_) {
+    // Taking the input may wait for the user (a password dialog) or the system: the window goes
+    // on drawing meanwhile, and the rest of the lock follows the answer.
+    const std::uint64_t attempt = ++attempt_;
+    auto answered = std::make_shared<bool>(false);
+    std::unique_ptr<PendingTap> pending =
+        services_.inputTap.requestTap(scope, &keyboardEventFilter, this,
+                                      [this, attempt, answered](std::unique_ptr<InputTap> tap) {
+                                          *answered = true;
+                                          if (attempt == attempt_)
+                                              finishLock(std::move(tap));
+                                      });
+    if (*answered)
+        return;
+    pendingTap_ = std::move(pending);
+    // The text first: views that follow the state read it when the state changes.
+    setStatusDetail(tr("Esperando permiso…"));
+    assignNotifying(isTakingLock_, true, this, &LockSession::isTakingLockChanged);
+}
+
+void LockSession::finishLock(std::unique_ptr<InputTap> tap) {
+    // The request has answered (from within itself, which allows this).
+    pendingTap_.reset();
+    assignNotifying(isTakingLock_, false, this, &LockSession::isTakingLockChanged);
+    if (!tap) {
         // No lock will give back what was changed for it: the top row and the restore timer
         // go back now (a grab held by another program must not leave the fn mode switched).
-        stopRestoreTimer();
-        releaseInhibitors();
-        if (!savedFnState_)
-            guard_.restoreFnState(savedFnMode_);
+        undoStart();
         refuse(tr("No se pudo iniciar el bloqueo."));
         return;
     }
+    eventTap_ = std::move(tap);
     assignNotifying(refusal_, QString(), this, &LockSession::refusalChanged);
     emit eventTapChanged();
     eventTap_->attach();
@@ -97,7 +117,37 @@ void LockSession::lock() {
                                              : tr("Teclado bloqueado."));
 }
 
+void LockSession::cancelStart(const std::optional<QString>& message) {
+    if (!isTakingLock_)
+        return;
+    // An answer that comes after this is for no lock: the request ends what it started (the
+    // dialog, the guard), and a tap it still made is let go at once.
+    ++attempt_;
+    pendingTap_.reset();
+    assignNotifying(isTakingLock_, false, this, &LockSession::isTakingLockChanged);
+    undoStart();
+    setStatusDetail(message ? *message : tr("Teclado activo."));
+}
+
+void LockSession::undoStart() {
+    stopRestoreTimer();
+    if (!savedFnState_)
+        guard_.restoreFnState(savedFnMode_);
+    if (savedCapsLock_) {
+        guard_.writeCapsLock(*savedCapsLock_);
+        assignNotifying(savedCapsLock_, std::nullopt, this, &LockSession::savedCapsLockChanged);
+    }
+    // Last, as at unlock: a sleep that waited for the attempt goes ahead once it is over.
+    releaseInhibitors();
+}
+
 void LockSession::unlock(const std::optional<QString>& message) {
+    // Asked while the lock is being taken (the user's cancel, a session event, quitting): the
+    // attempt ends and leaves nothing changed.
+    if (isTakingLock_) {
+        cancelStart(message);
+        return;
+    }
     if (!isLocked_)
         return;
     // No restore work writes once the lock is over.
@@ -148,6 +198,8 @@ void LockSession::releaseInhibitors() {
 }
 
 void LockSession::restoreBeforeExit() {
+    if (isTakingLock_ && !savedFnState_)
+        guard_.restoreFnState(savedFnMode_);
     if (!isLocked_)
         return;
     guard_.restoreLevelsBeforeExit(savedBrightness_, savedBacklight_);

@@ -18,6 +18,7 @@ class Clock;
 class HardwareStateGuard;
 class InputTap;
 class InputTapService;
+class PendingTap;
 class LockOptions;
 class MainQueue;
 class Permission;
@@ -51,15 +52,20 @@ public:
                 QObject* parent = nullptr);
     ~LockSession() override;
 
-    // Starts the lock. Callers check isLocked first.
+    // Starts the lock. Callers check isLocked and isTakingLock first. Where taking the input
+    // waits (a password dialog), the lock is being taken until the answer; the rest of the lock
+    // follows it.
     void lock();
-    // Ends the lock; without a lock nothing happens, not even to statusDetail.
+    // Ends the lock, or the attempt to take it (nothing the attempt changed stays changed);
+    // without either nothing happens, not even to statusDetail.
     void unlock(const std::optional<QString>& message = std::nullopt);
     // Puts back at once what needs no display, for a process ending without its main loop
     // (KeyboardBlocker::restoreBeforeExit).
     void restoreBeforeExit();
 
     bool isLocked() const { return isLocked_; }
+    // The lock waits for the input to be taken (a password dialog, the input guard starting).
+    bool isTakingLock() const { return isTakingLock_; }
     // The outcome of the last lock, unlock or refusal, as shown to the user.
     QString statusDetail() const { return statusDetail_; }
     // Why the last lock was refused; empty once a lock started (or the missing permission was
@@ -101,6 +107,7 @@ public:
 
 signals:
     void isLockedChanged();
+    void isTakingLockChanged();
     void statusDetailChanged();
     void refusalChanged();
     void hasExternalMouseChanged();
@@ -113,6 +120,11 @@ signals:
     void hardwareRestoreTimerChanged();
 
 private:
+    // The rest of the lock once the input was taken, or the refusal when it was not.
+    void finishLock(std::unique_ptr<InputTap> tap);
+    void cancelStart(const std::optional<QString>& message);
+    // Gives back what the lock changed before the tap: restore timer, fn, caps lock, inhibitors.
+    void undoStart();
     void setStatusDetail(const QString& text);
     void refuse(const QString& reason);
     void startRestoreTimer();
@@ -127,6 +139,10 @@ private:
     const TopRowDetection& detection_;
 
     bool isLocked_ = false;
+    bool isTakingLock_ = false;
+    // Counts the attempts, so an answer meant for an earlier one is told apart.
+    std::uint64_t attempt_ = 0;
+    std::unique_ptr<PendingTap> pendingTap_;
     QString statusDetail_;
     QString refusal_;
     bool hasExternalMouse_ = false;

@@ -3,6 +3,7 @@
 #include "InputEvent.h"
 #include "model/KeyCodeSet.h"
 
+#include <functional>
 #include <memory>
 
 namespace pulcro {
@@ -21,6 +22,16 @@ public:
     virtual void setEnabled(bool enabled) = 0;
 };
 
+// A tap being taken. Destroying it before the answer abandons the attempt: what the backend
+// started for it (a password dialog, the input guard) is ended, and the answer never comes.
+class PendingTap {
+public:
+    virtual ~PendingTap() = default;
+};
+
+// The answer to a tap asked for: the tap, or nullptr when none could be made.
+using TapAnswer = std::function<void(std::unique_ptr<InputTap> tap)>;
+
 class InputTapService {
 public:
     virtual ~InputTapService() = default;
@@ -28,6 +39,14 @@ public:
     // (no permission, a grab held by someone else).
     virtual std::unique_ptr<InputTap> createTap(TapScope scope, InputFilterCallback callback,
                                                 void* userData) = 0;
+    // Starts taking a tap without waiting on the main thread: answer is called once, from the
+    // main loop, and may destroy the PendingTap from within. A backend that needs no wait
+    // answers before returning, and then returns nullptr (the default: createTap at once).
+    virtual std::unique_ptr<PendingTap> requestTap(TapScope scope, InputFilterCallback callback,
+                                                   void* userData, TapAnswer answer) {
+        answer(createTap(scope, callback, userData));
+        return nullptr;
+    }
     // Keys of the layout that this backend can never deliver (X11 cannot carry fn).
     virtual KeyCodeSet undeliverableKeys() const = 0;
     // True when the taps see the pointer events of the built-in pointing devices only: external

@@ -397,11 +397,11 @@ TEST_F(Lock, theViewsSeeTheirFieldsAndNoTestProbes) {
         names.emplace_back(meta->property(i).name());
     std::sort(names.begin(), names.end());
     const std::vector<std::string> expected = {
-        "blockTrackpad",     "cleanedKeys",      "cleanedRequiredCount", "detectionDetected",
-        "hasExternalMouse",  "hasPermission",    "isDetecting",          "isLocked",
-        "keySoundEnabled",   "keySoundVolume",   "lockRefusal",          "progress",
-        "requiredKeyCount",  "selectedKeySound", "statusDetail",         "trackpadTouched",
-        "undeliverableKeys", "undetectableKeys"};
+        "blockTrackpad",    "cleanedKeys",       "cleanedRequiredCount", "detectionDetected",
+        "hasExternalMouse", "hasPermission",     "isDetecting",          "isLocked",
+        "isTakingLock",     "keySoundEnabled",   "keySoundVolume",       "lockRefusal",
+        "progress",         "requiredKeyCount",  "selectedKeySound",     "statusDetail",
+        "trackpadTouched",  "undeliverableKeys", "undetectableKeys"};
     EXPECT_EQ(names, expected);
     // Every one but the constant set notifies.
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {

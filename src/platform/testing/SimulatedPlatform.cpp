@@ -58,6 +58,23 @@ struct SimulatedPlatform::Tap final : InputTap {
     }
 };
 
+struct SimulatedPlatform::Pending final : PendingTap {
+    SimulatedPlatform& p;
+    TapScope scope;
+    InputFilterCallback callback;
+    void* userData;
+    TapAnswer answer;
+    Pending(SimulatedPlatform& platform, TapScope s, InputFilterCallback cb, void* data,
+            TapAnswer a)
+        : p(platform), scope(s), callback(cb), userData(data), answer(std::move(a)) {}
+    ~Pending() override {
+        if (p.pending_ == this) {
+            p.record("tap.abandon");
+            p.pending_ = nullptr;
+        }
+    }
+};
+
 struct SimulatedPlatform::Timer final : RepeatingTimer {
     SimulatedPlatform& p;
     std::function<void()> tick;
@@ -186,6 +203,16 @@ struct SimulatedPlatform::Services final : InputTapService,
         auto tap = std::make_unique<Tap>(p, scope, cb, data);
         p.tap_ = tap.get();
         return tap;
+    }
+    std::unique_ptr<PendingTap> requestTap(TapScope scope, InputFilterCallback cb, void* data,
+                                           TapAnswer answer) override {
+        if (!p.tapAnswersLater)
+            return InputTapService::requestTap(scope, cb, data, std::move(answer));
+        p.record(std::string("tap.request ") +
+                 (scope == TapScope::keyboard ? "keyboard" : "keyboard+pointer"));
+        auto pending = std::make_unique<Pending>(p, scope, cb, data, std::move(answer));
+        p.pending_ = pending.get();
+        return pending;
     }
     KeyCodeSet undeliverableKeys() const override { return p.undeliverable; }
     bool seesBuiltInPointerOnly() const override { return p.builtInPointerOnly; }
@@ -422,6 +449,17 @@ int SimulatedPlatform::playCount(const std::string& path) const {
 int SimulatedPlatform::livePlayers(const std::string& path) const {
     auto it = players_.find(path);
     return it == players_.end() ? 0 : it->second;
+}
+
+bool SimulatedPlatform::answerTap() {
+    Pending* pending = pending_;
+    if (!pending)
+        return false;
+    // Answered: destroying the request from within the answer abandons nothing.
+    pending_ = nullptr;
+    TapAnswer answer = std::move(pending->answer);
+    answer(services_->createTap(pending->scope, pending->callback, pending->userData));
+    return true;
 }
 
 InputTapService& SimulatedPlatform::inputTap() {

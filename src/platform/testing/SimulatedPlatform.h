@@ -21,6 +21,8 @@ public:
 
     // --- scripting -------------------------------------------------------------------------
     bool tapAvailable = true; // false: createTap returns no tap
+    // A tap asked for is answered only by answerTap() (a password dialog, the guard starting).
+    bool tapAnswersLater = false;
     KeyCodeSet undeliverable;
     bool builtInPointerOnly = false; // the tap sees the built-in pad's pointer events only
     bool accessGranted = true;
@@ -60,6 +62,9 @@ public:
     // Delivers an event through the tap as the system would. Without an attached, enabled tap
     // the event goes to the other programs: pass.
     FilterResult inject(const InputEvent& event);
+    // Answers the tap asked for while tapAnswersLater: a tap when tapAvailable, else none.
+    // False when no tap is being asked for.
+    bool answerTap();
     // Runs the engine's deferred steps, as the main loop would after a wake.
     void drainMainQueue();
     // Fires every live repeating timer once.
@@ -78,6 +83,7 @@ public:
     void clearCalls();
     bool tapExists() const { return tap_ != nullptr; }
     std::optional<TapScope> lastTapScope() const { return lastScope_; }
+    bool tapAskedFor() const { return pending_ != nullptr; }
     int liveRepeatingTimers() const;
     int liveLevelWatches() const { return static_cast<int>(levelWatches_.size()); }
     std::size_t pendingBackgroundWork() const;
@@ -112,7 +118,9 @@ public:
     struct Timer;
     struct Player;
     struct LevelWatchStub;
+    struct Pending;
     Tap* tap_ = nullptr;
+    Pending* pending_ = nullptr;
     std::set<LevelWatchStub*> levelWatches_;
     std::set<Timer*> timers_;
     std::map<std::string, int> plays_;

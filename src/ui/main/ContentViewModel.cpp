@@ -29,7 +29,8 @@ ContentViewModel::ContentViewModel(KeyboardBlocker& blocker, SettingsStore& sett
           &KeyboardBlocker::requiredKeysChanged, &KeyboardBlocker::progressChanged,
           &KeyboardBlocker::trackpadTouchedChanged, &KeyboardBlocker::blockTrackpadChanged,
           &KeyboardBlocker::keySoundEnabledChanged, &KeyboardBlocker::hasExternalMouseChanged,
-          &KeyboardBlocker::undetectableKeysChanged, &KeyboardBlocker::lockRefusalChanged})
+          &KeyboardBlocker::undetectableKeysChanged, &KeyboardBlocker::lockRefusalChanged,
+          &KeyboardBlocker::isTakingLockChanged})
         connect(b, signal, this, &ContentViewModel::refresh);
     connect(b, &KeyboardBlocker::isLockedChanged, this, &ContentViewModel::onLockChanged);
     connect(&palette_, &ThemePalette::paletteChanged, this, &ContentViewModel::refresh);
@@ -112,10 +113,14 @@ QString ContentViewModel::progressDescription() const {
 }
 
 QString ContentViewModel::lockButtonText() const {
+    if (blocker_.isTakingLock())
+        return tr("Cancelar");
     return isLocked() ? tr("Desbloquear") : tr("Bloquear teclado");
 }
 
 QString ContentViewModel::lockButtonSymbol() const {
+    if (blocker_.isTakingLock())
+        return QStringLiteral("xmark.circle");
     return isLocked() ? QStringLiteral("lock.open.fill") : QStringLiteral("lock.fill");
 }
 
@@ -172,6 +177,9 @@ bool ContentViewModel::showsKeyboardSettings() const {
 }
 
 QString ContentViewModel::unlockedStatus() const {
+    // "Esperando permiso…" while the lock is being taken.
+    if (blocker_.isTakingLock())
+        return blocker_.statusDetail();
     if (showsRefusal())
         return blocker_.lockRefusal();
     const std::size_t cleaned = blocker_.cleanedKeys().size();
@@ -238,10 +246,7 @@ void ContentViewModel::applicationActivated() {
 }
 
 void ContentViewModel::toggleLock() {
-    if (blocker_.isLocked())
-        blocker_.unlock();
-    else
-        blocker_.lock();
+    blocker_.toggleLock();
 }
 
 void ContentViewModel::resetProgress() {

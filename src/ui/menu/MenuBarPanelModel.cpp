@@ -60,9 +60,10 @@ MenuBarPanelModel::MenuBarPanelModel(KeyboardBlocker& blocker, SettingsStore& se
     });
     header_.setBlocker(&blocker_);
     for (auto signal :
-         {&KeyboardBlocker::isLockedChanged, &KeyboardBlocker::hasPermissionChanged,
-          &KeyboardBlocker::blockTrackpadChanged, &KeyboardBlocker::keySoundEnabledChanged,
-          &KeyboardBlocker::selectedKeySoundChanged, &KeyboardBlocker::keySoundVolumeChanged})
+         {&KeyboardBlocker::isLockedChanged, &KeyboardBlocker::isTakingLockChanged,
+          &KeyboardBlocker::hasPermissionChanged, &KeyboardBlocker::blockTrackpadChanged,
+          &KeyboardBlocker::keySoundEnabledChanged, &KeyboardBlocker::selectedKeySoundChanged,
+          &KeyboardBlocker::keySoundVolumeChanged})
         connect(&blocker_, signal, this, &MenuBarPanelModel::compositionChanged);
     connect(&settings_, &SettingsStore::valueChanged, this, [this](const QString& key) {
         if (key == QLatin1String(settings::menuOptionsOpen) ||
@@ -117,10 +118,14 @@ bool MenuBarPanelModel::isLocked() const {
 }
 
 QString MenuBarPanelModel::lockTitle() const {
+    if (blocker_.isTakingLock())
+        return tr("Cancelar");
     return isLocked() ? tr("Desbloquear teclado") : tr("Bloquear teclado");
 }
 
 QString MenuBarPanelModel::lockSymbol() const {
+    if (blocker_.isTakingLock())
+        return QStringLiteral("xmark.circle");
     return isLocked() ? QStringLiteral("lock.open.fill") : QStringLiteral("lock.fill");
 }
 
@@ -179,10 +184,7 @@ void MenuBarPanelModel::requestReview() {
 }
 
 void MenuBarPanelModel::toggleLock() {
-    if (blocker_.isLocked())
-        blocker_.unlock();
-    else
-        blocker_.lock();
+    blocker_.toggleLock();
 }
 
 void MenuBarPanelModel::panelShown() {

@@ -14,7 +14,7 @@ void MenuStatusHeaderModel::setBlocker(KeyboardBlocker* blocker) {
         for (auto signal :
              {&KeyboardBlocker::isLockedChanged, &KeyboardBlocker::cleanedKeysChanged,
               &KeyboardBlocker::requiredKeysChanged, &KeyboardBlocker::progressChanged,
-              &KeyboardBlocker::lockRefusalChanged})
+              &KeyboardBlocker::lockRefusalChanged, &KeyboardBlocker::isTakingLockChanged})
             connect(blocker_, signal, this, &MenuStatusHeaderModel::changed);
     }
     emit blockerChanged();
@@ -44,6 +44,9 @@ bool MenuStatusHeaderModel::showsRefusal() const {
 QString MenuStatusHeaderModel::subtitle() const {
     if (isLocked())
         return tr("Esc × 3 para desbloquear");
+    // "Esperando permiso…" while the lock is being taken.
+    if (blocker_ && blocker_->isTakingLock())
+        return blocker_->statusDetail();
     if (showsRefusal())
         return blocker_->lockRefusal();
     if (hasCleanedKeys())
@@ -52,7 +55,8 @@ QString MenuStatusHeaderModel::subtitle() const {
 }
 
 bool MenuStatusHeaderModel::showsCount() const {
-    return !isLocked() && !showsRefusal() && hasCleanedKeys();
+    return !isLocked() && !(blocker_ && blocker_->isTakingLock()) && !showsRefusal() &&
+           hasCleanedKeys();
 }
 
 QString MenuStatusHeaderModel::countLabel() const {

@@ -350,7 +350,7 @@ void OnboardingViewModel::openInputAccessSettings() {
 void OnboardingViewModel::lockForTest() {
     if (!blocker_ || step_ != 3 || detectionLocked_ || !permissionGranted_)
         return;
-    if (!blocker_->isLocked())
+    if (!blocker_->isLocked() && !blocker_->isTakingLock())
         blocker_->lock();
     blocker_->startDetection();
     setDetectionLocked(true);
