@@ -146,6 +146,10 @@ Item {
         Text {
             objectName: "trackpadCaption"
             anchors.horizontalCenter: parent.horizontalCenter
+            // A long caption (a translation, a small pad) wraps inside the pad.
+            width: Math.min(implicitWidth, root.width - 12)
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
             text: root.model.caption
             color: root.captionColor
             font.pixelSize: 11

@@ -130,6 +130,9 @@ Popup {
         Keys.onLeftPressed: menu.openPicker = ""
         width: parent ? parent.width : 0
         height: menu.rowHeight
+        // The label takes the row's whole height: its line is taller than the style's padded box.
+        topPadding: 0
+        bottomPadding: 0
         leftPadding: 8
         rightPadding: 8
         onClicked: menu.openPicker = open ? "" : key
@@ -188,6 +191,9 @@ Popup {
         Accessible.checked: choice.selected
         width: parent ? parent.width : 0
         height: menu.rowHeight
+        // The label takes the row's whole height: its line is taller than the style's padded box.
+        topPadding: 0
+        bottomPadding: 0
         leftPadding: 31
         background: Rectangle {
             radius: 4
@@ -229,6 +235,9 @@ Popup {
         text: action.title
         width: parent ? parent.width : 0
         height: menu.rowHeight
+        // The label takes the row's whole height: its line is taller than the style's padded box.
+        topPadding: 0
+        bottomPadding: 0
         leftPadding: 8
         background: Rectangle {
             radius: 4
