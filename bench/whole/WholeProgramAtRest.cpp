@@ -6,9 +6,15 @@
 // its lock button, clicked with XTest). Prints figures with the ratios to the bare window; never
 // fails on a figure.
 //
+// Starts are measured in pairs, Pulcro's and the bare window's one after the other (which goes
+// first alternating), with the machine's load before and after: the median of the pairs' ratios
+// is the start figure. A first start (an empty cache folder) is measured beside the start after
+// it, with the memory and libraries of each.
+//
 // Usage: bench_whole_program [--idle SECONDS] [--starts N] [--sound pulse|dummy]
 //                            [--pulcro PATH] [--bare PATH]
-//   --idle 60 (default) measures an idle minute each; --idle 10 is a quick run.
+//   --idle 60 (default) measures an idle minute each; --idle 10 is a quick run; --starts 10
+//   (default) pairs.
 #include "LockButton.h"
 #include "PictureCheck.h"
 #include "PrivateSoundServer.h"
@@ -44,7 +50,7 @@ using testing::XClient;
 
 struct Options {
     double idleSeconds = 60;
-    int starts = 5;
+    int starts = 10;
     std::string sound = "pulse";
     std::string pulcro = PULCRO_BINARY;
     std::string bare = BARE_WINDOW_BINARY;
@@ -85,6 +91,30 @@ struct AtRest {
     double serverCpuPercent = -1;
 };
 
+// Starts to the first frame, in pairs, and the machine's load around them.
+struct Starts {
+    std::vector<double> bareMs, pulcroMs, ratios;
+    double loadBefore = -1, loadAfter = -1;
+};
+
+struct FirstStart {
+    bool done = false;
+    double firstMs = 0, secondMs = 0, bareMs = 0;
+    MemoryReading first, second;
+};
+
+// The one-minute load average.
+double loadAverage() {
+    FILE* f = std::fopen("/proc/loadavg", "r");
+    double load = -1;
+    if (f) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = -1;
+        std::fclose(f);
+    }
+    return load;
+}
+
 struct Figures {
     std::vector<double> startMs;
     std::optional<AtRest> unlocked;
@@ -101,12 +131,15 @@ public:
 
     // Starts the program and waits for its first drawn frame; milliseconds from the start, or
     // none when no frame came within a minute.
-    std::optional<double> start(const std::string& binary, std::unique_ptr<PulcroProcess>& out) {
+    // cache: the cache folder it gets (the run's shared one when empty).
+    std::optional<double> start(const std::string& binary, std::unique_ptr<PulcroProcess>& out,
+                                const std::string& cache = {}) {
         const double t0 = monotonicSeconds();
         out = std::make_unique<PulcroProcess>(
             binary, config_.path(), std::vector<std::string>{},
             std::vector<std::pair<std::string, std::string>>{
-                {"XDG_CACHE_HOME", qEnvironmentVariable("XDG_CACHE_HOME").toStdString()}});
+                {"XDG_CACHE_HOME",
+                 cache.empty() ? qEnvironmentVariable("XDG_CACHE_HOME").toStdString() : cache}});
         if (!out->started())
             return std::nullopt;
         xcb_window_t window = 0;
@@ -167,18 +200,72 @@ public:
         return false;
     }
 
+    // One start of binary to its first frame, then ended; none when no frame came.
+    std::optional<double> startOnce(const std::string& binary, const std::string& cache = {}) {
+        std::unique_ptr<PulcroProcess> process;
+        const auto ms = start(binary, process, cache);
+        if (process && process->running())
+            process->kill(SIGTERM);
+        // The server and the system settle after the last one before the next starts.
+        pause(1);
+        return ms;
+    }
+
+    // Starts of the two programs in pairs, which of them goes first alternating, so that a
+    // change of the machine's load meets both alike; each pair gives one ratio.
+    Starts pairs(const std::string& bare, const std::string& pulcro) {
+        Starts st;
+        st.loadBefore = loadAverage();
+        for (int i = 0; i < options_.starts; ++i) {
+            std::optional<double> b, p;
+            if (i % 2 == 0) {
+                b = startOnce(bare);
+                p = startOnce(pulcro);
+            } else {
+                p = startOnce(pulcro);
+                b = startOnce(bare);
+            }
+            if (b)
+                st.bareMs.push_back(*b);
+            if (p)
+                st.pulcroMs.push_back(*p);
+            if (b && p && *b > 0)
+                st.ratios.push_back(*p / *b);
+        }
+        st.loadAfter = loadAverage();
+        return st;
+    }
+
+    // A first start (a cache folder of its own, empty) and then a second one with what the first
+    // left there, each to its first frame and then its memory once settled, beside a bare
+    // window's start between them.
+    FirstStart firstStart(const std::string& bare, const std::string& pulcro) {
+        FirstStart f;
+        QTemporaryDir cache;
+        for (int which = 0; which < 2; ++which) {
+            std::unique_ptr<PulcroProcess> process;
+            const auto ms = start(pulcro, process, cache.path().toStdString());
+            if (!ms || !process || !process->running())
+                return f;
+            pause(3);
+            (which == 0 ? f.firstMs : f.secondMs) = *ms;
+            (which == 0 ? f.first : f.second) = readMemory(process->pid());
+            process->kill(SIGTERM);
+            pause(1);
+            if (which == 0) {
+                if (const auto b = startOnce(bare))
+                    f.bareMs = *b;
+            }
+        }
+        f.done = true;
+        return f;
+    }
+
     Figures measure(const std::string& binary, const std::optional<QRect>& lockButton) {
         Figures f;
         std::unique_ptr<PulcroProcess> process;
-        for (int i = 0; i < options_.starts; ++i) {
-            if (process) {
-                process->kill(SIGTERM);
-                // The server and the system settle after the last one before the next starts.
-                pause(1);
-            }
-            if (const auto ms = start(binary, process))
-                f.startMs.push_back(*ms);
-        }
+        if (const auto ms = start(binary, process))
+            f.startMs.push_back(*ms);
         if (!process || !process->running() || f.startMs.empty()) {
             f.note = "no window was drawn";
             return f;
@@ -302,23 +389,42 @@ int main(int argc, char** argv) {
         std::printf("no lock button found: the locked figures are left out\n");
 
     Bench bench(*options, xvfb->display(), sound.get());
-    std::printf("Pulcro: %s\nidle intervals of %.0f s, %d starts each (median)\n\n",
+    std::printf("Pulcro: %s\nidle intervals of %.0f s, %d pairs of starts\n\n",
                 options->pulcro.c_str(), options->idleSeconds, options->starts);
+    // Pulcro's first start, with nothing in its cache, and the start after it.
+    const FirstStart first = bench.firstStart(options->bare, options->pulcro);
+    // Both programs' starts, in pairs.
+    const Starts starts = bench.pairs(options->bare, options->pulcro);
     const Figures bare = bench.measure(options->bare, std::nullopt);
     const Figures pulcro = bench.measure(options->pulcro, lockButton);
     if (!bare.note.empty() || !pulcro.note.empty())
         std::printf("bare window: %s; Pulcro: %s\n", bare.note.c_str(), pulcro.note.c_str());
 
     std::printf("%-36s %13s %13s   %s\n", "", "bare Qt Quick", "Pulcro", "ratio");
-    row("start -> first frame (median)", median(bare.startMs), median(pulcro.startMs), "ms");
-    if (!bare.startMs.empty() && !pulcro.startMs.empty())
-        row("start -> first frame (first start)", bare.startMs.front(), pulcro.startMs.front(),
-            "ms");
-    for (const auto* f : {&bare, &pulcro}) {
-        std::printf("  %s starts (ms):", f == &bare ? "bare window" : "Pulcro");
-        for (double ms : f->startMs)
-            std::printf(" %.0f", ms);
-        std::printf("\n");
+    std::printf(
+        "start -> first frame, %zu pairs, which goes first alternating; load %.2f -> %.2f\n",
+        starts.ratios.size(), starts.loadBefore, starts.loadAfter);
+    row("medians", median(starts.bareMs), median(starts.pulcroMs), "ms", false);
+    std::printf("  %-34s %27s   %5.2fx\n", "median of the pairs' ratios", "",
+                median(starts.ratios));
+    std::printf("  pairs (bare/Pulcro ms):");
+    for (std::size_t i = 0; i < std::min(starts.bareMs.size(), starts.pulcroMs.size()); ++i)
+        std::printf(" %.0f/%.0f", starts.bareMs[i], starts.pulcroMs[i]);
+    std::printf("\n");
+    if (first.done) {
+        std::printf("first start (an empty cache) and the start after it, 3 s after the frame\n");
+        row("start -> first frame, first start", first.bareMs, first.firstMs, "ms");
+        row("start -> first frame, second start", first.bareMs, first.secondMs, "ms");
+        rowLocked("RSS, first start", first.first.rssMiB, "MB");
+        rowLocked("RSS, second start", first.second.rssMiB, "MB");
+        rowLocked("anonymous memory, first start", first.first.anonymousMiB, "MB");
+        rowLocked("anonymous memory, second start", first.second.anonymousMiB, "MB");
+        rowLocked("shared libraries, first start", first.first.libraries, "  ");
+        rowLocked("shared libraries, second start", first.second.libraries, "  ");
+        std::printf("  FFmpeg decoder mapped, first start: %s\n",
+                    first.first.decoderMapped ? "yes" : "no");
+    } else {
+        std::printf("first start: no window was drawn\n");
     }
     if (bare.unlocked && pulcro.unlocked)
         printRest("unlocked, at rest", &*bare.unlocked, *pulcro.unlocked, sound.get());

@@ -6,6 +6,8 @@
 #include "model/SettingsKeys.h"
 #include "platform/SystemAppearance.h"
 #include "platform/testing/SimulatedPlatform.h"
+#include "ui/components/SymbolGlyphs.h"
+#include "ui/components/SymbolTable.h"
 #include "ui/main/ContentViewModel.h"
 
 #include <QAction>
@@ -15,8 +17,10 @@
 #include <QMenu>
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRawFont>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -480,6 +484,51 @@ TEST_F(ShellTest, aLockLeavesNoThreadsBehindOnceDrawn) {
     EXPECT_LE(threadNames().size(), before)
         << threadNames().join(QStringLiteral(", ")).toStdString();
     app->blocker().unlock();
+}
+
+// Every QML file of the program comes compiled with it: showing the main window, the
+// introduction and the panel compiles nothing at run time. A file that is not compiled in (the
+// probe) is compiled at run time and leaves its compilation in the engine's disk cache, which
+// is how the check sees it.
+TEST_F(ShellTest, everyViewIsLoadedFromTheCompiledCache) {
+    QTemporaryDir compiled;
+    ASSERT_TRUE(compiled.isValid());
+    qputenv("QML_DISK_CACHE_PATH", compiled.path().toUtf8());
+    const auto compiledAtRunTime = [&] {
+        return QDir(compiled.path()).entryList({QStringLiteral("*.qmlc")}, QDir::Files);
+    };
+    start(false);
+    ASSERT_NE(introduction(), nullptr);
+    app->menuBarItem()->togglePanel(QRect(600, 0, 22, 22), QPoint());
+    ASSERT_NE(app->menuBarItem()->panel(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app->menuBarItem()->panel()));
+    EXPECT_EQ(compiledAtRunTime(), QStringList());
+
+    QFile probe(dir.filePath(QStringLiteral("Probe.qml")));
+    ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+    probe.write("import QtQuick\nItem {}\n");
+    probe.close();
+    QQmlComponent component(app->qmlEngine(), QUrl::fromLocalFile(probe.fileName()));
+    std::unique_ptr<QObject> made(component.create());
+    ASSERT_NE(made, nullptr) << component.errorString().toStdString();
+    EXPECT_EQ(compiledAtRunTime().size(), 1);
+    qunsetenv("QML_DISK_CACHE_PATH");
+}
+
+// The bundled icon font is registered straight from the program's resources and draws the
+// table's glyphs.
+TEST(IconFont, isRegisteredFromTheResourcesAndDrawsTheTablesGlyphs) {
+    const QString family = SymbolGlyphs::ensureFontLoaded();
+    ASSERT_FALSE(family.isEmpty());
+    QFont font(family);
+    font.setPixelSize(24);
+    const QRawFont raw = QRawFont::fromFont(font);
+    ASSERT_TRUE(raw.isValid());
+    EXPECT_EQ(raw.familyName(), family);
+    for (const QString& name : SymbolTable::names()) {
+        for (QChar c : SymbolTable::glyph(name).text)
+            EXPECT_TRUE(raw.supportsCharacter(c)) << name.toStdString();
+    }
 }
 
 TEST_F(ShellTest, updaterIsCreatedOnceForTheProcess) {

@@ -68,7 +68,8 @@ const char* const kProductSymbols[] = {
 };
 
 TEST(SymbolTable, everyProductSymbolHasAGlyphOfTheBundledFont) {
-    QRawFont font(QStringLiteral(PULCRO_RESOURCE_DIR "/fonts/MaterialIcons-Regular.ttf"), 24);
+    // The subset the program bundles (scripts/subset-icon-font makes it from the whole font).
+    QRawFont font(QStringLiteral(PULCRO_RESOURCE_DIR "/fonts/MaterialIcons-Pulcro.ttf"), 24);
     ASSERT_TRUE(font.isValid());
     const QStringList names = SymbolTable::names();
     for (const char* name : kProductSymbols) {

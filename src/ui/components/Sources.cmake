@@ -15,8 +15,9 @@ list(APPEND PULCRO_QML_FILES
     components/MiniSwitch.qml
     components/FocusRing.qml
 )
-# The icon font (Material Icons, Apache-2.0; its licence is beside it in resources/fonts).
-set(PULCRO_ICON_FONT ${PROJECT_SOURCE_DIR}/resources/fonts/MaterialIcons-Regular.ttf)
+# The icon font (Material Icons, Apache-2.0; its licence is beside it in resources/fonts), cut
+# down to the glyphs of the symbol table by scripts/subset-icon-font.
+set(PULCRO_ICON_FONT ${PROJECT_SOURCE_DIR}/resources/fonts/MaterialIcons-Pulcro.ttf)
 set_source_files_properties(${PULCRO_ICON_FONT} PROPERTIES
-    QT_RESOURCE_ALIAS fonts/MaterialIcons-Regular.ttf)
+    QT_RESOURCE_ALIAS fonts/MaterialIcons-Pulcro.ttf)
 list(APPEND PULCRO_QML_RESOURCES ${PULCRO_ICON_FONT})

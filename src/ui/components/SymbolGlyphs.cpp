@@ -3,6 +3,7 @@
 #include "SymbolTable.h"
 
 #include <QFontDatabase>
+#include <QResource>
 #include <QStringList>
 
 namespace pulcro {
@@ -11,8 +12,16 @@ SymbolGlyphs::SymbolGlyphs(QObject* parent) : QObject(parent), family_(ensureFon
 
 QString SymbolGlyphs::ensureFontLoaded() {
     static const QString family = [] {
+        // Read in place from the program's resources when they hold it uncompressed, instead of
+        // through a copy of the file that the font database would keep.
+        const QResource resource(QString::fromLatin1(SymbolTable::kFontResource));
         const int id =
-            QFontDatabase::addApplicationFont(QString::fromLatin1(SymbolTable::kFontResource));
+            resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+                ? QFontDatabase::addApplicationFontFromData(
+                      QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                              static_cast<qsizetype>(resource.size())))
+                : QFontDatabase::addApplicationFont(
+                      QString::fromLatin1(SymbolTable::kFontResource));
         const QStringList families =
             id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
         return families.isEmpty() ? QString() : families.constFirst();

@@ -27,7 +27,7 @@ public:
     static QStringList names();
 
     // The font file inside the program's resources and its family name once loaded.
-    static constexpr const char* kFontResource = ":/Pulcro/fonts/MaterialIcons-Regular.ttf";
+    static constexpr const char* kFontResource = ":/Pulcro/fonts/MaterialIcons-Pulcro.ttf";
 };
 
 } // namespace pulcro
