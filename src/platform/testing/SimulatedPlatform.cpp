@@ -277,7 +277,7 @@ struct SimulatedPlatform::Services final : InputTapService,
         p.record(loc == SettingsLocation::inputAccess ? "open inputAccess" : "open keyboard");
     }
     bool canOpenSettings(SettingsLocation loc) const override {
-        return loc == SettingsLocation::accessibility || p.keyboardSettingsAvailable;
+        return loc == SettingsLocation::inputAccess || p.keyboardSettingsAvailable;
     }
     void activateApplication() override { p.record("activate"); }
     bool canRequestReview() const override { return p.reviewAvailable; }

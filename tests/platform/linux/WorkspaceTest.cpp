@@ -121,21 +121,21 @@ TEST(DesktopWorkspace, oneRequestOpensAPageOnceAndTheSameRequestAgainLaterOpensI
         bool opens;
     };
     const Step steps[] = {
-        {"the click", SettingsLocation::accessibility, milliseconds(0), true},
-        {"the permission prompt right after", SettingsLocation::accessibility, milliseconds(600),
+        {"the click", SettingsLocation::inputAccess, milliseconds(0), true},
+        {"the permission prompt right after", SettingsLocation::inputAccess, milliseconds(600),
          false},
         {"another location meanwhile", SettingsLocation::keyboard, milliseconds(700), true},
-        {"a new click later", SettingsLocation::accessibility, milliseconds(2600), true},
-        {"its prompt", SettingsLocation::accessibility, milliseconds(3200), false},
+        {"a new click later", SettingsLocation::inputAccess, milliseconds(2600), true},
+        {"its prompt", SettingsLocation::inputAccess, milliseconds(3200), false},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         EXPECT_EQ(workspace.takeOpening(s.location, t0 + s.at), s.opens);
     }
     // The help page is shipped, so the accessibility entry has something to show.
-    EXPECT_TRUE(workspace.canOpenSettings(SettingsLocation::accessibility));
+    EXPECT_TRUE(workspace.canOpenSettings(SettingsLocation::inputAccess));
     EXPECT_FALSE(DesktopWorkspace(DirectoryBundle("/nonexistent"))
-                     .canOpenSettings(SettingsLocation::accessibility));
+                     .canOpenSettings(SettingsLocation::inputAccess));
 }
 
 TEST(DirectoryBundle, theVersionEntryIsTheProjectVersion) {
