@@ -47,10 +47,10 @@ TEST_F(LockStart, theStepsAroundTheWaitKeepTheirOrder) {
     int takingChanges = 0;
     QObject::connect(&e, &KeyboardBlocker::isTakingLockChanged, [&] { ++takingChanges; });
     e.lock();
-    EXPECT_EQ(platform.calls(),
-              (Calls{"activate", "trust prompt", "pointing.list", "fn.read", "fn.write 1",
-                     "caps.read", "brightness.read", "backlight.read", "timer.start 0.04",
-                     "inhibit.take sleep", "inhibit.take powerKeys", "tap.request keyboard+pointer"}));
+    EXPECT_EQ(platform.calls(), (Calls{"activate", "access prompt", "pointing.list", "fn.read",
+                                       "fn.write 1", "caps.read", "brightness.read",
+                                       "backlight.read", "timer.start 0.04", "inhibit.take sleep",
+                                       "inhibit.take powerKeys", "tap.request keyboard+pointer"}));
     EXPECT_TRUE(e.isTakingLock());
     EXPECT_FALSE(e.isLocked());
     EXPECT_EQ(e.statusDetail(), "Esperando permiso…");
@@ -58,7 +58,8 @@ TEST_F(LockStart, theStepsAroundTheWaitKeepTheirOrder) {
 
     platform.clearCalls();
     ASSERT_TRUE(platform.answerTap());
-    EXPECT_EQ(platform.calls(), (Calls{"tap.create keyboard+pointer", "tap.attach", "tap.enable 1"}));
+    EXPECT_EQ(platform.calls(),
+              (Calls{"tap.create keyboard+pointer", "tap.attach", "tap.enable 1"}));
     EXPECT_TRUE(e.isLocked());
     EXPECT_FALSE(e.isTakingLock());
     EXPECT_EQ(takingChanges, 2);

@@ -185,7 +185,7 @@ protected:
                std::optional<InputAccessRoute> route = std::nullopt) {
         auto sim = std::make_unique<SimulatedPlatform>();
         platform = sim.get();
-        platform->trusted = trusted;
+        platform->accessGranted = trusted;
         platform->route = route;
         for (const char* icon : {"io.github.pulcro.Pulcro-symbolic.svg",
                                  "io.github.pulcro.Pulcro-locked-symbolic.svg"})
