@@ -66,7 +66,7 @@ void BM_ClickToFirstSample(benchmark::State& state) {
     SimulatedPlatform platform;
     installSounds(platform, false);
     SdlAudioService audio(&ClipDecoder::decode);
-    KeySoundPlayer sounds(audio, platform.bundle());
+    KeySoundPlayer sounds(audio, platform.resourceLocator());
     sounds.configure(KeySound::keyboardClick, 1.0);
     OnsetTap onset;
     audio.mixer().setOutputTap(&OnsetTap::tap, &onset);
@@ -110,7 +110,7 @@ void BM_FirstClickAfterSilence(benchmark::State& state) {
     SimulatedPlatform platform;
     installSounds(platform, false);
     SdlAudioService audio(&ClipDecoder::decode, &platform.timers());
-    KeySoundPlayer sounds(audio, platform.bundle());
+    KeySoundPlayer sounds(audio, platform.resourceLocator());
     sounds.configure(KeySound::keyboardClick, 1.0);
     sounds.setClicksExpected(true);
     OnsetTap onset;
@@ -165,7 +165,7 @@ void BM_PlayClick(benchmark::State& state) {
     SimulatedPlatform platform;
     installSounds(platform, false);
     SdlAudioService audio(&ClipDecoder::decode);
-    KeySoundPlayer sounds(audio, platform.bundle());
+    KeySoundPlayer sounds(audio, platform.resourceLocator());
     sounds.configure(KeySound::keyboardClick, 0.35);
     for (auto _ : state)
         sounds.playClick();
@@ -181,7 +181,7 @@ void BM_BuildPoolOf12(benchmark::State& state) {
     SdlAudioService audio(&ClipDecoder::decode);
     audio.mixer();
     for (auto _ : state) {
-        KeySoundPlayer sounds(audio, platform.bundle());
+        KeySoundPlayer sounds(audio, platform.resourceLocator());
         sounds.configure(which, 0.35);
         benchmark::DoNotOptimize(sounds.players().size());
     }
@@ -196,7 +196,7 @@ void BM_FirstConfigure(benchmark::State& state) {
     SdlAudioService audio(&ClipDecoder::decode);
     audio.mixer();
     for (auto _ : state) {
-        KeySoundPlayer sounds(audio, platform.bundle());
+        KeySoundPlayer sounds(audio, platform.resourceLocator());
         sounds.configure(KeySound::keyboardClick, 0.35);
         benchmark::DoNotOptimize(sounds.completionPlayer());
     }
@@ -219,7 +219,7 @@ void BM_PoolMemory(benchmark::State& state) {
     for (auto _ : state) {
         {
             const std::size_t before = heapInUse();
-            KeySoundPlayer sounds(audio, platform.bundle());
+            KeySoundPlayer sounds(audio, platform.resourceLocator());
             sounds.configure(which, 0.35);
             pool = heapInUse() - before;
             clip = audio.decodedBytes();

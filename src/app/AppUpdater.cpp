@@ -6,18 +6,8 @@
 
 namespace pulcro {
 
-namespace {
-
-bool isNonEmptyText(const QVariant& entry) {
-    return entry.metaType().id() == QMetaType::QString && !entry.toString().isEmpty();
-}
-
-} // namespace
-
-AppUpdater::AppUpdater(const Bundle& bundle, UpdateFramework& framework, QObject* parent)
+AppUpdater::AppUpdater(UpdateFramework& framework, QObject* parent)
     : QObject(parent), self_(std::make_shared<AppUpdater*>(this)) {
-    if (!isNonEmptyText(bundle.infoEntry(framework.signingKeyEntry())))
-        return;
     controller_ = framework.startController();
     if (!controller_)
         return;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/Bundle.h"
 #include "platform/UpdateFramework.h"
 
 #include <QObject>
@@ -9,9 +8,8 @@
 
 namespace pulcro {
 
-// The one update checker of the process: starts the update framework only when the bundle
-// carries the framework's signing key, and mirrors its "a check can start now" flag onto the
-// main thread. Main thread only.
+// The one update checker of the process: starts the update framework where there is one, and
+// mirrors its "a check can start now" flag onto the main thread. Main thread only.
 class AppUpdater : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY canCheckForUpdatesChanged)
@@ -19,7 +17,7 @@ class AppUpdater : public QObject {
     Q_PROPERTY(bool hasController READ hasController CONSTANT)
 
 public:
-    AppUpdater(const Bundle& bundle, UpdateFramework& framework, QObject* parent = nullptr);
+    explicit AppUpdater(UpdateFramework& framework, QObject* parent = nullptr);
     ~AppUpdater() override;
 
     bool canCheckForUpdates() const { return canCheckForUpdates_; }

@@ -5,7 +5,7 @@
 #include "appearance/ThemePalette.h"
 #include "engine/KeyboardBlocker.h"
 #include "model/SettingsStore.h"
-#include "platform/Bundle.h"
+#include "platform/ResourceLocator.h"
 #include "platform/SystemAppearance.h"
 #include "platform/linux/x11/X11Session.h"
 #include "ui/menu/MenuBarPanelModel.h"
@@ -39,9 +39,9 @@ constexpr int kPanelGap = 4;
 
 MenuBarItem::MenuBarItem(KeyboardBlocker& blocker, SettingsStore& settings, ThemePalette& palette,
                          SystemAppearance& appearance, AppUpdater& updater, Workspace& workspace,
-                         const Bundle& bundle, QQmlEngine& engine, QObject* parent)
+                         const ResourceLocator& resources, QQmlEngine& engine, QObject* parent)
     : QObject(parent), blocker_(blocker), settings_(settings), palette_(palette),
-      appearance_(appearance), updater_(updater), bundle_(bundle), engine_(engine),
+      appearance_(appearance), updater_(updater), resources_(resources), engine_(engine),
       panelModel_(std::make_unique<MenuBarPanelModel>(blocker, settings, palette, workspace)),
       menu_(std::make_unique<QMenu>()), tray_(std::make_unique<QSystemTrayIcon>()) {
     // The way back to a main window that was closed into the tray.
@@ -128,7 +128,7 @@ void MenuBarItem::updateIcon() {
     if (name == shownIcon_)
         return;
     shownIcon_ = name;
-    const auto file = bundle_.resourcePath(name.toStdString(), "svg", "icons");
+    const auto file = resources_.resourcePath(name.toStdString(), "svg", "icons");
     const QColor ink =
         panelInk(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), appearance_.colorScheme());
     tray_->setIcon(
@@ -249,9 +249,7 @@ QRect MenuBarItem::panelGeometry(const QRect& iconGeometry, const QPoint& anchor
 }
 
 void MenuBarItem::showAbout() {
-    const QVariant entry = bundle_.infoEntry(info_entry::version);
-    const QString version =
-        entry.metaType().id() == QMetaType::QString ? entry.toString() : QString();
+    const QString version = resources_.programVersion();
     QMessageBox::about(nullptr, tr("Acerca de Pulcro"),
                        version.isEmpty() ? QStringLiteral("Pulcro")
                                          : QStringLiteral("Pulcro %1").arg(version));

@@ -21,7 +21,7 @@ class QSystemTrayIcon;
 namespace pulcro {
 
 class AppUpdater;
-class Bundle;
+class ResourceLocator;
 class KeyboardBlocker;
 class MenuBarPanelModel;
 class SettingsStore;
@@ -36,11 +36,11 @@ class Workspace;
 class MenuBarItem : public QObject {
     Q_OBJECT
 public:
-    // The workspace takes the panel's rating request; the bundle gives the version shown in
-    // "Acerca de Pulcro".
+    // The workspace takes the panel's rating request; the resource locator gives the version shown
+    // in "Acerca de Pulcro".
     MenuBarItem(KeyboardBlocker& blocker, SettingsStore& settings, ThemePalette& palette,
                 SystemAppearance& appearance, AppUpdater& updater, Workspace& workspace,
-                const Bundle& bundle, QQmlEngine& engine, QObject* parent = nullptr);
+                const ResourceLocator& resources, QQmlEngine& engine, QObject* parent = nullptr);
     ~MenuBarItem() override;
 
     // Shows the tray icon when the desktop has a tray; the panel is made when it is first opened.
@@ -104,7 +104,7 @@ private:
     ThemePalette& palette_;
     SystemAppearance& appearance_;
     AppUpdater& updater_;
-    const Bundle& bundle_;
+    const ResourceLocator& resources_;
     QQmlEngine& engine_;
     std::unique_ptr<MenuBarPanelModel> panelModel_;
     std::unique_ptr<QMenu> menu_;

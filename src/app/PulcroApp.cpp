@@ -78,7 +78,8 @@ ContentViewModel& PulcroApp::contentViewModel() {
         SettingsStore* store = settings_.get();
         Platform* platform = platform_.get();
         auto consult = [store, platform](const QDateTime& now) {
-            return ReviewPromptPolicy(*store, platform->bundle()).recordCompletedCleaning(now);
+            return ReviewPromptPolicy(*store, platform->resourceLocator())
+                .recordCompletedCleaning(now);
         };
         contentViewModel_ = std::make_unique<ContentViewModel>(
             blocker(), *settings_, *palette_,
@@ -97,14 +98,14 @@ OnboardingViewModel* PulcroApp::newIntroduction() {
     introduction_ = new OnboardingViewModel(
         blocker(),
         OnboardingViewModel::Services{platform_->inputAccess(), platform_->clock(),
-                                      platform_->timers(), platform_->bundle()},
+                                      platform_->timers(), platform_->resourceLocator()},
         settings_.get(), this);
     return introduction_;
 }
 
 AppUpdater& PulcroApp::updater() {
     if (!updater_)
-        updater_ = std::make_unique<AppUpdater>(platform_->bundle(), platform_->updateFramework());
+        updater_ = std::make_unique<AppUpdater>(platform_->updateFramework());
     return *updater_;
 }
 
@@ -137,7 +138,7 @@ bool PulcroApp::showWindows() {
         return false;
     menuBarItem_ =
         std::make_unique<MenuBarItem>(blocker(), *settings_, *palette_, *appearance_, updater(),
-                                      platform_->workspace(), platform_->bundle(), *qml_);
+                                      platform_->workspace(), platform_->resourceLocator(), *qml_);
     connect(menuBarItem_.get(), &MenuBarItem::openWindowRequested, this,
             &PulcroApp::activateMainWindow);
     menuBarItem_->show();

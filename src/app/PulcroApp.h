@@ -55,7 +55,7 @@ public:
     // The model of a new showing of the introduction; the previous one goes once the view that
     // showed it is gone.
     Q_INVOKABLE pulcro::OnboardingViewModel* newIntroduction();
-    // Created on first use with the program's bundle, exactly once for the life of the process.
+    // Created on first use, exactly once for the life of the process.
     AppUpdater& updater();
     SettingsStore* settingsStore() { return settings_.get(); }
     bool onboardingComplete() const;

@@ -4,14 +4,12 @@
 
 namespace pulcro {
 
-ReviewPromptPolicy::ReviewPromptPolicy(SettingsStore& store, const Bundle& bundle)
-    : defaults(store), currentVersion(versionOf(bundle)) {}
+ReviewPromptPolicy::ReviewPromptPolicy(SettingsStore& store, const ResourceLocator& resources)
+    : defaults(store), currentVersion(versionOf(resources)) {}
 
-QString ReviewPromptPolicy::versionOf(const Bundle& bundle) {
-    const QVariant entry = bundle.infoEntry(info_entry::version);
-    if (entry.metaType() != QMetaType::fromType<QString>())
-        return QStringLiteral("0");
-    return entry.toString();
+QString ReviewPromptPolicy::versionOf(const ResourceLocator& resources) {
+    const QString version = resources.programVersion();
+    return version.isEmpty() ? QStringLiteral("0") : version;
 }
 
 bool ReviewPromptPolicy::recordCompletedCleaning(const QDateTime& now) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/SettingsStore.h"
-#include "platform/Bundle.h"
+#include "platform/ResourceLocator.h"
 
 #include <QDateTime>
 #include <QString>
@@ -13,13 +13,13 @@ namespace pulcro {
 // twice within 60 days. Created afresh for each completed cleaning; main thread only.
 class ReviewPromptPolicy {
 public:
-    ReviewPromptPolicy(SettingsStore& defaults, const Bundle& bundle);
+    ReviewPromptPolicy(SettingsStore& defaults, const ResourceLocator& resources);
 
     // Counts the cleaning; true means: request the prompt now (and it is remembered).
     bool recordCompletedCleaning(const QDateTime& now);
 
-    // The bundle's short version string when present and textual, otherwise "0".
-    static QString versionOf(const Bundle& bundle);
+    // The program's version when it has one, otherwise "0".
+    static QString versionOf(const ResourceLocator& resources);
 
     SettingsStore& defaults;
     qint64 minimumCompletedCleanings = 1;

@@ -49,8 +49,8 @@ void drainCallback(void* userData) {
 } // namespace
 
 KeyboardBlocker::KeyboardBlocker(Platform& platform, SettingsStore& settings, QObject* parent)
-    : QObject(parent), platform_(platform),
-      keySoundPlayer_(std::make_unique<KeySoundPlayer>(platform.audio(), platform.bundle())),
+    : QObject(parent), platform_(platform), keySoundPlayer_(std::make_unique<KeySoundPlayer>(
+                                                platform.audio(), platform.resourceLocator())),
       guard_(std::make_unique<HardwareStateGuard>(HardwareStateGuard::Services{
           platform.fnKeyMode(), platform.capsLock(), platform.displayBrightness(),
           platform.keyboardBacklight(), platform.timers()})),

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Audio.h"
-#include "Bundle.h"
 #include "CapsLock.h"
 #include "Clock.h"
 #include "FnKeyMode.h"
@@ -11,6 +10,7 @@
 #include "LightLevel.h"
 #include "MainQueue.h"
 #include "PointingDevices.h"
+#include "ResourceLocator.h"
 #include "SessionEvents.h"
 #include "Timers.h"
 #include "UpdateFramework.h"
@@ -34,7 +34,7 @@ public:
     virtual Inhibitors& inhibitors() = 0;
     virtual Workspace& workspace() = 0;
     virtual AudioService& audio() = 0;
-    virtual Bundle& bundle() = 0;
+    virtual ResourceLocator& resourceLocator() = 0;
     virtual Clock& clock() = 0;
     virtual MainQueue& mainQueue() = 0;
     virtual Timers& timers() = 0;

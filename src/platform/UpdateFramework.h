@@ -18,9 +18,8 @@ public:
 class UpdateFramework {
 public:
     virtual ~UpdateFramework() = default;
-    // The info entry that holds the framework's public signing key.
-    virtual const char* signingKeyEntry() const = 0;
-    // Starts the standard controller; nullptr where no framework exists.
+    // Starts the framework's controller; nullptr where no framework exists (every Linux desktop
+    // updates Pulcro through its package manager).
     virtual std::unique_ptr<UpdateController> startController() = 0;
 };
 

@@ -56,9 +56,9 @@ void KeySoundPlayer::playCompletion() {
 }
 
 std::optional<std::string> KeySoundPlayer::locate(const char* name, const char* extension) const {
-    if (auto p = bundle_.resourcePath(name, extension, kSoundsSubdirectory))
+    if (auto p = resources_.resourcePath(name, extension, kSoundsSubdirectory))
         return p;
-    return bundle_.resourcePath(name, extension, "");
+    return resources_.resourcePath(name, extension, "");
 }
 
 std::vector<std::unique_ptr<AudioPlayer>> KeySoundPlayer::makePool(KeySound sound) {

@@ -2,7 +2,7 @@
 
 #include "KeySound.h"
 #include "platform/Audio.h"
-#include "platform/Bundle.h"
+#include "platform/ResourceLocator.h"
 
 #include <memory>
 #include <optional>
@@ -16,7 +16,8 @@ class KeySoundPlayer {
 public:
     static constexpr int poolSize = 12;
 
-    KeySoundPlayer(AudioService& audio, const Bundle& bundle) : audio_(audio), bundle_(bundle) {}
+    KeySoundPlayer(AudioService& audio, const ResourceLocator& resources)
+        : audio_(audio), resources_(resources) {}
 
     // Sets the sound (rebuilding the pool when it changed) and the volume (clamped to 0..1).
     void configure(KeySound sound, double volume);
@@ -40,7 +41,7 @@ private:
     std::unique_ptr<AudioPlayer> makeCompletionPlayer();
 
     AudioService& audio_;
-    const Bundle& bundle_;
+    const ResourceLocator& resources_;
     std::vector<std::unique_ptr<AudioPlayer>> players_;
     std::size_t currentIndex_ = 0;
     std::optional<KeySound> currentSound_;

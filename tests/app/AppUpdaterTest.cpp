@@ -54,10 +54,7 @@ protected:
         };
     }
     std::unique_ptr<AppUpdater> make() {
-        return std::make_unique<AppUpdater>(platform.bundle(), platform.updateFramework());
-    }
-    void withSigningKey() {
-        platform.infoEntries["updateSigningKey"] = QStringLiteral("pk-base64");
+        return std::make_unique<AppUpdater>(platform.updateFramework());
     }
     // The framework reports a value, from the calling thread.
     void report(bool value) {
@@ -82,41 +79,32 @@ protected:
         std::make_shared<StandInController::Shared>();
 };
 
-TEST_F(AppUpdaterTest, startsTheFrameworkOnlyWithANonEmptyTextSigningKey) {
+// The framework is started once, at creation; where it gives a controller, checks go through
+// it and its flag shows, and where it gives none nothing can be checked.
+TEST_F(AppUpdaterTest, startsTheFrameworkAtCreationAndChecksOnlyThroughItsController) {
     struct Case {
         const char* name;
-        std::optional<QVariant> entry;
-        bool starts;
+        bool hasController;
     };
-    const Case cases[] = {
-        {"missing", std::nullopt, false},
-        {"empty text", QVariant(QString()), false},
-        {"integer", QVariant(42), false},
-        {"bool", QVariant(true), false},
-        {"list of text", QVariant(QStringList{QStringLiteral("pk")}), false},
-        {"text", QVariant(QStringLiteral("pk-base64")), true},
-    };
-    for (const Case& c : cases) {
+    for (const Case& c : {Case{"a controller", true}, Case{"no controller", false}}) {
         SCOPED_TRACE(c.name);
-        platform.infoEntries.clear();
+        if (!c.hasController)
+            platform.updateControllerFactory = nullptr;
         platform.clearCalls();
-        if (c.entry)
-            platform.infoEntries["updateSigningKey"] = *c.entry;
         shared->current = true;
         auto updater = make();
         QCoreApplication::processEvents();
-        EXPECT_EQ(started(), c.starts);
-        EXPECT_EQ(updater->hasController(), c.starts);
-        EXPECT_EQ(updater->hasSubscription(), c.starts);
-        EXPECT_EQ(updater->canCheckForUpdates(), c.starts);
+        EXPECT_TRUE(started());
+        EXPECT_EQ(updater->hasController(), c.hasController);
+        EXPECT_EQ(updater->hasSubscription(), c.hasController);
+        EXPECT_EQ(updater->canCheckForUpdates(), c.hasController);
         const int checksBefore = shared->checks;
         updater->checkForUpdates();
-        EXPECT_EQ(shared->checks - checksBefore, c.starts ? 1 : 0);
+        EXPECT_EQ(shared->checks - checksBefore, c.hasController ? 1 : 0);
     }
 }
 
 TEST_F(AppUpdaterTest, frameworkWithoutControllerLeavesUpdatesUnavailable) {
-    withSigningKey();
     platform.updateControllerFactory = nullptr;
     auto updater = make();
     QCoreApplication::processEvents();
@@ -127,7 +115,6 @@ TEST_F(AppUpdaterTest, frameworkWithoutControllerLeavesUpdatesUnavailable) {
 }
 
 TEST_F(AppUpdaterTest, initialValueArrivesThroughTheMainLoop) {
-    withSigningKey();
     shared->current = true;
     auto updater = make();
     QSignalSpy spy(updater.get(), &AppUpdater::canCheckForUpdatesChanged);
@@ -139,7 +126,6 @@ TEST_F(AppUpdaterTest, initialValueArrivesThroughTheMainLoop) {
 }
 
 TEST_F(AppUpdaterTest, valuesFromAnotherThreadAreAssignedOnTheMainThread) {
-    withSigningKey();
     auto updater = make();
     QCoreApplication::processEvents();
     std::vector<QThread*> notifiedOn;
@@ -162,7 +148,6 @@ TEST_F(AppUpdaterTest, valuesFromAnotherThreadAreAssignedOnTheMainThread) {
 }
 
 TEST_F(AppUpdaterTest, repeatedValuesAreSilent) {
-    withSigningKey();
     auto updater = make();
     QCoreApplication::processEvents(); // initial false: equal to the start value, silent
     QSignalSpy spy(updater.get(), &AppUpdater::canCheckForUpdatesChanged);
@@ -174,7 +159,6 @@ TEST_F(AppUpdaterTest, repeatedValuesAreSilent) {
 }
 
 TEST_F(AppUpdaterTest, releasingTheUpdaterEndsTheObservationAndDropsPendingValues) {
-    withSigningKey();
     auto updater = make();
     EXPECT_TRUE(shared->observing);
     report(true); // queued, not yet delivered

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         sim = new SimulatedPlatform;
-        sim->infoEntries[info_entry::version] = QString("1.0.0");
+        sim->programVersion = QStringLiteral("1.0.0");
         auto settings = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
         settings->writeBool(settings::onboardingComplete, true);
         app =

@@ -12,9 +12,10 @@ constexpr qint64 kDay = 86400;
 
 class ReviewPolicy : public ::testing::Test {
 protected:
-    void SetUp() override { platform.infoEntries[info_entry::version] = QString("1.0.0"); }
+    void SetUp() override { platform.programVersion = QStringLiteral("1.0.0"); }
     bool record(const QDateTime& when) {
-        return ReviewPromptPolicy(settings, platform.bundle()).recordCompletedCleaning(when);
+        return ReviewPromptPolicy(settings, platform.resourceLocator())
+            .recordCompletedCleaning(when);
     }
     qint64 count() const {
         return settings.readInteger(settings::reviewCompletedCleanings).value_or(-1);
@@ -26,8 +27,8 @@ protected:
     const QDateTime t0 = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
 };
 
-TEST_F(ReviewPolicy, creationTakesTheFixedThresholdsAndTheBundleVersion) {
-    ReviewPromptPolicy policy(settings, platform.bundle());
+TEST_F(ReviewPolicy, creationTakesTheFixedThresholdsAndTheProgramVersion) {
+    ReviewPromptPolicy policy(settings, platform.resourceLocator());
     EXPECT_EQ(policy.minimumCompletedCleanings, 1);
     EXPECT_EQ(policy.minimumInterval, 5184000.0);
     EXPECT_EQ(policy.currentVersion, "1.0.0");
@@ -49,7 +50,7 @@ TEST_F(ReviewPolicy, sameVersionNeverAsksAgainButAlwaysCounts) {
 
 TEST_F(ReviewPolicy, aNewVersionWaitsSixtyDaysFromTheLastRequest) {
     ASSERT_TRUE(record(t0));
-    platform.infoEntries[info_entry::version] = QString("1.1.0");
+    platform.programVersion = QStringLiteral("1.1.0");
     struct Row {
         qint64 seconds;
         bool asks;
@@ -81,14 +82,9 @@ TEST_F(ReviewPolicy, storedValuesOfTheWrongTypeCountAsAbsent) {
     EXPECT_EQ(settings.readDate(settings::reviewLastRequestDate), t0);
 }
 
-TEST_F(ReviewPolicy, aBundleWithoutATextualVersionUsesZeroAndAsksOnce) {
-    for (QVariant entry : {QVariant(), QVariant(2), QVariant(QStringList{"1.0"})}) {
-        SimulatedPlatform bare;
-        if (entry.isValid())
-            bare.infoEntries[info_entry::version] = entry;
-        EXPECT_EQ(ReviewPromptPolicy::versionOf(bare.bundle()), "0");
-    }
-    platform.infoEntries.clear();
+TEST_F(ReviewPolicy, aProgramWithoutAVersionUsesZeroAndAsksOnce) {
+    platform.programVersion.clear();
+    EXPECT_EQ(ReviewPromptPolicy::versionOf(platform.resourceLocator()), "0");
     EXPECT_TRUE(record(t0));
     EXPECT_EQ(settings.readText(settings::reviewLastRequestedVersion), QString("0"));
     EXPECT_FALSE(record(t0.addSecs(100 * kDay)));

@@ -60,7 +60,6 @@ protected:
             platform->resources[std::string("icons/") + icon] =
                 std::string(PULCRO_RESOURCE_DIR "/icons/") + icon;
         if (withFramework) {
-            platform->infoEntries["updateSigningKey"] = QStringLiteral("key");
             platform->updateControllerFactory = [this] {
                 auto c = std::make_unique<StandInController>();
                 controller = c.get();

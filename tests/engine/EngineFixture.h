@@ -63,7 +63,7 @@ protected:
         return out;
     }
 
-    // Sound resources the simulated bundle answers with.
+    // Sound resources the simulated resource locator answers with.
     void installSounds() {
         platform.resources["Sounds/keyboard-click.mp3"] = "/snd/keyboard-click.mp3";
         platform.resources["Sounds/metal-click.mp3"] = "/snd/metal-click.mp3";

@@ -40,14 +40,13 @@ protected:
         make();
         setPermission(true);
         if (withUpdater) {
-            platform.infoEntries["updateSigningKey"] = QStringLiteral("key");
             platform.updateControllerFactory = [this] {
                 auto c = std::make_unique<StandInController>();
                 controller = c.get();
                 return c;
             };
         }
-        updater = std::make_unique<AppUpdater>(platform.bundle(), platform.updateFramework());
+        updater = std::make_unique<AppUpdater>(platform.updateFramework());
         view = std::make_unique<QQuickView>();
         view->engine()->addImportPath(QStringLiteral("qrc:/"));
         view->setResizeMode(QQuickView::SizeViewToRootObject);

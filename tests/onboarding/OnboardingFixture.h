@@ -43,7 +43,8 @@ public:
     }
 
     OnboardingViewModel::Services services() {
-        return {platform.inputAccess(), platform.clock(), platform.timers(), platform.bundle()};
+        return {platform.inputAccess(), platform.clock(), platform.timers(),
+                platform.resourceLocator()};
     }
 
     void press(KeyCode code) {

@@ -24,7 +24,7 @@ public:
     Inhibitors& inhibitors() override { return sim_.inhibitors(); }
     Workspace& workspace() override { return sim_.workspace(); }
     AudioService& audio() override { return audio_; }
-    Bundle& bundle() override { return sim_.bundle(); }
+    ResourceLocator& resourceLocator() override { return sim_.resourceLocator(); }
     Clock& clock() override { return sim_.clock(); }
     MainQueue& mainQueue() override { return sim_.mainQueue(); }
     Timers& timers() override { return sim_.timers(); }

@@ -18,7 +18,8 @@ const std::string kClick = "/snd/keyboard-click.mp3";
 const std::string kMetal = "/snd/metal-click.mp3";
 const std::string kLevelUp = "/snd/level-up.m4a";
 
-// A KeySoundPlayer on a recording audio service, resources looked up in the simulated bundle.
+// A KeySoundPlayer on a recording audio service, resources looked up in the simulated resource
+// locator.
 class Pool : public ::testing::Test {
 protected:
     void installSounds() {
@@ -47,7 +48,7 @@ protected:
 
     SimulatedPlatform platform;
     RecordingAudio audio;
-    KeySoundPlayer player{audio, platform.bundle()};
+    KeySoundPlayer player{audio, platform.resourceLocator()};
 };
 
 TEST_F(Pool, firstConfigureLoadsTwelvePreparedClicksAndTheCompletion) {
@@ -215,7 +216,7 @@ TEST_F(Pool, missingOrBrokenFilesGiveASmallerOrEmptyPoolSilently) {
         SimulatedPlatform p;
         RecordingAudio a;
         row.setUp(p, a);
-        KeySoundPlayer k(a, p.bundle());
+        KeySoundPlayer k(a, p.resourceLocator());
         k.configure(KeySound::keyboardClick, 0.35);
         EXPECT_EQ(k.players().size(), row.poolSize);
         EXPECT_EQ(k.completionPlayer() != nullptr, row.completion);

@@ -32,7 +32,7 @@ const std::vector<KeyboardSettings>& keyboardSettingsTable() {
 
 } // namespace
 
-DesktopWorkspace::DesktopWorkspace(const Bundle& bundle) : bundle_(bundle) {}
+DesktopWorkspace::DesktopWorkspace(const ResourceLocator& resources) : resources_(resources) {}
 
 std::optional<DesktopWorkspace::Command>
 DesktopWorkspace::keyboardSettingsCommand(const QString& currentDesktops,
@@ -67,7 +67,7 @@ std::optional<QString> DesktopWorkspace::accessibilityHelpPage(const QString& la
     }
     names.push_back("input-access");
     for (const std::string& name : names) {
-        if (const auto path = bundle_.resourcePath(name, "html", "help"))
+        if (const auto path = resources_.resourcePath(name, "html", "help"))
             return QString::fromStdString(*path);
     }
     return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "i18n/Translations.h"
-#include "platform/Bundle.h"
+#include "platform/ResourceLocator.h"
 #include "platform/Workspace.h"
 
 #include <QString>
@@ -25,7 +25,7 @@ public:
     // Finds an installed program by name; an empty text when it is not installed.
     using ProgramFinder = std::function<QString(const QString& name)>;
 
-    explicit DesktopWorkspace(const Bundle& bundle);
+    explicit DesktopWorkspace(const ResourceLocator& resources);
 
     void openSettings(SettingsLocation location) override;
     // The keyboard location where a known settings program is installed, the accessibility one
@@ -50,7 +50,7 @@ public:
     accessibilityHelpPage(const QString& language = Translations::current()) const;
 
 private:
-    const Bundle& bundle_;
+    const ResourceLocator& resources_;
     std::optional<std::chrono::steady_clock::time_point> lastOpened_[2];
 };
 

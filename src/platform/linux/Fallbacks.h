@@ -72,7 +72,6 @@ public:
 
 class NoUpdateFramework final : public UpdateFramework {
 public:
-    const char* signingKeyEntry() const override { return "updateSigningKey"; }
     std::unique_ptr<UpdateController> startController() override { return nullptr; }
 };
 

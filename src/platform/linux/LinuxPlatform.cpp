@@ -5,10 +5,10 @@
 #include "CompositeSessionEvents.h"
 #include "DBusSessionEvents.h"
 #include "DesktopWorkspace.h"
-#include "DirectoryBundle.h"
 #include "Fallbacks.h"
 #include "HidAppleFnKeyMode.h"
 #include "InputBackendChoice.h"
+#include "InstalledResources.h"
 #include "LogindInhibitors.h"
 #include "ProgramLayout.h"
 #include "QtMainQueue.h"
@@ -68,13 +68,13 @@ QString LinuxPlatform::displayProblem() {
     return {};
 }
 
-LinuxPlatform::LinuxPlatform() : LinuxPlatform(DirectoryBundle::locateResources()) {}
+LinuxPlatform::LinuxPlatform() : LinuxPlatform(InstalledResources::locateResources()) {}
 
 LinuxPlatform::LinuxPlatform(const QString& resourceDir)
     : LinuxPlatform(resourceDir, QCoreApplication::applicationDirPath()) {}
 
 LinuxPlatform::LinuxPlatform(const QString& resourceDir, const QString& programDir)
-    : bundle_(std::make_unique<DirectoryBundle>(resourceDir)),
+    : resources_(std::make_unique<InstalledResources>(resourceDir)),
       clock_(std::make_unique<SystemClock>()), mainQueue_(std::make_unique<QtMainQueue>()),
       timers_(std::make_unique<QtTimers>()) {
     pointing_ =
@@ -124,7 +124,7 @@ LinuxPlatform::LinuxPlatform(const QString& resourceDir, const QString& programD
         orFallback<SessionEvents, fallback::NoSessionEvents>(CompositeSessionEvents::of(
             DBusSessionEvents::create(), X11ScreenSaverEvents::create(X11Session::connection())));
     inhibitors_ = orFallback<Inhibitors, fallback::NoInhibitors>(LogindInhibitors::create());
-    workspace_ = std::make_unique<DesktopWorkspace>(*bundle_);
+    workspace_ = std::make_unique<DesktopWorkspace>(*resources_);
 
     // Sound.
     // Clips from the cache; one that is not there yet is decoded by FFmpeg in a child process.

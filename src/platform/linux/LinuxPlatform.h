@@ -39,14 +39,14 @@ public:
     Inhibitors& inhibitors() override { return *inhibitors_; }
     Workspace& workspace() override { return *workspace_; }
     AudioService& audio() override { return *audio_; }
-    Bundle& bundle() override { return *bundle_; }
+    ResourceLocator& resourceLocator() override { return *resources_; }
     Clock& clock() override { return *clock_; }
     MainQueue& mainQueue() override { return *mainQueue_; }
     Timers& timers() override { return *timers_; }
     UpdateFramework& updateFramework() override { return *updateFramework_; }
 
 private:
-    std::unique_ptr<Bundle> bundle_;
+    std::unique_ptr<ResourceLocator> resources_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<MainQueue> mainQueue_;
     std::unique_ptr<Timers> timers_;

@@ -126,7 +126,7 @@ struct SimulatedPlatform::Services final : InputTapService,
                                            Inhibitors,
                                            Workspace,
                                            AudioService,
-                                           Bundle,
+                                           ResourceLocator,
                                            Clock,
                                            MainQueue,
                                            Timers,
@@ -298,10 +298,7 @@ struct SimulatedPlatform::Services final : InputTapService,
             return std::nullopt;
         return it->second;
     }
-    QVariant infoEntry(const std::string& key) const override {
-        auto it = p.infoEntries.find(key);
-        return it == p.infoEntries.end() ? QVariant() : it->second;
-    }
+    QString programVersion() const override { return p.programVersion; }
 
     std::chrono::system_clock::time_point wallNow() const override { return p.wall; }
     std::chrono::steady_clock::time_point monotonicNow() const override { return p.monotonic; }
@@ -332,7 +329,6 @@ struct SimulatedPlatform::Services final : InputTapService,
         p.background_.push_back(std::move(work));
     }
 
-    const char* signingKeyEntry() const override { return "updateSigningKey"; }
     std::unique_ptr<UpdateController> startController() override {
         p.record("update.start");
         return p.updateControllerFactory ? p.updateControllerFactory() : nullptr;
@@ -501,7 +497,7 @@ Workspace& SimulatedPlatform::workspace() {
 AudioService& SimulatedPlatform::audio() {
     return *services_;
 }
-Bundle& SimulatedPlatform::bundle() {
+ResourceLocator& SimulatedPlatform::resourceLocator() {
     return *services_;
 }
 Clock& SimulatedPlatform::clock() {

@@ -42,9 +42,9 @@ public:
     std::vector<PointingDevice> devices;
     std::set<Inhibition> refusedInhibitions;      // take answers 0 for these
     std::map<std::string, std::string> resources; // "Sounds/name.ext" or "name.ext" -> path
-    std::map<std::string, QVariant> infoEntries;
-    std::set<std::string> unplayableFiles; // createPlayer fails for these paths
-    bool audioOutputHeld = false;          // the last holdOutput
+    QString programVersion;                       // empty: the program has no version
+    std::set<std::string> unplayableFiles;        // createPlayer fails for these paths
+    bool audioOutputHeld = false;                 // the last holdOutput
     std::chrono::steady_clock::time_point monotonic{};
     std::chrono::system_clock::time_point wall{std::chrono::seconds(1'000'000'000)};
     bool backgroundInline = false; // run background work at once instead of queueing it
@@ -106,7 +106,7 @@ public:
     Inhibitors& inhibitors() override;
     Workspace& workspace() override;
     AudioService& audio() override;
-    Bundle& bundle() override;
+    ResourceLocator& resourceLocator() override;
     Clock& clock() override;
     MainQueue& mainQueue() override;
     Timers& timers() override;

@@ -7,9 +7,9 @@
 #include "engine/KeyboardBlocker.h"
 #include "model/SettingsKeys.h"
 #include "model/SettingsStore.h"
-#include "platform/Bundle.h"
 #include "platform/Clock.h"
 #include "platform/InputAccess.h"
+#include "platform/ResourceLocator.h"
 #include "platform/Timers.h"
 
 #include <QUrl>
@@ -147,10 +147,10 @@ QString OnboardingViewModel::welcomeImage() const {
 QString OnboardingViewModel::welcomeImageSource() const {
     if (!blocker_)
         return {};
-    const Bundle& bundle = services_.bundle;
+    const ResourceLocator& resources = services_.resources;
     const std::string name = welcomeImage().toStdString();
     for (const char* extension : {"svg", "png"}) {
-        if (const auto path = bundle.resourcePath(name, extension, ""))
+        if (const auto path = resources.resourcePath(name, extension, ""))
             return QUrl::fromLocalFile(QString::fromStdString(*path)).toString();
     }
     return {};

@@ -19,7 +19,7 @@
 namespace pulcro {
 
 class InputAccess;
-class Bundle;
+class ResourceLocator;
 class Clock;
 class Timers;
 
@@ -95,7 +95,7 @@ public:
         InputAccess& inputAccess;
         const Clock& clock;
         Timers& timers;
-        const Bundle& bundle;
+        const ResourceLocator& resources;
     };
 
     // Starts at once: reads the input access and begins polling. Without a settings store the
@@ -143,7 +143,7 @@ public:
     QString doneMessage() const;
     bool grantPromptVisible() const { return !permissionGranted_; }
     QString permissionInstruction() const;
-    // The bundle's image name for the appearance: "icon-dark" or "icon-light".
+    // The image resource's name for the appearance: "icon-dark" or "icon-light".
     QString welcomeImage() const;
     // A file URL of that image in the program's resources (SVG, else PNG); empty when absent.
     QString welcomeImageSource() const;

@@ -1,5 +1,5 @@
 #include "platform/linux/ProgramLayout.h"
-#include "platform/linux/DirectoryBundle.h"
+#include "platform/linux/InstalledResources.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,8 +37,8 @@ protected:
 TEST_F(ProgramLayoutTest, resourcesAreFoundBesideTheProgramsFolder) {
     const ProgramLayout layout(bin());
     EXPECT_EQ(layout.resourceDir(), root.filePath("usr/share/pulcro/resources"));
-    const DirectoryBundle bundle(layout.resourceDir());
-    EXPECT_EQ(bundle.resourcePath("level-up", "m4a", "Sounds"),
+    const InstalledResources resources(layout.resourceDir());
+    EXPECT_EQ(resources.resourcePath("level-up", "m4a", "Sounds"),
               root.filePath("usr/share/pulcro/resources/Sounds/level-up.m4a").toStdString());
 }
 

@@ -1,5 +1,5 @@
 #include "platform/linux/DesktopWorkspace.h"
-#include "platform/linux/DirectoryBundle.h"
+#include "platform/linux/InstalledResources.h"
 #include "platform/linux/evdev/GuardLocator.h"
 
 #include <QFile>
@@ -67,8 +67,8 @@ TEST(DesktopWorkspace, desktopNameNeverReachesTheCommand) {
 }
 
 TEST(DesktopWorkspace, accessibilityOpensTheShippedHelpPageInTheLanguageShown) {
-    DirectoryBundle bundle(QStringLiteral(PULCRO_RESOURCE_DIR));
-    DesktopWorkspace workspace(bundle);
+    InstalledResources resources(QStringLiteral(PULCRO_RESOURCE_DIR));
+    DesktopWorkspace workspace(resources);
     struct Row {
         const char* language;
         const char* htmlLang;
@@ -103,15 +103,15 @@ TEST(DesktopWorkspace, accessibilityOpensTheShippedHelpPageInTheLanguageShown) {
 }
 
 TEST(DesktopWorkspace, withoutTheHelpPageThereIsNothingToOpen) {
-    DirectoryBundle bundle("/nonexistent");
-    DesktopWorkspace workspace(bundle);
+    InstalledResources resources("/nonexistent");
+    DesktopWorkspace workspace(resources);
     EXPECT_EQ(workspace.accessibilityHelpPage(), std::nullopt);
     workspace.openSettings(SettingsLocation::inputAccess);
 }
 
 TEST(DesktopWorkspace, oneRequestOpensAPageOnceAndTheSameRequestAgainLaterOpensItAgain) {
-    DirectoryBundle bundle(QStringLiteral(PULCRO_RESOURCE_DIR));
-    DesktopWorkspace workspace(bundle);
+    InstalledResources resources(QStringLiteral(PULCRO_RESOURCE_DIR));
+    DesktopWorkspace workspace(resources);
     using std::chrono::milliseconds;
     const auto t0 = std::chrono::steady_clock::time_point(std::chrono::hours(1));
     struct Step {
@@ -134,16 +134,13 @@ TEST(DesktopWorkspace, oneRequestOpensAPageOnceAndTheSameRequestAgainLaterOpensI
     }
     // The help page is shipped, so the accessibility entry has something to show.
     EXPECT_TRUE(workspace.canOpenSettings(SettingsLocation::inputAccess));
-    EXPECT_FALSE(DesktopWorkspace(DirectoryBundle("/nonexistent"))
+    EXPECT_FALSE(DesktopWorkspace(InstalledResources("/nonexistent"))
                      .canOpenSettings(SettingsLocation::inputAccess));
 }
 
-TEST(DirectoryBundle, theVersionEntryIsTheProjectVersion) {
-    const DirectoryBundle bundle(QStringLiteral(PULCRO_RESOURCE_DIR));
-    const QVariant version = bundle.infoEntry(info_entry::version);
-    EXPECT_EQ(version.metaType(), QMetaType::fromType<QString>());
-    EXPECT_EQ(version.toString(), QStringLiteral(PULCRO_VERSION));
-    EXPECT_FALSE(bundle.infoEntry("CFBundleShortVersionString").isValid());
+TEST(InstalledResources, theVersionIsTheProjectVersion) {
+    const InstalledResources resources(QStringLiteral(PULCRO_RESOURCE_DIR));
+    EXPECT_EQ(resources.programVersion(), QStringLiteral(PULCRO_VERSION));
 }
 
 } // namespace

@@ -22,7 +22,7 @@ public:
     Inhibitors& inhibitors() override { return real_.inhibitors(); }
     Workspace& workspace() override { return real_.workspace(); }
     AudioService& audio() override { return real_.audio(); }
-    Bundle& bundle() override { return real_.bundle(); }
+    ResourceLocator& resourceLocator() override { return real_.resourceLocator(); }
     Clock& clock() override { return real_.clock(); }
     MainQueue& mainQueue() override { return real_.mainQueue(); }
     Timers& timers() override { return real_.timers(); }

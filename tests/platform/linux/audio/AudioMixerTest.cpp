@@ -205,7 +205,7 @@ TEST_F(DiskMixer, aPoolOfTwelveHoldsTheDecodedClipOnce) {
     const auto levelUp = ClipDecoder::decode(shippedSound("level-up", "m4a"), rate);
     ASSERT_TRUE(click && levelUp);
     {
-        KeySoundPlayer sounds(*service, platform.bundle());
+        KeySoundPlayer sounds(*service, platform.resourceLocator());
         sounds.configure(KeySound::keyboardClick, 0.35);
         ASSERT_EQ(sounds.players().size(), 12u);
         ASSERT_NE(sounds.completionPlayer(), nullptr);
@@ -237,7 +237,7 @@ TEST_F(DiskMixer, playingAllocatesNothing) {
     SimulatedPlatform platform;
     platform.resources["Sounds/keyboard-click.mp3"] = shippedSound("keyboard-click", "mp3");
     platform.resources["Sounds/level-up.m4a"] = shippedSound("level-up", "m4a");
-    KeySoundPlayer sounds(*service, platform.bundle());
+    KeySoundPlayer sounds(*service, platform.resourceLocator());
     sounds.configure(KeySound::keyboardClick, 0.35);
     ASSERT_EQ(sounds.players().size(), 12u);
     AudioPlayer& voice = *sounds.players()[0];
@@ -302,7 +302,7 @@ TEST_F(OutputLifetime, atRestNothingIsOpenEvenWithEveryPlayerLoaded) {
     SimulatedPlatform platform;
     platform.resources["Sounds/keyboard-click.mp3"] = shippedSound("keyboard-click", "mp3");
     platform.resources["Sounds/level-up.m4a"] = shippedSound("level-up", "m4a");
-    KeySoundPlayer sounds(*service, platform.bundle());
+    KeySoundPlayer sounds(*service, platform.resourceLocator());
     sounds.configure(KeySound::keyboardClick, 0.35);
     ASSERT_EQ(sounds.players().size(), 12u);
     ASSERT_NE(sounds.completionPlayer(), nullptr);
@@ -314,7 +314,7 @@ TEST_F(OutputLifetime, atRestNothingIsOpenEvenWithEveryPlayerLoaded) {
 TEST_F(OutputLifetime, heldNothingOpensUntilTheFirstClickAndItClosesAfterTheLinger) {
     SimulatedPlatform platform;
     platform.resources["Sounds/keyboard-click.mp3"] = shippedSound("keyboard-click", "mp3");
-    KeySoundPlayer sounds(*service, platform.bundle());
+    KeySoundPlayer sounds(*service, platform.resourceLocator());
     sounds.configure(KeySound::keyboardClick, 0.35);
     sounds.setClicksExpected(true);
     // A lock with click sounds on, before any press: no stream.
@@ -337,7 +337,7 @@ TEST_F(OutputLifetime, heldNothingOpensUntilTheFirstClickAndItClosesAfterTheLing
 TEST_F(OutputLifetime, clicksCloserThanTheLingerShareOneOpening) {
     SimulatedPlatform platform;
     platform.resources["Sounds/keyboard-click.mp3"] = shippedSound("keyboard-click", "mp3");
-    KeySoundPlayer sounds(*service, platform.bundle());
+    KeySoundPlayer sounds(*service, platform.resourceLocator());
     sounds.configure(KeySound::keyboardClick, 0.35);
     sounds.setClicksExpected(true);
     for (int i = 0; i < 6; ++i) {

@@ -1,4 +1,4 @@
-#include "DirectoryBundle.h"
+#include "InstalledResources.h"
 
 #include "ProgramLayout.h"
 
@@ -8,12 +8,9 @@
 
 namespace pulcro {
 
-DirectoryBundle::DirectoryBundle(QString root) : root_(std::move(root)) {
-    // The version is the build's own (the project version), so it has one source.
-    info_.insert(QLatin1String(info_entry::version), QStringLiteral(PULCRO_VERSION));
-}
+InstalledResources::InstalledResources(QString root) : root_(std::move(root)) {}
 
-QString DirectoryBundle::locateResources() {
+QString InstalledResources::locateResources() {
     if (!QCoreApplication::instance())
         return {};
     const QString dir = ProgramLayout::ofRunningProgram().resourceDir();
@@ -22,9 +19,9 @@ QString DirectoryBundle::locateResources() {
     return real.isEmpty() ? dir : real;
 }
 
-std::optional<std::string> DirectoryBundle::resourcePath(const std::string& name,
-                                                         const std::string& extension,
-                                                         const std::string& subdirectory) const {
+std::optional<std::string> InstalledResources::resourcePath(const std::string& name,
+                                                            const std::string& extension,
+                                                            const std::string& subdirectory) const {
     // Names come from Pulcro's own tables; refuse anything that could leave the folder.
     const QString file = QString::fromStdString(name + "." + extension);
     const QString sub = QString::fromStdString(subdirectory);
@@ -40,8 +37,8 @@ std::optional<std::string> DirectoryBundle::resourcePath(const std::string& name
     return info.absoluteFilePath().toStdString();
 }
 
-QVariant DirectoryBundle::infoEntry(const std::string& key) const {
-    return info_.value(QString::fromStdString(key));
+QString InstalledResources::programVersion() const {
+    return QStringLiteral(PULCRO_VERSION);
 }
 
 } // namespace pulcro

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "platform/Bundle.h"
+#include "platform/ResourceLocator.h"
 
 #include <QString>
-#include <QVariantMap>
 
 namespace pulcro {
 
 // Resources in a folder on disk (the build tree's resources/ or the installed share folder);
-// information entries from the build (the project's version).
-class DirectoryBundle final : public Bundle {
+// the version is the build's own (the project's version).
+class InstalledResources final : public ResourceLocator {
 public:
-    explicit DirectoryBundle(QString root);
+    explicit InstalledResources(QString root);
 
     // The resources folder of the installed tree around the running program (share/pulcro/
     // resources beside its bin/); empty without a Qt application object.
@@ -19,12 +18,11 @@ public:
 
     std::optional<std::string> resourcePath(const std::string& name, const std::string& extension,
                                             const std::string& subdirectory) const override;
-    QVariant infoEntry(const std::string& key) const override;
+    QString programVersion() const override;
     QString root() const { return root_; }
 
 private:
     QString root_;
-    QVariantMap info_;
 };
 
 } // namespace pulcro
