@@ -14,7 +14,7 @@ namespace pulcro::guard {
 // it is never sent to the engine.
 struct DeviceCandidate {
     std::string key;
-    std::map<std::string, std::string> properties; // udev ID_INPUT_* properties
+    std::map<std::string, std::string> properties; // udev ID_INPUT_* properties and ID_SEAT
     std::uint16_t bus = 0;
     std::uint16_t vendor = 0;
     std::uint16_t product = 0;
@@ -41,8 +41,9 @@ public:
     virtual int fd() const = 0;
     // True when any key or button of the device is down now (EVIOCGKEY).
     virtual bool anyKeyDown() = 0;
-    // Takes the device for this process alone (EVIOCGRAB 1); false when it cannot.
-    virtual bool grab() = 0;
+    enum class Grab { taken, busy, failed };
+    // Takes the device for this process alone (EVIOCGRAB 1); busy when another program holds it.
+    virtual Grab grab() = 0;
     // Gives the device back (EVIOCGRAB 0).
     virtual void ungrab() = 0;
     // Appends the events waiting on the device; false when the device is gone.

@@ -14,6 +14,17 @@ bool flag(const DeviceCandidate& d, const char* name) {
 
 } // namespace
 
+bool DeviceRules::isKeyboard(const DeviceCandidate& d) {
+    return flag(d, "ID_INPUT_KEYBOARD");
+}
+
+bool DeviceRules::onSeat(const DeviceCandidate& d, const std::string& seat) {
+    const auto it = d.properties.find("ID_SEAT");
+    if (it == d.properties.end() || it->second.empty())
+        return seat == "seat0";
+    return it->second == seat;
+}
+
 bool DeviceRules::isBuiltInPointer(const DeviceCandidate& d) {
     if (flag(d, "ID_INPUT_POINTINGSTICK"))
         return true;

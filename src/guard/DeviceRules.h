@@ -5,6 +5,7 @@
 #include "guard/GuardProtocol.h"
 
 #include <optional>
+#include <string>
 
 namespace pulcro::guard {
 
@@ -14,6 +15,11 @@ public:
     // switches (the lid must reach logind), external mice and every other pointer, the guard's own
     // re-send device, and the built-in pointing devices unless `blockPointers`.
     static std::optional<DeviceKind> classify(const DeviceCandidate& device, bool blockPointers);
+
+    // udev calls it a keyboard (ID_INPUT_KEYBOARD), not a device with a few keys.
+    static bool isKeyboard(const DeviceCandidate& device);
+    // The device belongs to `seat` (udev's ID_SEAT; a device without one is seat0's).
+    static bool onSeat(const DeviceCandidate& device, const std::string& seat);
 
     // The laptop's own touchpad or pointing stick: udev's hwdb integration tag first, the bus of
     // the device only when the hwdb said nothing.

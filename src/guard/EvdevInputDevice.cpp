@@ -39,8 +39,11 @@ bool EvdevInputDevice::anyKeyDown() {
     return false;
 }
 
-bool EvdevInputDevice::grab() {
-    return libevdev_grab(dev_, LIBEVDEV_GRAB) == 0;
+InputDevice::Grab EvdevInputDevice::grab() {
+    const int rc = libevdev_grab(dev_, LIBEVDEV_GRAB);
+    if (rc == 0)
+        return Grab::taken;
+    return rc == -EBUSY ? Grab::busy : Grab::failed;
 }
 
 void EvdevInputDevice::ungrab() {

@@ -15,7 +15,7 @@ public:
 
     int fd() const override { return fd_; }
     bool anyKeyDown() override;
-    bool grab() override;
+    Grab grab() override;
     void ungrab() override;
     bool read(std::vector<RawEvent>& out) override;
 

@@ -84,15 +84,31 @@ void Guard::configure(const Configure& c) {
     }
     for (const DeviceCandidate& candidate : layer_.list())
         addDevice(candidate);
-    std::uint32_t grabbed = 0, waiting = 0;
-    for (const auto& [id, device] : devices_)
+    std::uint32_t grabbed = 0, waiting = 0, keyboards = 0;
+    bool busyKeyboard = false;
+    for (const auto& [id, device] : devices_) {
         (device.state == State::Grabbed ? grabbed : waiting)++;
-    send(DeviceListEnd{grabbed, waiting});
+        if (!device.keyboard)
+            continue;
+        // Held, or waiting only for its keys to go up: it will be held.
+        if (device.state == State::Grabbed || !device.refused)
+            ++keyboards;
+        busyKeyboard = busyKeyboard || device.busy;
+    }
+    // Power buttons and media keys alone are no lock: every key typed would reach the desktop.
+    if (keyboards == 0) {
+        if (busyKeyboard)
+            fail(ErrorCode::KeyboardBusy, "another program holds every keyboard");
+        else
+            fail(ErrorCode::NoKeyboard, "no keyboard of this seat could be opened");
+        return;
+    }
+    send(DeviceListEnd{grabbed, waiting, keyboards});
 }
 
 void Guard::addDevice(const DeviceCandidate& candidate) {
     const auto kind = DeviceRules::classify(candidate, blockPointers_);
-    if (!kind)
+    if (!kind || !DeviceRules::onSeat(candidate, options_.seat))
         return;
     for (const auto& [id, device] : devices_)
         if (device.candidate.key == candidate.key)
@@ -104,6 +120,7 @@ void Guard::addDevice(const DeviceCandidate& candidate) {
     Device& device = devices_[id];
     device.candidate = candidate;
     device.kind = *kind;
+    device.keyboard = DeviceRules::isKeyboard(candidate);
     device.input = std::move(input);
     device.state = timedOut_ ? State::GivenBack : State::Waiting;
     if (device.state == State::Waiting)
@@ -114,9 +131,8 @@ void Guard::removeDevice(std::map<std::uint32_t, Device>::iterator it) {
     const std::uint32_t id = it->first;
     const bool announced = it->second.announced;
     // A pad unplugged between a passed press and its release would leave the button down.
-    if (it->second.kind == DeviceKind::BuiltInPointer && resend_ && resendButtonDown_ &&
-        resend_->emitLeftButton(false))
-        resendButtonDown_ = false;
+    if (it->second.kind == DeviceKind::BuiltInPointer)
+        releaseResendButton();
     devices_.erase(it); // closing the node ends its grab
     if (announced)
         send(DeviceRemoved{id});
@@ -124,12 +140,17 @@ void Guard::removeDevice(std::map<std::uint32_t, Device>::iterator it) {
 
 bool Guard::tryGrab(std::uint32_t id, Device& device) {
     // Taking a device while a key is down would leave the desktop with a press and no release.
-    if (device.input->anyKeyDown())
+    if (device.input->anyKeyDown()) {
+        device.refused = device.busy = false;
         return false;
+    }
     // Read before the grab: an event stamped later may have reached only the guard, so it must
     // be handed on rather than skipped.
     const std::int64_t grabbingAt = layer_.nowUs();
-    if (!device.input->grab())
+    const InputDevice::Grab grab = device.input->grab();
+    device.refused = grab != InputDevice::Grab::taken;
+    device.busy = grab == InputDevice::Grab::busy;
+    if (device.refused)
         return false;
     // A key that went down between the look and the grab: give it back and look again later.
     if (device.input->anyKeyDown()) {
@@ -166,16 +187,20 @@ void Guard::forward(std::uint32_t id, Device& device, const RawEvent& event) {
         return;
     if (event.type != EV_KEY && event.type != EV_REL && event.type != EV_ABS)
         return;
+    const bool leftButton = device.kind == DeviceKind::BuiltInPointer && event.type == EV_KEY &&
+                            event.code == BTN_LEFT && event.value != 2;
+    // The pad's own button is up: the re-sent one follows within the deadline, answered or not.
+    if (leftButton && event.value == 0 && resendButtonDown_ && resendUpByUs_ < 0)
+        resendUpByUs_ = event.timeUs + options_.clickDeadlineUs;
     if (!configured_ || out_.congested())
         return;
     const std::uint32_t seq = nextSeq_;
     send(Event{id, device.kind, event.type, event.code, event.value});
     lastEventSeq_ = seq;
-    if (device.kind == DeviceKind::BuiltInPointer && event.type == EV_KEY &&
-        event.code == BTN_LEFT && event.value != 2) {
+    if (leftButton) {
         if (pendingClicks_.size() >= options_.maxPendingClicks)
             pendingClicks_.pop_front();
-        pendingClicks_.push_back(PendingClick{seq, event.value != 0});
+        pendingClicks_.push_back(PendingClick{seq, event.value != 0, event.timeUs});
     }
 }
 
@@ -185,16 +210,38 @@ void Guard::applyVerdict(const Verdict& v) {
         return;
     }
     lastVerdictSeq_ = v.eventSeq;
-    while (!pendingClicks_.empty() && pendingClicks_.front().seq < v.eventSeq)
-        pendingClicks_.pop_front(); // unanswered: dropped
-    if (!pendingClicks_.empty() && pendingClicks_.front().seq == v.eventSeq) {
-        const bool down = pendingClicks_.front().down;
+    // Unanswered clicks count as dropped; an unanswered release still lets the button go up.
+    while (!pendingClicks_.empty() && pendingClicks_.front().seq < v.eventSeq) {
+        if (!pendingClicks_.front().down)
+            releaseResendButton();
         pendingClicks_.pop_front();
-        // Only a matching press/release pair leaves the re-send device, so its button never
-        // stays down.
-        if (v.pass && resend_ && down != resendButtonDown_ && resend_->emitLeftButton(down))
-            resendButtonDown_ = down;
     }
+    if (pendingClicks_.empty() || pendingClicks_.front().seq != v.eventSeq)
+        return;
+    const PendingClick click = pendingClicks_.front();
+    pendingClicks_.pop_front();
+    if (!click.down) {
+        // The pad's button is up, whatever the verdict: so is the re-sent one.
+        releaseResendButton();
+        return;
+    }
+    // A press answered late would click wherever the pointer is by now.
+    const bool inTime = layer_.nowUs() - click.readAtUs <= options_.clickDeadlineUs;
+    if (v.pass && inTime && resend_ && !resendButtonDown_ && resend_->emitLeftButton(true)) {
+        resendButtonDown_ = true;
+        resendUpByUs_ = -1;
+    }
+}
+
+void Guard::releaseResendButton() {
+    if (resend_ && resendButtonDown_ && resend_->emitLeftButton(false))
+        resendButtonDown_ = false;
+    resendUpByUs_ = -1;
+}
+
+void Guard::expireClicks(std::int64_t now) {
+    if (resendButtonDown_ && resendUpByUs_ >= 0 && now >= resendUpByUs_)
+        releaseResendButton();
 }
 
 void Guard::onHotplug() {
@@ -228,6 +275,7 @@ void Guard::onTick() {
             giveBackAll();
         }
     }
+    expireClicks(now);
     for (auto& [id, device] : devices_)
         if (device.state == State::Waiting)
             tryGrab(id, device);
@@ -245,6 +293,10 @@ std::int64_t Guard::nextTickInUs() {
                   : std::max<std::int64_t>(0, lastHeardUs_ + options_.heartbeatTimeoutUs - now);
     if (waiting)
         due = due < 0 ? options_.retryUs : std::min(due, options_.retryUs);
+    if (resendButtonDown_ && resendUpByUs_ >= 0) {
+        const std::int64_t up = std::max<std::int64_t>(0, resendUpByUs_ - now);
+        due = due < 0 ? up : std::min(due, up);
+    }
     return due;
 }
 
@@ -264,8 +316,7 @@ std::vector<std::uint32_t> Guard::grabbedIds() const {
 }
 
 void Guard::giveBackAll() {
-    if (resend_ && resendButtonDown_ && resend_->emitLeftButton(false))
-        resendButtonDown_ = false;
+    releaseResendButton();
     pendingClicks_.clear();
     for (auto& [id, device] : devices_) {
         if (device.state == State::Grabbed)
@@ -298,12 +349,28 @@ void Guard::onSignal(int signal) {
     finish(Exit::Done, std::string("stopped by signal ") + sigabbrev_np(signal));
 }
 
+void Guard::onSessionInactive() {
+    if (exit_ != Exit::Running)
+        return;
+    giveBackAll();
+    send(Error{ErrorCode::SessionEnded});
+    finish(Exit::Done, "the session stopped being active");
+}
+
+void Guard::onOutputOverrun() {
+    if (exit_ != Exit::Running)
+        return;
+    // No record can tell the engine any more: it has not read the last ones.
+    giveBackAll();
+    finish(Exit::SetupError, "Pulcro stopped reading the guard's records; gave everything back");
+}
+
 void Guard::fail(ErrorCode code, std::string reason) {
     giveBackAll();
     send(Error{code});
-    finish(code == ErrorCode::ResendDevice || code == ErrorCode::NoDevices ? Exit::SetupError
-                                                                           : Exit::ProtocolError,
-           std::move(reason));
+    const bool protocol =
+        code == ErrorCode::Malformed || code == ErrorCode::OutOfOrder || code == ErrorCode::Version;
+    finish(protocol ? Exit::ProtocolError : Exit::SetupError, std::move(reason));
 }
 
 void Guard::finish(Exit exit, std::string reason) {

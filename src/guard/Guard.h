@@ -33,6 +33,11 @@ public:
         std::int64_t heartbeatTimeoutUs = std::int64_t{kHeartbeatTimeoutMs} * 1000;
         std::int64_t retryUs = 10'000; // how often devices with a key down are looked at again
         std::size_t maxPendingClicks = 1024;
+        // A pad click whose verdict comes later than this is not re-sent; a re-sent press whose
+        // release is not passed within it is let go.
+        std::int64_t clickDeadlineUs = 300'000;
+        // Only devices of this seat are held (udev's ID_SEAT; none means seat0).
+        std::string seat = "seat0";
     };
 
     enum class Exit { Running, Done, ProtocolError, SetupError };
@@ -48,6 +53,11 @@ public:
     // The engine's end of stdout is closed.
     void onOutputClosed();
     void onSignal(int signal);
+    // The caller's session stopped being active (a user switch, the screen locked): everything
+    // goes back and the guard ends, whatever Pulcro does.
+    void onSessionInactive();
+    // Records for the engine passed their cap (it stopped reading): everything goes back.
+    void onOutputOverrun();
     void onDeviceReadable(std::uint32_t id);
     void onHotplug();
     // Time passed: heartbeat timeout and devices waiting for their keys to go up.
@@ -71,14 +81,18 @@ private:
     struct Device {
         DeviceCandidate candidate;
         DeviceKind kind = DeviceKind::Keyboard;
+        bool keyboard = false; // udev calls it a keyboard (not only some keys)
         std::unique_ptr<InputDevice> input;
         State state = State::Waiting;
+        bool refused = false; // the last grab failed (not a key held down)
+        bool busy = false;    // ... because another program holds it
         bool announced = false;
         std::int64_t grabbedAtUs = 0;
     };
     struct PendingClick {
         std::uint32_t seq = 0;
         bool down = false;
+        std::int64_t readAtUs = 0;
     };
 
     void handle(const Record& record);
@@ -88,6 +102,8 @@ private:
     bool tryGrab(std::uint32_t id, Device& device);
     void forward(std::uint32_t id, Device& device, const RawEvent& event);
     void applyVerdict(const Verdict& verdict);
+    void expireClicks(std::int64_t now);
+    void releaseResendButton();
     void giveBackAll();
     void fail(ErrorCode code, std::string reason);
     void finish(Exit exit, std::string reason);
@@ -103,6 +119,8 @@ private:
     std::map<std::uint32_t, Device> devices_;
     std::unique_ptr<ResendDevice> resend_;
     bool resendButtonDown_ = false;
+    // When the re-sent button must come up at the latest (its release not passed in time).
+    std::int64_t resendUpByUs_ = -1;
     std::deque<PendingClick> pendingClicks_;
     std::uint32_t lastEventSeq_ = 0;
     std::uint32_t lastVerdictSeq_ = 0;

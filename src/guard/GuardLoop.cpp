@@ -4,6 +4,7 @@
 #include <csignal>
 #include <poll.h>
 #include <sys/signalfd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <array>
@@ -42,7 +43,8 @@ void GuardLoop::run() {
                 guard_.onSignal(static_cast<int>(info.ssi_signo));
         }
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-            const ssize_t n = ::read(inFd_, buffer.data(), buffer.size());
+            const ssize_t n = inSocket_ ? ::recv(inFd_, buffer.data(), buffer.size(), MSG_DONTWAIT)
+                                        : ::read(inFd_, buffer.data(), buffer.size());
             if (n > 0)
                 guard_.onInput(std::span(buffer.data(), static_cast<std::size_t>(n)));
             else if (n == 0 || (errno != EAGAIN && errno != EINTR))
@@ -63,7 +65,9 @@ void GuardLoop::run() {
         // What this pass queued leaves in one write, before the next wait.
         if (fds[1].revents & (POLLERR | POLLHUP))
             out_.readerGone();
-        if (!out_.flush())
+        if (out_.overrun())
+            guard_.onOutputOverrun();
+        else if (!out_.flush())
             guard_.onOutputClosed();
     }
     // The last record (Released or Error) goes out if the pipe takes it now; a stopped engine

@@ -8,9 +8,12 @@ namespace pulcro::guard {
 
 class GuardLoop {
 public:
-    // `inFd` must be non-blocking; `signalFd` may be -1.
-    GuardLoop(Guard& guard, DeviceLayer& layer, FdOutput& out, int inFd, int signalFd)
-        : guard_(guard), layer_(layer), out_(out), inFd_(inFd), signalFd_(signalFd) {}
+    // `inFd` must be non-blocking unless `inSocket` (then it is read with MSG_DONTWAIT, leaving
+    // its flags alone); `signalFd` may be -1.
+    GuardLoop(Guard& guard, DeviceLayer& layer, FdOutput& out, int inFd, int signalFd,
+              bool inSocket = false)
+        : guard_(guard), layer_(layer), out_(out), inFd_(inFd), signalFd_(signalFd),
+          inSocket_(inSocket) {}
 
     // Returns once the guard has ended; every device has been given back by then.
     void run();
@@ -21,6 +24,7 @@ private:
     FdOutput& out_;
     int inFd_;
     int signalFd_;
+    bool inSocket_;
 };
 
 } // namespace pulcro::guard

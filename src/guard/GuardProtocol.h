@@ -46,7 +46,7 @@
 namespace pulcro::guard {
 
 inline constexpr std::uint16_t kMagic = 0x4750; // "PG" little endian
-inline constexpr std::uint8_t kProtocolVersion = 1;
+inline constexpr std::uint8_t kProtocolVersion = 2;
 inline constexpr std::size_t kRecordSize = 32;
 inline constexpr std::size_t kHeaderSize = 12;
 inline constexpr int kHeartbeatIntervalMs = 500;
@@ -104,10 +104,12 @@ struct DeviceRemoved {
 };
 
 // DeviceListEnd payload: grabbed u32 at 12, waiting u32 at 16 (devices found with a key held; they
-// are announced with DeviceAdded once every key is up).
+// are announced with DeviceAdded once every key is up), keyboards u32 at 20 (of those, the ones
+// udev calls keyboards: a lock that holds none holds nothing worth holding).
 struct DeviceListEnd {
     std::uint32_t grabbed = 0;
     std::uint32_t waiting = 0;
+    std::uint32_t keyboards = 0;
 };
 
 // Event payload: device u32 at 12, kind u8 at 16, reserved u8, type u16 at 18, code u16 at 20,
@@ -144,6 +146,11 @@ enum class ErrorCode : std::uint32_t {
     NoDevices = 4,    // no input device could be enumerated or opened
     ResendDevice = 5, // the re-send device could not be made
     Internal = 6,
+    NoKeyboard = 7,     // no keyboard could be opened: the lock would hold nothing
+    KeyboardBusy = 8,   // every keyboard is held by another program
+    SessionEnded = 9,   // the caller's session stopped being active (a user switch, a lock)
+    OutputOverrun = 10, // the engine stopped reading and the records for it reached their cap
+    SetupFailed = 11,   // the guard could not set itself up (signals, its seat, the device folder)
 };
 
 // Error payload: code u32 at 12. The guard has already given every device back when it sends it.
@@ -213,9 +220,8 @@ inline std::size_t payloadUsed(RecordType t) {
     case RecordType::Error:
         return 4;
     case RecordType::DeviceAdded:
-        return 12;
     case RecordType::DeviceListEnd:
-        return 8;
+        return 12;
     case RecordType::Event:
         return 16;
     case RecordType::Verdict:
@@ -258,6 +264,7 @@ inline RecordBytes encode(std::uint32_t seq, const Message& message) {
                    [&](const DeviceListEnd& m) {
                        put32(b, 12, m.grabbed);
                        put32(b, 16, m.waiting);
+                       put32(b, 20, m.keyboards);
                    },
                    [&](const Event& m) {
                        put32(b, 12, m.device);
@@ -326,7 +333,7 @@ inline DecodeResult decode(const RecordBytes& b) {
         r.message = DeviceRemoved{get32(b, 12)};
         break;
     case RecordType::DeviceListEnd:
-        r.message = DeviceListEnd{get32(b, 12), get32(b, 16)};
+        r.message = DeviceListEnd{get32(b, 12), get32(b, 16), get32(b, 20)};
         break;
     case RecordType::Event:
         if (!validKind(b[16]))
@@ -356,7 +363,7 @@ inline DecodeResult decode(const RecordBytes& b) {
     case RecordType::Error: {
         const std::uint32_t code = get32(b, 12);
         if (code < static_cast<std::uint32_t>(ErrorCode::Malformed) ||
-            code > static_cast<std::uint32_t>(ErrorCode::Internal))
+            code > static_cast<std::uint32_t>(ErrorCode::SetupFailed))
             return fail(DecodeError::BadField);
         r.message = Error{static_cast<ErrorCode>(code)};
         break;
@@ -399,6 +406,16 @@ inline const char* describe(ErrorCode e) {
         return "the re-send device could not be made";
     case ErrorCode::Internal:
         return "internal error";
+    case ErrorCode::NoKeyboard:
+        return "no keyboard could be opened";
+    case ErrorCode::KeyboardBusy:
+        return "another program holds the keyboard";
+    case ErrorCode::SessionEnded:
+        return "the session stopped being active";
+    case ErrorCode::OutputOverrun:
+        return "Pulcro stopped reading the guard's records";
+    case ErrorCode::SetupFailed:
+        return "the guard could not set itself up";
     }
     return "unknown error";
 }

@@ -65,7 +65,7 @@ std::optional<DeviceCandidate> UdevDeviceLayer::candidateOf(udev_device* device)
     udev_list_entry_foreach(p, udev_device_get_properties_list_entry(device)) {
         const char* name = udev_list_entry_get_name(p);
         const char* value = udev_list_entry_get_value(p);
-        if (std::strncmp(name, "ID_INPUT", 8) == 0)
+        if (std::strncmp(name, "ID_INPUT", 8) == 0 || std::strcmp(name, "ID_SEAT") == 0)
             c.properties.emplace(name, value ? value : "");
     }
     udev_device* parent = udev_device_get_parent_with_subsystem_devtype(device, "input", nullptr);

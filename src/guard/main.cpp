@@ -18,11 +18,49 @@
 
 using namespace pulcro::guard;
 
+namespace {
+
+bool isSocket(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+// Non-blocking reads and writes without changing the descriptions the guard was handed (they
+// are its caller's too): sockets take MSG_DONTWAIT; anything else is switched for the guard's
+// run and switched back before it exits.
+class NonBlocking {
+public:
+    explicit NonBlocking(int fd) : fd_(fd), socket_(isSocket(fd)) {
+        if (socket_)
+            return;
+        flags_ = ::fcntl(fd_, F_GETFL);
+        if (flags_ >= 0 && !(flags_ & O_NONBLOCK))
+            ::fcntl(fd_, F_SETFL, flags_ | O_NONBLOCK);
+    }
+    ~NonBlocking() {
+        if (!socket_ && flags_ >= 0 && !(flags_ & O_NONBLOCK))
+            ::fcntl(fd_, F_SETFL, flags_);
+    }
+    NonBlocking(const NonBlocking&) = delete;
+    NonBlocking& operator=(const NonBlocking&) = delete;
+    bool socket() const { return socket_; }
+
+private:
+    int fd_;
+    bool socket_;
+    int flags_ = -1;
+};
+
+} // namespace
+
 int main(int argc, char**) {
     if (argc > 1) {
         std::fprintf(stderr, "pulcro-input-guard: takes no arguments\n");
         return 64;
     }
+    // Started directly, the guard may inherit whatever its caller left open: it keeps only its
+    // standard descriptors.
+    ::close_range(3, ~0U, 0);
     // What the guard holds in memory is what is being typed: no core dump may write it to disk,
     // and no other process of the user may read it.
     const rlimit noCore{0, 0};
@@ -39,21 +77,27 @@ int main(int argc, char**) {
     sigaddset(&stops, SIGINT);
     sigaddset(&stops, SIGHUP);
     sigprocmask(SIG_BLOCK, &stops, nullptr);
+    // Blocked, the stop signals arrive only through this descriptor: without it they would be
+    // lost, and a guard that cannot be stopped must not start.
     const int signalFd = signalfd(-1, &stops, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (signalFd < 0) {
+        std::perror("pulcro-input-guard: signalfd");
+        return 3;
+    }
 
-    for (int fd : {STDIN_FILENO, STDOUT_FILENO})
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    const NonBlocking in(STDIN_FILENO);
+    const NonBlocking outFlags(STDOUT_FILENO);
 
     auto layer = UdevDeviceLayer::create();
     if (!layer) {
         std::fprintf(stderr, "pulcro-input-guard: udev is not available\n");
         return 3;
     }
-    FdOutput out(STDOUT_FILENO);
+    FdOutput out(STDOUT_FILENO, FdOutput::kDefaultCap, outFlags.socket());
     int code = 0;
     {
         Guard guard(*layer, out);
-        GuardLoop(guard, *layer, out, STDIN_FILENO, signalFd).run();
+        GuardLoop(guard, *layer, out, STDIN_FILENO, signalFd, in.socket()).run();
         std::fprintf(stderr, "pulcro-input-guard: %s\n", guard.exitReason().c_str());
         switch (guard.exit()) {
         case Guard::Exit::ProtocolError:

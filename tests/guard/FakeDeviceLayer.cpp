@@ -40,17 +40,17 @@ public:
         std::lock_guard lock(layer_.mutex_);
         return state_->keyDown;
     }
-    bool grab() override {
+    Grab grab() override {
         std::lock_guard lock(layer_.mutex_);
         if (state_->grabFails || state_->grabbed)
-            return false;
+            return Grab::busy;
         state_->grabbed = true;
         ++state_->grabs;
         if (state_->keyDownRightAfterGrab) {
             state_->keyDownRightAfterGrab = false;
             state_->keyDown = true;
         }
-        return true;
+        return Grab::taken;
     }
     void ungrab() override {
         std::lock_guard lock(layer_.mutex_);

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -43,7 +44,10 @@ protected:
         options.heartbeatTimeoutUs = 300'000;
         out = std::make_unique<FdOutput>(fromGuard[1]);
         guard = std::make_unique<Guard>(layer, *out, options);
-        thread = std::thread([this] { GuardLoop(*guard, layer, *out, toGuard[0], -1).run(); });
+        thread = std::thread([this] {
+            GuardLoop(*guard, layer, *out, toGuard[0], -1).run();
+            ended = true;
+        });
     }
     void TearDown() override {
         closeFd(toGuard[1]);
@@ -87,6 +91,7 @@ protected:
     std::unique_ptr<FdOutput> out;
     std::unique_ptr<Guard> guard;
     std::thread thread;
+    std::atomic<bool> ended = false;
     std::uint32_t engineSeq = 1;
     StreamOrder order{Role::Guard};
 };
@@ -119,6 +124,30 @@ TEST_F(GuardLoopTest, anEngineThatClosesItsReadingEndEndsTheGuard) {
     layer.queue("kbd", EV_KEY, KEY_A, 1); // something to write
     thread.join();
     EXPECT_EQ(guard->exit(), Guard::Exit::Done);
+    EXPECT_FALSE(layer.open("kbd"));
+}
+
+// Hotplug churn for an engine that heartbeats but never reads: the records for it reach their
+// cap, and the guard gives everything back and ends rather than growing without bound.
+TEST_F(GuardLoopTest, anEngineThatNeverReadsUnderHotplugChurnEndsTheGuard) {
+    engine(Hello{Role::Engine});
+    engine(Configure{false});
+    ASSERT_TRUE(eventually([&] { return layer.grabbed("kbd"); }));
+    // Batches of keyboards come and go, each batch held before it goes, until the guard ends.
+    for (int batch = 0; !ended && batch < 10'000; ++batch) {
+        std::vector<std::string> keys;
+        for (int i = 0; i < 64; ++i) {
+            keys.push_back("churn" + std::to_string(batch) + "." + std::to_string(i));
+            layer.plug(keys.back(), keyboardProperties());
+        }
+        engine(Heartbeat{});
+        ASSERT_TRUE(eventually([&] { return ended || layer.grabbed(keys.back()); }));
+        for (const std::string& key : keys)
+            layer.unplug(key);
+    }
+    thread.join();
+    EXPECT_EQ(guard->exit(), Guard::Exit::SetupError);
+    EXPECT_NE(guard->exitReason().find("stopped reading"), std::string::npos);
     EXPECT_FALSE(layer.open("kbd"));
 }
 

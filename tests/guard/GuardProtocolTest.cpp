@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Message{Configure{true}}, Message{Configure{false}},
                       Message{DeviceAdded{0xfffffffe, DeviceKind::BuiltInPointer, 0x11, 0x05ac,
                                           0x0265}},
-                      Message{DeviceRemoved{3}}, Message{DeviceListEnd{4, 1}},
+                      Message{DeviceRemoved{3}}, Message{DeviceListEnd{4, 1, 2}},
                       Message{Event{2, DeviceKind::Keyboard, EV_KEY, KEY_ESC, 1}},
                       Message{Event{5, DeviceKind::BuiltInPointer, EV_REL, REL_X, -2147483647 - 1}},
                       Message{Verdict{0xffffffff, true}}, Message{Verdict{9, false}},
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GuardProtocolOrder, guardStreamWithHotplugAndTimeout) {
     StreamOrder order(Role::Guard);
     for (const Record& r :
-         numbered({Hello{Role::Guard}, DeviceAdded{1}, DeviceListEnd{1, 0}, Event{1},
+         numbered({Hello{Role::Guard}, DeviceAdded{1}, DeviceListEnd{1, 0, 1}, Event{1},
                    DeviceAdded{2}, DeviceRemoved{1}, HeartbeatTimeout{2100}, Event{2}, Released{}}))
         EXPECT_TRUE(order.accept(r));
 }

@@ -223,6 +223,53 @@ TEST_F(GuardTest, unansweredEventsCountAsDroppedAndTheResentButtonNeverSticks) {
     EXPECT_EQ(layer.resentClicks(), (std::vector<bool>{true, false}));
 }
 
+// A click answered late would land wherever the pointer is by then; a passed press whose release
+// is never passed would keep the button down for as long as the engine heartbeats.
+TEST_F(GuardTest, pendingClicksHaveADeadlineAndTheResentButtonNeverStaysDown) {
+    start();
+    const std::uint32_t pad = out.all<DeviceAdded>()[1].id;
+    // A press answered after the deadline is not re-sent.
+    layer.queue("pad", EV_KEY, BTN_LEFT, 1);
+    guard->onDeviceReadable(pad);
+    layer.advanceUs(301'000);
+    engine(Verdict{lastEventSeq(), true});
+    EXPECT_TRUE(layer.resentClicks().empty()) << "a late press was re-sent";
+    layer.queue("pad", EV_KEY, BTN_LEFT, 0);
+    guard->onDeviceReadable(pad);
+    engine(Verdict{lastEventSeq(), true});
+    EXPECT_TRUE(layer.resentClicks().empty());
+
+    // Answered in time: re-sent. Its release is read but never answered: the re-sent button
+    // comes up at the deadline, and the guard wakes for it.
+    layer.queue("pad", EV_KEY, BTN_LEFT, 1);
+    guard->onDeviceReadable(pad);
+    layer.advanceUs(299'000);
+    engine(Verdict{lastEventSeq(), true});
+    EXPECT_EQ(layer.resentClicks(), std::vector<bool>{true});
+    layer.queue("pad", EV_KEY, BTN_LEFT, 0);
+    guard->onDeviceReadable(pad);
+    EXPECT_LE(guard->nextTickInUs(), 300'000);
+    layer.advanceUs(299'000);
+    engine(Heartbeat{});
+    guard->onTick();
+    EXPECT_EQ(layer.resentClicks(), std::vector<bool>{true}) << "up before its deadline";
+    layer.advanceUs(1'000);
+    guard->onTick();
+    EXPECT_EQ(layer.resentClicks(), (std::vector<bool>{true, false}));
+    // Its verdict, when it comes, changes nothing more.
+    engine(Verdict{lastEventSeq(), true});
+    EXPECT_EQ(layer.resentClicks(), (std::vector<bool>{true, false}));
+
+    // A release answered "drop" still lets the re-sent button up: the pad's own is up.
+    layer.queue("pad", EV_KEY, BTN_LEFT, 1);
+    guard->onDeviceReadable(pad);
+    engine(Verdict{lastEventSeq(), true});
+    layer.queue("pad", EV_KEY, BTN_LEFT, 0);
+    guard->onDeviceReadable(pad);
+    engine(Verdict{lastEventSeq(), false});
+    EXPECT_EQ(layer.resentClicks(), (std::vector<bool>{true, false, true, false}));
+}
+
 TEST_F(GuardTest, padUnpluggedWithTheResentButtonDownLetsItGoUp) {
     start();
     const std::uint32_t pad = out.all<DeviceAdded>()[1].id;
@@ -312,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GuardBadInput,
     ::testing::Values(BadInput{"garbage", std::vector<std::uint8_t>(32, 0xff),
                                Guard::Exit::ProtocolError, ErrorCode::Malformed},
-                      BadInput{"otherVersion", withByte(bytesOf(3, Heartbeat{}), 2, 2),
+                      BadInput{"otherVersion", withByte(bytesOf(3, Heartbeat{}), 2, 1),
                                Guard::Exit::ProtocolError, ErrorCode::Version},
                       BadInput{"oversized", withByte(bytesOf(3, Heartbeat{}), 4, 64),
                                Guard::Exit::ProtocolError, ErrorCode::Malformed},
@@ -500,13 +547,115 @@ TEST_F(GuardTest, noResendDeviceMeansNoLockWithPointerBlocking) {
 }
 
 TEST_F(GuardTest, aDeviceSomeoneElseHoldsIsTriedAgain) {
+    layer.add("kbd2", keyboardProperties());
     layer.with("kbd", [](FakeDeviceState& s) { s.grabFails = true; });
     start();
     EXPECT_FALSE(layer.grabbed("kbd"));
+    EXPECT_TRUE(layer.grabbed("kbd2"));
     EXPECT_EQ(out.all<DeviceListEnd>()[0].waiting, 1u);
     layer.with("kbd", [](FakeDeviceState& s) { s.grabFails = false; });
     guard->onTick();
     EXPECT_TRUE(layer.grabbed("kbd"));
+}
+
+// A lock that holds no keyboard holds nothing: every key would reach the desktop while Pulcro
+// shows the keyboard locked. The guard refuses it, and says why.
+struct NoKeyboardCase {
+    const char* name;
+    void (*devices)(FakeDeviceLayer&);
+    std::optional<ErrorCode> error;
+    std::uint32_t keyboards;
+};
+
+void PrintTo(const NoKeyboardCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GuardKeyboards : public ::testing::TestWithParam<NoKeyboardCase> {};
+
+TEST_P(GuardKeyboards, aLockWithoutAKeyboardIsRefused) {
+    FakeDeviceLayer layer;
+    RecordingOutput out;
+    GetParam().devices(layer);
+    Guard guard(layer, out);
+    guard.onInput(encode(1, Hello{Role::Engine}));
+    guard.onInput(encode(2, Configure{true}));
+    const auto errors = out.all<Error>();
+    if (GetParam().error) {
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].code, *GetParam().error);
+        EXPECT_TRUE(out.all<DeviceListEnd>().empty());
+        EXPECT_EQ(guard.exit(), Guard::Exit::SetupError);
+        EXPECT_TRUE(guard.grabbedIds().empty());
+    } else {
+        EXPECT_TRUE(errors.empty());
+        ASSERT_EQ(out.all<DeviceListEnd>().size(), 1u);
+        EXPECT_EQ(out.all<DeviceListEnd>()[0].keyboards, GetParam().keyboards);
+        EXPECT_EQ(guard.exit(), Guard::Exit::Running);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GuardKeyboards,
+    ::testing::Values(
+        NoKeyboardCase{"nothingAtAll", [](FakeDeviceLayer&) {}, ErrorCode::NoKeyboard, 0},
+        NoKeyboardCase{"aGamepadAndAPowerButtonOnly",
+                       [](FakeDeviceLayer& l) {
+                           l.add("pad", {{"ID_INPUT", "1"}, {"ID_INPUT_JOYSTICK", "1"}});
+                           l.add("power", powerButtonProperties(), BUS_HOST);
+                       },
+                       ErrorCode::NoKeyboard, 0},
+        NoKeyboardCase{"theKeyboardCannotBeOpened",
+                       [](FakeDeviceLayer& l) {
+                           l.add("kbd", keyboardProperties());
+                           l.with("kbd", [](FakeDeviceState& s) { s.gone = true; });
+                       },
+                       ErrorCode::NoKeyboard, 0},
+        NoKeyboardCase{"anotherSeatsKeyboardOnly",
+                       [](FakeDeviceLayer& l) {
+                           auto p = keyboardProperties();
+                           p["ID_SEAT"] = "seat1";
+                           l.add("kbd", p);
+                       },
+                       ErrorCode::NoKeyboard, 0},
+        NoKeyboardCase{"everyKeyboardHeldByAnotherProgram",
+                       [](FakeDeviceLayer& l) {
+                           l.add("kbd", keyboardProperties());
+                           l.with("kbd", [](FakeDeviceState& s) { s.grabFails = true; });
+                       },
+                       ErrorCode::KeyboardBusy, 0},
+        NoKeyboardCase{"aKeyboardWithAKeyDownWillBeHeld",
+                       [](FakeDeviceLayer& l) {
+                           l.add("kbd", keyboardProperties());
+                           l.setKeyDown("kbd", true);
+                       },
+                       std::nullopt, 1},
+        NoKeyboardCase{"oneOfTwoKeyboardsBusy",
+                       [](FakeDeviceLayer& l) {
+                           l.add("kbd", keyboardProperties());
+                           l.add("kbd2", keyboardProperties());
+                           l.with("kbd", [](FakeDeviceState& s) { s.grabFails = true; });
+                       },
+                       std::nullopt, 1},
+        NoKeyboardCase{"seat0sKeyboardNamedSo",
+                       [](FakeDeviceLayer& l) {
+                           auto p = keyboardProperties();
+                           p["ID_SEAT"] = "seat0";
+                           l.add("kbd", p);
+                       },
+                       std::nullopt, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GuardTest, anotherSeatsDevicesAreNeverOpened) {
+    auto p = keyboardProperties();
+    p["ID_SEAT"] = "seat1";
+    layer.add("kbd-seat1", p);
+    start();
+    EXPECT_TRUE(layer.grabbed("kbd"));
+    EXPECT_FALSE(layer.open("kbd-seat1"));
+    layer.plug("kbd2-seat1", p);
+    guard->onHotplug();
+    EXPECT_FALSE(layer.open("kbd2-seat1"));
 }
 
 } // namespace

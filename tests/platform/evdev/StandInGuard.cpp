@@ -6,8 +6,9 @@
 //
 // Scenarios: hold (hold, then send the scripted events after the first heartbeat), timeout
 // (report a heartbeat timeout after the first heartbeat), garbage (send a broken record after
-// the first heartbeat), error (refuse with no devices), silent (never answer), exit:N (exit with
-// N at once, as pkexec does when it refuses); any other name holds and sends nothing.
+// the first heartbeat), error (refuse with no devices; error:nokeyboard, error:busy with those
+// causes), nokeyboard (hold a device that is no keyboard), silent (never answer), exit:N (exit
+// with N at once, as pkexec does when it refuses); any other name holds and sends nothing.
 #include "guard/GuardProtocol.h"
 
 #include <linux/input.h>
@@ -139,15 +140,22 @@ int main(int argc, char** argv) {
         if (!handshake && t == RecordType::Configure) {
             handshake = true;
             send(Hello{Role::Guard});
-            if (scenario == "error") {
-                send(Error{ErrorCode::NoDevices});
+            if (scenario.rfind("error", 0) == 0) {
+                send(Error{scenario == "error:busy"         ? ErrorCode::KeyboardBusy
+                           : scenario == "error:nokeyboard" ? ErrorCode::NoKeyboard
+                                                            : ErrorCode::NoDevices});
                 return 1;
+            }
+            if (scenario == "nokeyboard") {
+                send(DeviceAdded{kKeyboard, DeviceKind::Keyboard, BUS_HOST, 0, 0});
+                send(DeviceListEnd{1, 0, 0});
+                continue;
             }
             send(DeviceAdded{kKeyboard, DeviceKind::Keyboard, BUS_USB, 0x05ac, 0x0250});
             if (std::get<Configure>(d.record->message).blockPointerDevices)
                 send(DeviceAdded{kPad, DeviceKind::BuiltInPointer, BUS_I8042, 0, 0});
             send(DeviceListEnd{std::get<Configure>(d.record->message).blockPointerDevices ? 2u : 1u,
-                               0});
+                               0, 1});
         }
         if (t == RecordType::Heartbeat && !scripted) {
             scripted = true;
