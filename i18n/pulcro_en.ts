@@ -408,6 +408,30 @@
         <translation>The lock could not be started.</translation>
     </message>
     <message>
+        <source>El sistema no autorizó el bloqueo del teclado.</source>
+        <translation>The system did not authorise locking the keyboard.</translation>
+    </message>
+    <message>
+        <source>Ningún agente de autenticación pudo pedir la contraseña.</source>
+        <translation>No authentication agent could ask for the password.</translation>
+    </message>
+    <message>
+        <source>Se cerró la petición de contraseña sin autorizar el bloqueo.</source>
+        <translation>The password request was closed without authorising the lock.</translation>
+    </message>
+    <message>
+        <source>Otro programa tiene el teclado: no se pudo bloquear.</source>
+        <translation>Another program holds the keyboard: it could not be locked.</translation>
+    </message>
+    <message>
+        <source>Falta la parte de Pulcro que bloquea el teclado.</source>
+        <translation>The part of Pulcro that locks the keyboard is missing.</translation>
+    </message>
+    <message>
+        <source>No se pudo abrir ningún teclado: no se bloqueó nada.</source>
+        <translation>No keyboard could be opened: nothing was locked.</translation>
+    </message>
+    <message>
         <source>Teclado y trackpad bloqueados.</source>
         <translation>Keyboard and trackpad locked.</translation>
     </message>

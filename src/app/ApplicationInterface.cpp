@@ -28,7 +28,30 @@ void ApplicationInterface::ActivateAction(const QString& name, const QVariantLis
             sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("Pulcro has no such action"));
         return;
     }
+    if (calledFromDBus()) {
+        setDelayedReply(true);
+        pending_ = Pending{connection(), message()};
+    }
     emit actionRequested(name, platformData);
+    if (pending_) {
+        pending_->connection.send(pending_->message.createReply());
+        pending_.reset();
+    }
+}
+
+ApplicationInterface::Answer ApplicationInterface::takeAnswer() {
+    if (!pending_)
+        return [](const QString&, const QString&) {};
+    Pending pending = std::move(*pending_);
+    pending_.reset();
+    return [pending](const QString& refusal, const QString& text) {
+        QDBusConnection connection = pending.connection;
+        if (refusal.isEmpty())
+            connection.send(pending.message.createReply());
+        else
+            connection.send(pending.message.createErrorReply(
+                QString::fromLatin1(kRefusedError) + QLatin1Char('.') + refusal, text));
+    };
 }
 
 } // namespace pulcro

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusMessage>
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <functional>
+#include <optional>
 
 namespace pulcro {
 
@@ -18,7 +23,18 @@ public:
     // The actions of the launcher entry, in its order.
     static QStringList actionNames();
 
+    // The error name an action's caller hears when the action was refused; the cause's name
+    // follows it (".KeyboardBusy").
+    static constexpr const char* kRefusedError = "io.github.pulcro.Pulcro.Error.Refused";
+
     explicit ApplicationInterface(QObject* parent = nullptr);
+
+    // The answer to the D-Bus caller of the action being handled, for a handler of
+    // actionRequested to call once the action's outcome is known: no arguments for success, or
+    // the refusal's error name suffix and message. A handler that does not take it leaves the
+    // caller answered with success as soon as it returns.
+    using Answer = std::function<void(const QString& refusal, const QString& message)>;
+    Answer takeAnswer();
 
 public slots:
     void Activate(const QVariantMap& platformData);
@@ -26,6 +42,13 @@ public slots:
     // An action that is not in actionNames() is answered with an InvalidArgs error.
     void ActivateAction(const QString& name, const QVariantList& parameter,
                         const QVariantMap& platformData);
+
+private:
+    struct Pending {
+        QDBusConnection connection;
+        QDBusMessage message;
+    };
+    std::optional<Pending> pending_;
 
 signals:
     void activateRequested(const QVariantMap& platformData);

@@ -15,9 +15,12 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+
 #include <QSystemTrayIcon>
 #include <QThreadPool>
 #include <QUrl>
+#include <cstdio>
+#include <utility>
 
 namespace pulcro {
 
@@ -68,8 +71,15 @@ void PulcroApp::boundSharedThreadPool() {
 }
 
 KeyboardBlocker& PulcroApp::blocker() {
-    if (!blocker_)
+    if (!blocker_) {
         blocker_ = std::make_unique<KeyboardBlocker>(*platform_, *settings_);
+        // Every refused lock, however it was asked for, says why in one line.
+        connect(blocker_.get(), &KeyboardBlocker::lockRefused, this,
+                [](LockRefusal cause, const QString& detail) {
+                    std::fprintf(stderr, "%s\n",
+                                 refusalLine({cause, detail}).toLocal8Bit().constData());
+                });
+    }
     return *blocker_;
 }
 
@@ -176,12 +186,57 @@ void PulcroApp::activateMainWindow() {
     window->requestActivate();
 }
 
-bool PulcroApp::runAction(const QString& name) {
+bool PulcroApp::runAction(const QString& name, ActionDone done) {
     if (name != QLatin1String("lock"))
         return false;
     activateMainWindow();
-    if (!blocker().isLocked() && !blocker().isTakingLock())
-        blocker().lock();
+    KeyboardBlocker& engine = blocker();
+    if (engine.isLocked()) {
+        if (done)
+            done(std::nullopt);
+        return true;
+    }
+    // The outcome is heard, not read after lock(): the input may be taken later (a password
+    // dialog), and a lock already being taken answers this request too.
+    struct Waiting {
+        ActionDone done;
+        QMetaObject::Connection refused, locked, taking;
+    };
+    auto waiting = std::make_shared<Waiting>();
+    waiting->done = std::move(done);
+    auto finish = [waiting](const std::optional<TapRefusal>& refusal) {
+        QObject::disconnect(waiting->refused);
+        QObject::disconnect(waiting->locked);
+        QObject::disconnect(waiting->taking);
+        if (ActionDone d = std::exchange(waiting->done, {}))
+            d(refusal);
+    };
+    waiting->refused = connect(&engine, &KeyboardBlocker::lockRefused, this,
+                               [finish](LockRefusal cause, const QString& detail) {
+                                   finish(TapRefusal{cause, detail});
+                               });
+    waiting->locked = connect(&engine, &KeyboardBlocker::isLockedChanged, this, [finish, &engine] {
+        if (engine.isLocked())
+            finish(std::nullopt);
+    });
+    // An attempt that ends neither locked nor refused was cancelled (the user, a session
+    // event); a refusal, heard right after the attempt ends, comes first.
+    waiting->taking =
+        connect(&engine, &KeyboardBlocker::isTakingLockChanged, this, [this, finish, &engine] {
+            if (engine.isTakingLock())
+                return;
+            QMetaObject::invokeMethod(
+                this,
+                [finish, &engine] {
+                    if (!engine.isLocked())
+                        finish(TapRefusal{LockRefusal::failed,
+                                          QStringLiteral("the lock was cancelled before it held "
+                                                         "the input")});
+                },
+                Qt::QueuedConnection);
+        });
+    if (!engine.isTakingLock())
+        engine.lock();
     return true;
 }
 

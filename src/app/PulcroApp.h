@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LockRefusal.h"
+
 #include "appearance/ThemePalette.h"
 #include "engine/KeyboardBlocker.h"
 #include "model/SettingsStore.h"
@@ -8,7 +10,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QQmlApplicationEngine;
 class QQuickWindow;
@@ -76,8 +80,10 @@ public:
     // Shows the main window (again), raised and given the focus.
     void activateMainWindow();
     // An action of the launcher entry or of the desktop ("lock"): shows the main window and
-    // starts a cleaning lock unless one is on. False for a name Pulcro does not know.
-    bool runAction(const QString& name);
+    // starts a cleaning lock unless one is on. False for a name Pulcro does not know. `done`
+    // hears the outcome once it is known: none when the lock holds, else why it was refused.
+    using ActionDone = std::function<void(const std::optional<TapRefusal>& refusal)>;
+    bool runAction(const QString& name, ActionDone done = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

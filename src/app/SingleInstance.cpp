@@ -71,18 +71,21 @@ bool SingleInstance::forwardActivate(const QVariantMap& platformData, int timeou
 }
 
 bool SingleInstance::forwardAction(const QString& name, const QVariantMap& platformData,
-                                   int timeoutMs) {
+                                   int timeoutMs, QDBusMessage* reply) {
     return forward(QStringLiteral("ActivateAction"),
-                   {name, QVariant::fromValue(QVariantList()), platformData}, timeoutMs);
+                   {name, QVariant::fromValue(QVariantList()), platformData}, timeoutMs, reply);
 }
 
-bool SingleInstance::forward(const QString& method, const QVariantList& arguments, int timeoutMs) {
+bool SingleInstance::forward(const QString& method, const QVariantList& arguments, int timeoutMs,
+                             QDBusMessage* replyOut) {
     if (!bus_.isConnected())
         return false;
     QDBusMessage message = QDBusMessage::createMethodCall(
         applicationId_, objectPath(applicationId_), kInterface, method);
     message.setArguments(arguments);
     const QDBusMessage reply = bus_.call(message, QDBus::Block, timeoutMs);
+    if (replyOut)
+        *replyOut = reply;
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -40,10 +41,13 @@ public:
     // From a secondary: asks the owner of the name to activate, or to run an action, and waits
     // for its answer (at most timeoutMs). True when the owner answered without an error.
     bool forwardActivate(const QVariantMap& platformData, int timeoutMs = 5000);
-    bool forwardAction(const QString& name, const QVariantMap& platformData, int timeoutMs = 5000);
+    // `reply`, when given, receives the owner's answer (an error names a refused action).
+    bool forwardAction(const QString& name, const QVariantMap& platformData, int timeoutMs = 5000,
+                       QDBusMessage* reply = nullptr);
 
 private:
-    bool forward(const QString& method, const QVariantList& arguments, int timeoutMs);
+    bool forward(const QString& method, const QVariantList& arguments, int timeoutMs,
+                 QDBusMessage* replyOut = nullptr);
 
     QDBusConnection bus_;
     QString applicationId_;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QtQml/qqmlextensionplugin.h>
@@ -22,6 +23,10 @@
 Q_IMPORT_QML_PLUGIN(PulcroPlugin)
 
 namespace {
+
+// How long `pulcro --lock` waits for the running Pulcro's answer: its lock waits up to two
+// minutes for the password dialog.
+constexpr int kLockAnswerMs = 130'000;
 
 // Pulcro's own help and version options, so that their descriptions speak the user's language
 // too (Qt's built-in ones are not translated into every language Pulcro speaks).
@@ -119,8 +124,19 @@ int main(int argc, char** argv) {
     pulcro::SingleInstance instance(QDBusConnection::sessionBus(), QStringLiteral(PULCRO_APP_ID));
     if (instance.claim() == pulcro::SingleInstance::Role::secondary) {
         const QVariantMap data = pulcro::SingleInstance::platformDataFromEnvironment();
-        const bool answered = lockNow ? instance.forwardAction(QStringLiteral("lock"), data)
-                                      : instance.forwardActivate(data);
+        QDBusMessage reply;
+        // A lock waits for polkit's password dialog, which the running Pulcro waits for too.
+        const bool answered =
+            lockNow ? instance.forwardAction(QStringLiteral("lock"), data, kLockAnswerMs, &reply)
+                    : instance.forwardActivate(data);
+        const QString refused =
+            QString::fromLatin1(pulcro::ApplicationInterface::kRefusedError) + QLatin1Char('.');
+        if (!answered && reply.type() == QDBusMessage::ErrorMessage &&
+            reply.errorName().startsWith(refused)) {
+            std::fprintf(stderr, "%s\n", reply.errorMessage().toLocal8Bit().constData());
+            return pulcro::exitStatusOf(
+                pulcro::refusalNamed(reply.errorName().mid(refused.size())));
+        }
         if (!answered) {
             std::fprintf(stderr, "%s\n",
                          qPrintable(QCoreApplication::translate(
@@ -145,10 +161,29 @@ int main(int argc, char** argv) {
     if (pulcro::ApplicationInterface* desktop = instance.interface()) {
         QObject::connect(desktop, &pulcro::ApplicationInterface::activateRequested, &pulcroApp,
                          &pulcro::PulcroApp::activateMainWindow);
+        // The caller hears a refused lock as an error naming its cause, and the refusal's line.
         QObject::connect(desktop, &pulcro::ApplicationInterface::actionRequested, &pulcroApp,
-                         [&pulcroApp](const QString& name) { pulcroApp.runAction(name); });
+                         [&pulcroApp, desktop](const QString& name) {
+                             pulcroApp.runAction(
+                                 name, [answer = desktop->takeAnswer()](
+                                           const std::optional<pulcro::TapRefusal>& refusal) {
+                                     if (!refusal)
+                                         answer(QString(), QString());
+                                     else
+                                         answer(QString::fromLatin1(pulcro::nameOf(refusal->cause)),
+                                                pulcro::refusalLine(*refusal));
+                                 });
+                         });
     }
+    // A lock asked for on the command line that is refused makes the exit status say why, once
+    // Pulcro ends (its window shows the refusal meanwhile).
+    std::optional<pulcro::LockRefusal> refusedAtStart;
     if (lockNow)
-        pulcroApp.runAction(QStringLiteral("lock"));
-    return QApplication::exec();
+        pulcroApp.runAction(QStringLiteral("lock"),
+                            [&refusedAtStart](const std::optional<pulcro::TapRefusal>& refusal) {
+                                if (refusal)
+                                    refusedAtStart = refusal->cause;
+                            });
+    const int status = QApplication::exec();
+    return refusedAtStart ? pulcro::exitStatusOf(*refusedAtStart) : status;
 }

@@ -105,6 +105,7 @@ KeyboardBlocker::KeyboardBlocker(Platform& platform, SettingsStore& settings, QO
             &KeyboardBlocker::statusDetailChanged);
     connect(session_.get(), &LockSession::refusalChanged, this,
             &KeyboardBlocker::lockRefusalChanged);
+    connect(session_.get(), &LockSession::lockRefused, this, &KeyboardBlocker::lockRefused);
     connect(session_.get(), &LockSession::hasExternalMouseChanged, this,
             &KeyboardBlocker::hasExternalMouseChanged);
 
@@ -230,7 +231,10 @@ QString KeyboardBlocker::lockRefusal() const {
     return session_->refusal();
 }
 bool KeyboardBlocker::refusedForPermission() const {
-    return session_->refusal() == LockSession::permissionRefusal();
+    return session_->refusalCause() == LockRefusal::noInputAccess;
+}
+std::optional<LockRefusal> KeyboardBlocker::lockRefusalCause() const {
+    return session_->refusalCause();
 }
 const KeyCodeSet& KeyboardBlocker::cleanedKeys() const {
     return progress_->cleanedKeys();

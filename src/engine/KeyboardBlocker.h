@@ -2,6 +2,7 @@
 
 #include "model/ANSIKeyboardLayout.h"
 #include "model/KeyCodeSet.h"
+#include "platform/LockRefusal.h"
 #include "sound/KeySound.h"
 
 #include <QList>
@@ -95,6 +96,8 @@ public:
     QString lockRefusal() const;
     // The last lock was refused for the missing permission alone.
     bool refusedForPermission() const;
+    // The cause of the last refusal; none once a lock started.
+    std::optional<LockRefusal> lockRefusalCause() const;
     const KeyboardLayout& layout() const { return layout_; }
     const KeyCodeSet& cleanedKeys() const;
     void setCleanedKeys(const KeyCodeSet& keys);
@@ -145,6 +148,8 @@ signals:
     void hasPermissionChanged();
     void statusDetailChanged();
     void lockRefusalChanged();
+    // A lock asked for was refused: its cause, and what the platform saw (for stderr).
+    void lockRefused(pulcro::LockRefusal cause, const QString& detail);
     void cleanedKeysChanged();
     void trackpadTouchedChanged();
     void blockTrackpadChanged();

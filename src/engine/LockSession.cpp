@@ -26,14 +26,38 @@ LockSession::LockSession(Services services, Permission& permission, const LockOp
       savedBacklight_(HardwareStateGuard::fallbackLevel) {
     // Granted since (through the guidance): that refusal no longer holds.
     connect(&permission_, &Permission::grantedChanged, this, [this] {
-        if (permission_.granted() && refusal_ == permissionRefusal())
+        if (permission_.granted() && refusalCause_ == LockRefusal::noInputAccess) {
+            refusalCause_.reset();
             assignNotifying(refusal_, QString(), this, &LockSession::refusalChanged);
+        }
     });
 }
 
 QString LockSession::permissionRefusal() {
     return tr("Pulcro no puede tomar el teclado en esta sesión: mira «Acceso al teclado…» en las "
               "opciones.");
+}
+
+QString LockSession::refusalText(LockRefusal cause) {
+    switch (cause) {
+    case LockRefusal::noInputAccess:
+        return permissionRefusal();
+    case LockRefusal::notAuthorised:
+        return tr("El sistema no autorizó el bloqueo del teclado.");
+    case LockRefusal::noAuthenticationAgent:
+        return tr("Ningún agente de autenticación pudo pedir la contraseña.");
+    case LockRefusal::dialogDismissed:
+        return tr("Se cerró la petición de contraseña sin autorizar el bloqueo.");
+    case LockRefusal::keyboardBusy:
+        return tr("Otro programa tiene el teclado: no se pudo bloquear.");
+    case LockRefusal::guardMissing:
+        return tr("Falta la parte de Pulcro que bloquea el teclado.");
+    case LockRefusal::nothingHeld:
+        return tr("No se pudo abrir ningún teclado: no se bloqueó nada.");
+    case LockRefusal::failed:
+        break;
+    }
+    return tr("No se pudo iniciar el bloqueo.");
 }
 
 LockSession::~LockSession() {
@@ -43,7 +67,7 @@ LockSession::~LockSession() {
 void LockSession::lock() {
     // Without the permission the tap could not hold the input; the refresh may prompt.
     if (!permission_.refresh(true)) {
-        refuse(permissionRefusal());
+        refuse(LockRefusal::noInputAccess);
         return;
     }
     // An external mouse stays usable while the built-in trackpad is blocked.
@@ -99,10 +123,12 @@ void LockSession::finishLock(std::unique_ptr<InputTap> tap) {
         // No lock will give back what was changed for it: the top row and the restore timer
         // go back now (a grab held by another program must not leave the fn mode switched).
         undoStart();
-        refuse(tr("No se pudo iniciar el bloqueo."));
+        const TapRefusal why = services_.inputTap.lastRefusal();
+        refuse(why.cause, why.detail);
         return;
     }
     eventTap_ = std::move(tap);
+    refusalCause_.reset();
     assignNotifying(refusal_, QString(), this, &LockSession::refusalChanged);
     emit eventTapChanged();
     eventTap_->attach();
@@ -264,9 +290,12 @@ void LockSession::queue(DeferredSteps::Kind kind, KeyCode code) {
         services_.mainQueue.wake();
 }
 
-void LockSession::refuse(const QString& reason) {
-    setStatusDetail(reason);
-    assignNotifying(refusal_, reason, this, &LockSession::refusalChanged);
+void LockSession::refuse(LockRefusal cause, const QString& detail) {
+    const QString text = refusalText(cause);
+    refusalCause_ = cause;
+    setStatusDetail(text);
+    assignNotifying(refusal_, text, this, &LockSession::refusalChanged);
+    emit lockRefused(cause, detail);
 }
 
 void LockSession::setStatusDetail(const QString& text) {

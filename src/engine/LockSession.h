@@ -5,6 +5,7 @@
 #include "platform/FnKeyMode.h"
 #include "platform/Inhibitors.h"
 #include "platform/InputEvent.h"
+#include "platform/LockRefusal.h"
 
 #include <QObject>
 #include <QString>
@@ -71,6 +72,10 @@ public:
     // Why the last lock was refused; empty once a lock started (or the missing permission was
     // granted since).
     QString refusal() const { return refusal_; }
+    // The cause of that refusal; none once a lock started.
+    std::optional<LockRefusal> refusalCause() const { return refusalCause_; }
+    // The text shown for a refused lock of each cause.
+    static QString refusalText(LockRefusal cause);
     // Read at lock time while the trackpad is blocked; false otherwise.
     bool hasExternalMouse() const { return hasExternalMouse_; }
     // Any attached pointing device that is not built in.
@@ -110,6 +115,8 @@ signals:
     void isTakingLockChanged();
     void statusDetailChanged();
     void refusalChanged();
+    // A lock asked for was refused: its cause, and what the platform saw (for stderr).
+    void lockRefused(pulcro::LockRefusal cause, const QString& detail);
     void hasExternalMouseChanged();
     void eventTapChanged();
     void tapAttachedChanged();
@@ -126,7 +133,7 @@ private:
     // Gives back what the lock changed before the tap: restore timer, fn, caps lock, inhibitors.
     void undoStart();
     void setStatusDetail(const QString& text);
-    void refuse(const QString& reason);
+    void refuse(LockRefusal cause, const QString& detail = QString());
     void startRestoreTimer();
     void stopRestoreTimer();
     void takeInhibitors();
@@ -145,6 +152,7 @@ private:
     std::unique_ptr<PendingTap> pendingTap_;
     QString statusDetail_;
     QString refusal_;
+    std::optional<LockRefusal> refusalCause_;
     bool hasExternalMouse_ = false;
     // The running tap sees the built-in pad alone (read at lock, constant while locked).
     bool builtInPointerOnly_ = false;

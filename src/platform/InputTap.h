@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InputEvent.h"
+#include "LockRefusal.h"
 #include "model/KeyCodeSet.h"
 
 #include <functional>
@@ -47,6 +48,9 @@ public:
         answer(createTap(scope, callback, userData));
         return nullptr;
     }
+    // Why the last tap asked for (made at once or answered later) was not made; a backend sets
+    // it before it answers.
+    virtual TapRefusal lastRefusal() const { return {}; }
     // Keys of the layout that this backend can never deliver (X11 cannot carry fn).
     virtual KeyCodeSet undeliverableKeys() const = 0;
     // True when the taps see the pointer events of the built-in pointing devices only: external

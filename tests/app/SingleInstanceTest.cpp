@@ -126,6 +126,51 @@ TEST_F(SingleInstanceTest, onlyKnownActionsAreRunAndOthersAreAnsweredWithAnError
     }
 }
 
+// The caller of an action hears its outcome once it is known: success, or an error naming why
+// the lock was refused, so that `pulcro --lock` can exit with it.
+TEST_F(SingleInstanceTest, anActionsCallerHearsItsRefusalOnceItIsKnown) {
+    SingleInstance first(connection("first"), kId);
+    ASSERT_EQ(first.claim(), SingleInstance::Role::primary);
+    ApplicationInterface::Answer later;
+    QString refusal;
+    QObject::connect(first.interface(), &ApplicationInterface::actionRequested, first.interface(),
+                     [&] { later = first.interface()->takeAnswer(); });
+    struct Row {
+        const char* name;
+        const char* refusal;
+        QDBusMessage::MessageType type;
+    };
+    for (const Row& row : {Row{"refused", "KeyboardBusy", QDBusMessage::ErrorMessage},
+                           Row{"locked", "", QDBusMessage::ReplyMessage}}) {
+        SCOPED_TRACE(row.name);
+        later = nullptr;
+        std::atomic<bool> answered = false;
+        QDBusMessage reply;
+        bool ok = false;
+        std::thread other([&] {
+            const QString name = QStringLiteral("asking-%1").arg(row.name);
+            {
+                SingleInstance asking(QDBusConnection::connectToBus(bus->address(), name), kId);
+                asking.claim();
+                ok = asking.forwardAction(QStringLiteral("lock"), {}, 10000, &reply);
+            }
+            QDBusConnection::disconnectFromBus(name);
+            answered = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return later != nullptr; }, 10000));
+        later(QString::fromLatin1(row.refusal), QStringLiteral("Pulcro: the lock was refused: x"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered.load(); }, 10000));
+        other.join();
+        EXPECT_EQ(reply.type(), row.type);
+        EXPECT_EQ(ok, row.type == QDBusMessage::ReplyMessage);
+        if (row.type == QDBusMessage::ErrorMessage) {
+            EXPECT_EQ(reply.errorName(),
+                      QString::fromLatin1(ApplicationInterface::kRefusedError) + ".KeyboardBusy");
+            EXPECT_EQ(reply.errorMessage(), QStringLiteral("Pulcro: the lock was refused: x"));
+        }
+    }
+}
+
 TEST_F(SingleInstanceTest, whenTheFirstOneEndsTheNextStartTakesOver) {
     {
         SingleInstance first(connection("first"), kId);

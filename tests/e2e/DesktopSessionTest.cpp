@@ -12,6 +12,7 @@
 #include "X11TestEnvironment.h"
 #include "XClient.h"
 #include "XvfbServer.h"
+#include "platform/LockRefusal.h"
 
 #include <QDBusConnection>
 #include <QThread>
@@ -179,6 +180,20 @@ TEST_F(DesktopSession, aSecondStartWithLockLocksTheRunningOne) {
     shoot("session-locked-by-second-start");
     ASSERT_EQ(runTool({"xdotool", "key", "--delay", "150", "Escape", "Escape", "Escape"}), 0);
     EXPECT_TRUE(waitUntil([&] { return otherGetsKeys(); }, 20000));
+}
+
+// A script or a shortcut can tell a refused lock: the exit status names the cause and one line
+// on stderr says it, while the running Pulcro's window shows the refusal.
+TEST_F(DesktopSession, aSecondStartWithLockThatIsRefusedSaysWhyAndExitsWithIt) {
+    startFirst();
+    ASSERT_EQ(other->grabKeyboard(), XCB_GRAB_STATUS_SUCCESS);
+    auto second = start({"--lock"});
+    EXPECT_EQ(second->waitForExit(30000), exitStatusOf(LockRefusal::keyboardBusy));
+    const QStringList refusals = second->standardErrorLines().filter("the lock was refused");
+    ASSERT_EQ(refusals.size(), 1) << second->standardErrorLines().join('\n').toStdString();
+    EXPECT_TRUE(refusals[0].contains(QLatin1String(describe(LockRefusal::keyboardBusy))))
+        << refusals[0].toStdString();
+    EXPECT_TRUE(first->running());
 }
 
 TEST_F(DesktopSession, withoutATrayClosingTheWindowQuits) {

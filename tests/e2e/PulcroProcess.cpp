@@ -5,6 +5,7 @@
 #include "model/SettingsStore.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,12 +48,14 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 }
 
 pid_t spawnQuiet(const std::string& path, std::vector<std::string> argv,
-                 std::vector<std::string> env, bool searchPath) {
+                 std::vector<std::string> env, bool searchPath,
+                 const std::string& stderrPath = "/dev/null") {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     auto args = pointers(argv);
     auto envp = pointers(env);
     pid_t pid = -1;
@@ -94,7 +97,15 @@ PulcroProcess::PulcroProcess(const std::string& binary, const QString& configHom
         set.emplace_back("LANGUAGE", "es");
     std::vector<std::string> argv = {binary};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    pid_ = spawnQuiet(binary, std::move(argv), environmentWith(set), false);
+    pid_ = spawnQuiet(binary, std::move(argv), environmentWith(set), false,
+                      home_.filePath(QStringLiteral("stderr")).toStdString());
+}
+
+QStringList PulcroProcess::standardErrorLines() const {
+    QFile f(home_.filePath(QStringLiteral("stderr")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 void PulcroProcess::writeIntroductionSeen(const QString& configHome) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <string>
@@ -13,7 +14,7 @@ namespace pulcro::testing {
 // The built program, started as a user would on the test's X server, with fresh settings (a new
 // XDG_CONFIG_HOME holding only the end of the introduction, so the main window is in front), or
 // with the settings in configHome when one is given (so a second start sees what the first one
-// stored). Its output goes nowhere. Killed when destroyed.
+// stored). Its stdout goes nowhere, its stderr to a file of its own. Killed when destroyed.
 class PulcroProcess {
 public:
     explicit PulcroProcess(const std::string& binary, const QString& configHome = QString());
@@ -37,6 +38,8 @@ public:
     // Waits for the process to end by itself; its exit status, or -1 when it did not end in time
     // or was ended by a signal.
     int waitForExit(int timeoutMs);
+    // What it has written on stderr so far, line by line.
+    QStringList standardErrorLines() const;
 
 private:
     QTemporaryDir home_;

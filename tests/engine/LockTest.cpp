@@ -208,6 +208,47 @@ TEST_F(Lock, failedTapStaysUnlockedAndGivesBackWhatItChanged) {
     EXPECT_EQ(platform.liveRepeatingTimers(), 1);
 }
 
+// Each cause of a refused tap has its own text, and the cause is heard once with what the
+// platform saw, so a caller (pulcro --lock) can name it.
+TEST_F(Lock, aRefusedTapSaysWhyInItsOwnText) {
+    platform.tapAvailable = false;
+    auto& e = make();
+    std::vector<std::pair<LockRefusal, QString>> heard;
+    QObject::connect(&e, &KeyboardBlocker::lockRefused,
+                     [&](LockRefusal c, const QString& d) { heard.emplace_back(c, d); });
+    const struct {
+        LockRefusal cause;
+        const char* text;
+    } rows[] = {
+        {LockRefusal::failed, "No se pudo iniciar el bloqueo."},
+        {LockRefusal::notAuthorised, "El sistema no autorizó el bloqueo del teclado."},
+        {LockRefusal::noAuthenticationAgent,
+         "Ningún agente de autenticación pudo pedir la contraseña."},
+        {LockRefusal::dialogDismissed,
+         "Se cerró la petición de contraseña sin autorizar el bloqueo."},
+        {LockRefusal::keyboardBusy, "Otro programa tiene el teclado: no se pudo bloquear."},
+        {LockRefusal::guardMissing, "Falta la parte de Pulcro que bloquea el teclado."},
+        {LockRefusal::nothingHeld, "No se pudo abrir ningún teclado: no se bloqueó nada."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        heard.clear();
+        platform.tapRefusal = {row.cause, QStringLiteral("seen by the backend")};
+        e.lock();
+        EXPECT_FALSE(e.isLocked());
+        EXPECT_EQ(e.lockRefusal(), QString::fromUtf8(row.text));
+        EXPECT_EQ(e.statusDetail(), QString::fromUtf8(row.text));
+        EXPECT_EQ(e.lockRefusalCause(), row.cause);
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].first, row.cause);
+        EXPECT_EQ(heard[0].second, QStringLiteral("seen by the backend"));
+    }
+    platform.tapAvailable = true;
+    e.lock();
+    EXPECT_TRUE(e.isLocked());
+    EXPECT_EQ(e.lockRefusalCause(), std::nullopt);
+}
+
 TEST_F(Lock, aRefusalForThePermissionHoldsUntilItIsGranted) {
     platform.accessGranted = false;
     auto& e = make();

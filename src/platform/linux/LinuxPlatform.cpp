@@ -99,10 +99,14 @@ LinuxPlatform::LinuxPlatform(const QString& resourceDir, const QString& programD
         std::optional<GuardLaunch> launch;
         if (guard && (direct || pkexec))
             launch = GuardLocator::launch(*guard, direct, pkexec.value_or(QString()));
-        inputTap_ = std::make_unique<EvdevInputTapService>(launch);
         polkit_ = std::make_unique<PolkitAuthority>();
         const GuardInputAccess::Facts facts{
             guard, direct, guard && GuardLocator::isInstalled(*guard), pkexec.has_value()};
+        const QString action = QString::fromLatin1(
+            facts.installed ? GuardLocator::kPolkitAction : GuardInputAccess::kPkexecGenericAction);
+        inputTap_ = std::make_unique<EvdevInputTapService>(
+            launch, EvdevInputTap::Timing{},
+            [polkit = polkit_.get(), action] { return polkit->check(action); });
         // Asked to prompt while the guard cannot run, the platform shows how to grant it.
         access_ = std::make_unique<GuardInputAccess>(
             facts, *polkit_, [this] { workspace_->openSettings(SettingsLocation::inputAccess); });

@@ -214,6 +214,7 @@ struct SimulatedPlatform::Services final : InputTapService,
         p.pending_ = pending.get();
         return pending;
     }
+    TapRefusal lastRefusal() const override { return p.tapRefusal; }
     KeyCodeSet undeliverableKeys() const override { return p.undeliverable; }
     bool seesBuiltInPointerOnly() const override { return p.builtInPointerOnly; }
 

@@ -23,6 +23,7 @@ public:
     bool tapAvailable = true; // false: createTap returns no tap
     // A tap asked for is answered only by answerTap() (a password dialog, the guard starting).
     bool tapAnswersLater = false;
+    TapRefusal tapRefusal; // why, when no tap is made
     KeyCodeSet undeliverable;
     bool builtInPointerOnly = false; // the tap sees the built-in pad's pointer events only
     bool accessGranted = true;

@@ -49,7 +49,7 @@ protected:
 
 TEST_F(EvdevTap, theGuardsEventsReachTheFilterWithTheirKernelCodesAndItsVerdictsGoBack) {
     auto tap = create(launch("hold"));
-    ASSERT_NE(tap, nullptr) << service->lastRefusal().toStdString();
+    ASSERT_NE(tap, nullptr) << service->lastRefusal().detail.toStdString();
     tap->attach();
     tap->setEnabled(true);
     ASSERT_TRUE(waitUntil([&] { return rec.events.size() >= 10; }));
@@ -165,7 +165,7 @@ TEST_F(EvdevTap, aGuardThatEndsDuringTheLockIsHeardAsTheTapEndedOnce) {
         SCOPED_TRACE(row.name);
         rec.events.clear();
         auto tap = create(launch(row.scenario));
-        ASSERT_NE(tap, nullptr) << service->lastRefusal().toStdString();
+        ASSERT_NE(tap, nullptr) << service->lastRefusal().detail.toStdString();
         tap->attach();
         auto* evdev = static_cast<EvdevInputTap*>(tap.get());
         if (row.kill) {
@@ -188,7 +188,7 @@ TEST_F(EvdevTap, aGuardThatEndsDuringTheLockIsHeardAsTheTapEndedOnce) {
 // moment the tap is attached.
 TEST_F(EvdevTap, aGuardGoneBeforeTheTapIsAttachedIsHeardAtAttach) {
     auto tap = create(launch("hold"));
-    ASSERT_NE(tap, nullptr) << service->lastRefusal().toStdString();
+    ASSERT_NE(tap, nullptr) << service->lastRefusal().detail.toStdString();
     const pid_t guard = static_cast<EvdevInputTap*>(tap.get())->guardPid();
     ::kill(guard, SIGKILL);
     // Dead (a zombie until the tap reaps it), so its end of the socket is closed.
@@ -202,42 +202,65 @@ TEST_F(EvdevTap, aGuardGoneBeforeTheTapIsAttachedIsHeardAtAttach) {
     EXPECT_EQ(rec.events, (std::vector<InputEvent>{InputEvent::tapLost(TapLoss::ended)}));
 }
 
-TEST_F(EvdevTap, refusalsAreATapNotMadeWithTheirReason) {
+TEST_F(EvdevTap, refusalsAreATapNotMadeWithTheirCauseAndReason) {
     timing.directStart = std::chrono::milliseconds(300);
     struct Row {
         const char* name;
         GuardLaunch launch;
+        LockRefusal cause;
         const char* reason;
+        PolkitAuthority::Answer polkitNow = PolkitAuthority::Answer::no;
     };
     const Row rows[] = {
-        {"dialog dismissed", launch("exit:126", true), "the password dialog was dismissed"},
-        {"not authorised", launch("exit:127", true), "not authorised"},
-        {"guard ended", launch("exit:3"), "ended before it held the input (exit 3)"},
-        {"no devices", launch("error"), "no input device could be opened"},
-        {"no answer", launch("silent"), "did not hold the input within 0.3 s"},
+        {"dialog dismissed", launch("exit:126", true), LockRefusal::dialogDismissed,
+         "the password dialog was dismissed"},
+        {"polkit said no", launch("exit:127", true), LockRefusal::notAuthorised, "not authorised"},
+        {"nobody to ask for the password", launch("exit:127", true),
+         LockRefusal::noAuthenticationAgent, "no authentication agent",
+         PolkitAuthority::Answer::challenge},
+        {"guard ended", launch("exit:3"), LockRefusal::failed,
+         "ended before it held the input (exit 3)"},
+        {"no devices", launch("error"), LockRefusal::nothingHeld,
+         "no input device could be opened"},
+        {"no keyboard", launch("error:nokeyboard"), LockRefusal::nothingHeld,
+         "no keyboard could be opened"},
+        {"keyboard held elsewhere", launch("error:busy"), LockRefusal::keyboardBusy,
+         "another program holds the keyboard"},
+        // A guard that says it holds devices but no keyboard is not believed either.
+        {"a list without a keyboard", launch("nokeyboard"), LockRefusal::nothingHeld,
+         "holds no keyboard"},
+        {"no answer", launch("silent"), LockRefusal::failed, "did not hold the input within 0.3 s"},
         {"not there",
          {dir.filePath(QStringLiteral("no-such-guard")), {}, false},
+         LockRefusal::guardMissing,
          "could not be started"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        auto tap = create(r.launch);
-        EXPECT_EQ(tap, nullptr);
-        EXPECT_TRUE(service->lastRefusal().contains(QString::fromLatin1(r.reason)))
-            << service->lastRefusal().toStdString();
+        const PolkitAuthority::Answer answer = r.polkitNow;
+        EvdevInputTapService refusing(r.launch, timing, [answer] { return answer; });
+        EXPECT_EQ(refusing.createTap(TapScope::keyboardAndPointer, &Recorder::callback, &rec),
+                  nullptr);
+        EXPECT_EQ(refusing.lastRefusal().cause, r.cause);
+        EXPECT_TRUE(refusing.lastRefusal().detail.contains(QString::fromLatin1(r.reason)))
+            << refusing.lastRefusal().detail.toStdString();
     }
     EvdevInputTapService notInstalled(std::nullopt);
     EXPECT_EQ(notInstalled.createTap(TapScope::keyboard, &Recorder::callback, &rec), nullptr);
-    EXPECT_TRUE(notInstalled.lastRefusal().contains("not installed"));
+    EXPECT_EQ(notInstalled.lastRefusal().cause, LockRefusal::guardMissing);
+    EXPECT_TRUE(notInstalled.lastRefusal().detail.contains("not installed"));
 }
 
-// The real guard, where the machine has no input devices at all (the VM tests give it some).
-TEST_F(EvdevTap, theRealGuardWithNoDevicesToHoldRefusesTheLock) {
+// The real guard, where the machine has no input devices at all (the VM tests give it some). The
+// keyboard alone is asked for: a machine without /dev/input has no uinput for the re-send device
+// either, and that refusal would come first.
+TEST_F(EvdevTap, theRealGuardWithNoKeyboardToHoldRefusesTheLock) {
     if (QFileInfo::exists(QStringLiteral("/dev/input")))
         GTEST_SKIP() << "this machine has input devices: the real guard is tested in the VM";
-    auto tap = create({QStringLiteral(INPUT_GUARD), {}, false});
+    auto tap = create({QStringLiteral(INPUT_GUARD), {}, false}, TapScope::keyboard);
     EXPECT_EQ(tap, nullptr);
-    EXPECT_FALSE(service->lastRefusal().isEmpty());
+    EXPECT_EQ(service->lastRefusal().cause, LockRefusal::nothingHeld)
+        << service->lastRefusal().detail.toStdString();
 }
 
 TEST(EvdevTapService, deliversEveryKeyAndSeesTheBuiltInPadAlone) {

@@ -32,21 +32,27 @@ TEST(GuardLocator, directlyWhenDevicesOpenElseThroughPkexecWithoutAnAgentOfItsOw
     EXPECT_FALSE(GuardLocator::isInstalled("/bin/sh"));
 }
 
-TEST(InputDeviceAccess, anEventNodeThisUserMayOpen) {
+TEST(InputDeviceAccess, directOnlyWhenEveryKeyboardMayBeOpened) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    EXPECT_FALSE(InputDeviceAccess::direct(dir.path())); // no devices at all
-    QFile mouse(dir.filePath("mouse0"));
-    ASSERT_TRUE(mouse.open(QIODevice::WriteOnly));
-    mouse.close();
-    EXPECT_FALSE(InputDeviceAccess::direct(dir.path())); // only event nodes count
-    QFile event(dir.filePath("event3"));
-    ASSERT_TRUE(event.open(QIODevice::WriteOnly));
-    event.close();
-    EXPECT_TRUE(InputDeviceAccess::direct(dir.path()));
+    auto node = [&](const char* name, QFileDevice::Permissions permissions) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        EXPECT_TRUE(f.setPermissions(permissions));
+        return f.fileName();
+    };
+    const auto rw = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QString open1 = node("event1", rw);
+    const QString open2 = node("event2", rw);
+    const QString readOnly = node("event3", QFileDevice::ReadOwner);
+    // A joystick open to the user is not in the list at all: only keyboards are asked about.
+    EXPECT_FALSE(InputDeviceAccess::direct(QStringList{})) << "no keyboard at all";
+    EXPECT_TRUE(InputDeviceAccess::direct({open1}));
+    EXPECT_TRUE(InputDeviceAccess::direct({open1, open2}));
+    EXPECT_FALSE(InputDeviceAccess::direct({open1, dir.filePath("event9")})) << "one missing";
     if (::geteuid() != 0) {
-        ASSERT_TRUE(event.setPermissions(QFileDevice::ReadOwner));
-        EXPECT_FALSE(InputDeviceAccess::direct(dir.path())); // readable is not enough
+        EXPECT_FALSE(InputDeviceAccess::direct({open1, readOnly})) << "readable is not enough";
     }
 }
 

@@ -569,7 +569,9 @@ TEST_F(X11Tap, aRefusedGrabLeavesTheEngineUnlocked) {
     ASSERT_EQ(other->grabKeyboard(), XCB_GRAB_STATUS_SUCCESS);
     e.lock();
     EXPECT_FALSE(e.isLocked());
-    EXPECT_EQ(e.statusDetail(), QStringLiteral("No se pudo iniciar el bloqueo."));
+    EXPECT_EQ(e.lockRefusalCause(), LockRefusal::keyboardBusy);
+    EXPECT_EQ(e.statusDetail(),
+              QStringLiteral("Otro programa tiene el teclado: no se pudo bloquear."));
     // The other client keeps its grab: the keyboard is still its alone.
     input->tap(xkey(KEY_A));
     EXPECT_EQ(other->receive().keyPresses, 1);

@@ -20,19 +20,19 @@ void report(const QString& line) {
 
 std::unique_ptr<EvdevInputTap> EvdevInputTap::create(const GuardLaunch& launch, TapScope scope,
                                                      InputFilterCallback callback, void* userData,
-                                                     const Timing& timing, QString* refusal) {
-    auto refuse = [&](const QString& why) {
-        report(QStringLiteral("the lock was refused: ") + why);
+                                                     const Timing& timing, TapRefusal* refusal,
+                                                     const PolkitAnswer& polkit) {
+    auto refuse = [&](LockRefusal cause, const QString& why) {
         if (refusal)
-            *refusal = why;
+            *refusal = TapRefusal{cause, why};
         return nullptr;
     };
     if (!callback)
-        return refuse(QStringLiteral("no filter"));
+        return refuse(LockRefusal::failed, QStringLiteral("no filter"));
     QString error;
     auto process = GuardProcess::start(launch.program, launch.arguments, &error);
     if (!process)
-        return refuse(error);
+        return refuse(LockRefusal::guardMissing, error);
     std::unique_ptr<EvdevInputTap> tap(
         new EvdevInputTap(std::move(process), scope, callback, userData, timing));
 
@@ -54,24 +54,47 @@ std::unique_ptr<EvdevInputTap> EvdevInputTap::create(const GuardLaunch& launch, 
         else
             tap->sendHeartbeat();
     }
+    // A guard that holds no keyboard holds nothing worth showing as a lock.
+    if (tap->listEnded_ && !tap->ended_ && tap->keyboards_ == 0)
+        return refuse(LockRefusal::nothingHeld,
+                      QStringLiteral("the input guard holds no keyboard"));
     if (tap->listEnded_ && !tap->ended_)
         return tap;
 
     if (!tap->ended_)
-        return refuse(QStringLiteral("the input guard did not hold the input within %1 s")
+        return refuse(LockRefusal::failed,
+                      QStringLiteral("the input guard did not hold the input within %1 s")
                           .arg(limit.count() / 1000.0));
-    if (tap->error_)
-        return refuse(QStringLiteral("the input guard stopped: %1")
-                          .arg(QString::fromLatin1(guard::describe(*tap->error_))));
+    if (tap->error_) {
+        const QString why = QStringLiteral("the input guard stopped: %1")
+                                .arg(QString::fromLatin1(guard::describe(*tap->error_)));
+        switch (*tap->error_) {
+        case guard::ErrorCode::NoKeyboard:
+        case guard::ErrorCode::NoDevices:
+            return refuse(LockRefusal::nothingHeld, why);
+        case guard::ErrorCode::KeyboardBusy:
+            return refuse(LockRefusal::keyboardBusy, why);
+        default:
+            return refuse(LockRefusal::failed, why);
+        }
+    }
     const std::optional<int> code = tap->process_->waitExit(1000);
     if (launch.throughPkexec && code == kPkexecDismissed)
-        return refuse(QStringLiteral("the password dialog was dismissed"));
-    if (launch.throughPkexec && code == kPkexecNotAuthorised)
-        return refuse(QStringLiteral("not authorised to start the input guard (polkit said no, "
-                                     "or no authentication agent could ask)"));
+        return refuse(LockRefusal::dialogDismissed,
+                      QStringLiteral("the password dialog was dismissed"));
+    if (launch.throughPkexec && code == kPkexecNotAuthorised) {
+        // pkexec says 127 both when polkit said no and when no agent could ask: polkit's own
+        // answer now tells them apart.
+        if (polkit && polkit() == PolkitAuthority::Answer::challenge)
+            return refuse(LockRefusal::noAuthenticationAgent,
+                          QStringLiteral("no authentication agent asked for the password"));
+        return refuse(LockRefusal::notAuthorised,
+                      QStringLiteral("not authorised to start the input guard"));
+    }
     if (tap->outOfStep_)
-        return refuse(tap->failure_);
+        return refuse(LockRefusal::failed, tap->failure_);
     return refuse(
+        LockRefusal::failed,
         code ? QStringLiteral("the input guard ended before it held the input (exit %1)").arg(*code)
              : QStringLiteral("the input guard ended before it held the input"));
 }
@@ -212,7 +235,10 @@ void EvdevInputTap::handle(const guard::Record& record) {
                        if (heldDevices_ > 0)
                            --heldDevices_;
                    },
-                   [&](const guard::DeviceListEnd&) { listEnded_ = true; },
+                   [&](const guard::DeviceListEnd& e) {
+                       listEnded_ = true;
+                       keyboards_ = e.keyboards;
+                   },
                    [&](const guard::Error& e) {
                        error_ = e.code;
                        end(QStringLiteral("the input guard stopped: %1")

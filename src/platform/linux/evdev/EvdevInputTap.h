@@ -3,14 +3,17 @@
 #include "EvdevEventTranslator.h"
 #include "GuardLocator.h"
 #include "GuardProcess.h"
+#include "PolkitAuthority.h"
 #include "guard/GuardProtocol.h"
 #include "platform/InputTap.h"
+#include "platform/LockRefusal.h"
 
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,12 +34,17 @@ public:
         std::chrono::milliseconds heartbeat{250};
     };
 
-    // Starts the guard and waits until it holds the input. nullptr, with the reason in refusal,
-    // when it could not: not started, the password dialog dismissed, not authorised, no devices,
-    // no answer in time.
+    // What polkit answers now for the guard's action, asked when pkexec refused: "no" is a
+    // refusal, "challenge" means nobody could ask for the password.
+    using PolkitAnswer = std::function<PolkitAuthority::Answer()>;
+
+    // Starts the guard and waits until it holds the input. nullptr, with the cause in refusal,
+    // when it could not: not started, the password dialog dismissed, not authorised, no agent,
+    // no keyboard (or every keyboard held by another program), no answer in time.
     static std::unique_ptr<EvdevInputTap> create(const GuardLaunch& launch, TapScope scope,
                                                  InputFilterCallback callback, void* userData,
-                                                 const Timing& timing, QString* refusal);
+                                                 const Timing& timing, TapRefusal* refusal,
+                                                 const PolkitAnswer& polkit = {});
     // Tells the guard to give everything back and leaves it to exit.
     ~EvdevInputTap() override;
 
@@ -78,6 +86,7 @@ private:
     bool attached_ = false;
     bool enabled_ = true;
     bool listEnded_ = false;
+    std::uint32_t keyboards_ = 0;
     bool ended_ = false;
     bool outOfStep_ = false;
     int heldDevices_ = 0;

@@ -17,20 +17,22 @@ class EvdevInputTapService final : public InputTapService {
 public:
     // No launch: the guard is not installed, and every tap is refused.
     explicit EvdevInputTapService(std::optional<GuardLaunch> launch,
-                                  EvdevInputTap::Timing timing = {});
+                                  EvdevInputTap::Timing timing = {},
+                                  EvdevInputTap::PolkitAnswer polkit = {});
 
     std::unique_ptr<InputTap> createTap(TapScope scope, InputFilterCallback callback,
                                         void* userData) override;
     KeyCodeSet undeliverableKeys() const override { return {}; }
     bool seesBuiltInPointerOnly() const override { return true; }
 
-    // Why the last tap was refused; empty after a tap was made.
-    const QString& lastRefusal() const { return lastRefusal_; }
+    // Why the last tap was refused.
+    TapRefusal lastRefusal() const override { return lastRefusal_; }
 
 private:
     const std::optional<GuardLaunch> launch_;
     const EvdevInputTap::Timing timing_;
-    QString lastRefusal_;
+    const EvdevInputTap::PolkitAnswer polkit_;
+    TapRefusal lastRefusal_;
 };
 
 } // namespace pulcro

@@ -61,9 +61,15 @@ bool grabDevice(xcb_connection_t* c, xcb_window_t w, std::uint16_t device) {
 std::unique_ptr<X11InputTap> X11InputTap::create(xcb_connection_t* connection, TapScope scope,
                                                  InputFilterCallback callback, void* userData,
                                                  const X11PadChooser& isPad,
-                                                 const std::string& watchdogProgram) {
-    if (!connection || xcb_connection_has_error(connection) || !callback)
+                                                 const std::string& watchdogProgram,
+                                                 TapRefusal* refusal) {
+    auto refuse = [refusal](LockRefusal cause, const char* why) {
+        if (refusal)
+            *refusal = TapRefusal{cause, QString::fromLatin1(why)};
         return nullptr;
+    };
+    if (!connection || xcb_connection_has_error(connection) || !callback)
+        return refuse(LockRefusal::failed, "no usable X11 connection");
     const std::uint8_t xinput = xinputOpcode(connection);
     std::vector<std::uint16_t> pads;
     if (scope == TapScope::keyboardAndPointer && xinput != 0 && isPad) {
@@ -73,11 +79,12 @@ std::unique_ptr<X11InputTap> X11InputTap::create(xcb_connection_t* connection, T
     }
     auto watchdog = X11GrabWatchdog::start(watchdogProgram);
     if (!watchdog)
-        return nullptr;
+        return refuse(LockRefusal::failed, "the grab's watchdog could not be started");
     std::unique_ptr<X11InputTap> tap(new X11InputTap(connection, scope, callback, userData,
                                                      std::move(watchdog), xinput, std::move(pads)));
+    // The X server refuses a grab only while another client holds one (a menu, a locker).
     if (!tap->grab())
-        return nullptr;
+        return refuse(LockRefusal::keyboardBusy, "another X client holds the keyboard grab");
     tap->setDetectableAutoRepeat(true);
     return tap;
 }

@@ -4,6 +4,7 @@
 #include "X11GrabWatchdog.h"
 #include "X11PointerDevices.h"
 #include "platform/InputTap.h"
+#include "platform/LockRefusal.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QTimer>
@@ -31,7 +32,8 @@ public:
     static std::unique_ptr<X11InputTap> create(xcb_connection_t* connection, TapScope scope,
                                                InputFilterCallback callback, void* userData,
                                                const X11PadChooser& isPad,
-                                               const std::string& watchdogProgram);
+                                               const std::string& watchdogProgram,
+                                               TapRefusal* refusal = nullptr);
     // Ungrabs at once.
     ~X11InputTap() override;
 

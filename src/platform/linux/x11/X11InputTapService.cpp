@@ -28,7 +28,9 @@ X11InputTapService::createTap(TapScope scope, InputFilterCallback callback, void
             return builtInNodes.count(d.node) > 0;
         return !d.name.empty() && builtInNames.count(d.name) > 0;
     };
-    return X11InputTap::create(connection_, scope, callback, userData, isPad, watchdogProgram_);
+    lastRefusal_ = {};
+    return X11InputTap::create(connection_, scope, callback, userData, isPad, watchdogProgram_,
+                               &lastRefusal_);
 }
 
 KeyCodeSet X11InputTapService::undeliverableKeys() const {

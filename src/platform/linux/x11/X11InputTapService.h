@@ -26,11 +26,13 @@ public:
     KeyCodeSet undeliverableKeys() const override;
     // Only the built-in devices are grabbed; a mouse goes to the desktop untouched.
     bool seesBuiltInPointerOnly() const override { return true; }
+    TapRefusal lastRefusal() const override { return lastRefusal_; }
 
 private:
     xcb_connection_t* const connection_;
     PointingDevices& devices_;
     const std::string watchdogProgram_;
+    TapRefusal lastRefusal_;
 };
 
 } // namespace pulcro
