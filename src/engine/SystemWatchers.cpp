@@ -23,13 +23,13 @@ void SystemWatchers::install() {
         const char* message;
     };
     const Watch watches[] = {
-        {SessionEvent::willSleep,
+        {SessionEvent::prepareForSleep,
          QT_TRANSLATE_NOOP("pulcro::LockSession", "Bloqueo desactivado antes de reposo.")},
-        {SessionEvent::screensDidSleep,
+        {SessionEvent::screensBlanked,
          QT_TRANSLATE_NOOP("pulcro::LockSession", "Bloqueo desactivado por reposo de pantalla.")},
-        {SessionEvent::sessionDidResignActive,
+        {SessionEvent::sessionInactive,
          QT_TRANSLATE_NOOP("pulcro::LockSession", "Bloqueo desactivado por cambio de sesión.")},
-        {SessionEvent::willPowerOff,
+        {SessionEvent::prepareForShutdown,
          QT_TRANSLATE_NOOP("pulcro::LockSession",
                            "Bloqueo desactivado antes de apagar o cerrar sesión.")},
     };
@@ -47,7 +47,7 @@ void SystemWatchers::install() {
     emit sessionTokensChanged();
 
     QPointer<LockSession> session = session_;
-    screenLockTokens_.push_back(events_.watch(SessionEvent::screenLocked, [session] {
+    screenLockTokens_.push_back(events_.watch(SessionEvent::sessionLocked, [session] {
         // Localized at each arrival.
         if (session)
             session->unlock(localized("Bloqueo desactivado por pantalla bloqueada."));

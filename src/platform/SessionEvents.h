@@ -5,12 +5,13 @@
 
 namespace pulcro {
 
+// What the desktop tells a session program, named after what logind and the screen saver say.
 enum class SessionEvent : std::uint8_t {
-    willSleep,
-    screensDidSleep,
-    sessionDidResignActive,
-    willPowerOff,
-    screenLocked,
+    prepareForSleep,    // logind's PrepareForSleep(true): the machine is about to suspend
+    screensBlanked,     // the screen saver or DPMS turned the screens off
+    sessionInactive,    // logind's session went inactive: another user or a text console took over
+    prepareForShutdown, // logind's PrepareForShutdown(true): the machine is about to power off
+    sessionLocked,      // logind's session Lock, or the screen saver locked the screen
 };
 
 using WatchToken = std::uint64_t;

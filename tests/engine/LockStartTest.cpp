@@ -83,7 +83,7 @@ TEST_F(LockStart, everyEndOfAWaitingAttemptGivesEverythingBack) {
         {"unlock", [](LockStart&, KeyboardBlocker& e) { e.unlock(); }, "Teclado activo."},
         {"the screen locks",
          [](LockStart& t, KeyboardBlocker&) {
-             t.platform.emitSessionEvent(SessionEvent::screenLocked);
+             t.platform.emitSessionEvent(SessionEvent::sessionLocked);
          },
          "Bloqueo desactivado por pantalla bloqueada."},
     };

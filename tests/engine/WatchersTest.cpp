@@ -16,18 +16,18 @@ struct EventRow {
     const char* message;
 };
 const EventRow kEvents[] = {
-    {SessionEvent::willSleep, "Bloqueo desactivado antes de reposo."},
-    {SessionEvent::screensDidSleep, "Bloqueo desactivado por reposo de pantalla."},
-    {SessionEvent::sessionDidResignActive, "Bloqueo desactivado por cambio de sesión."},
-    {SessionEvent::willPowerOff, "Bloqueo desactivado antes de apagar o cerrar sesión."},
-    {SessionEvent::screenLocked, "Bloqueo desactivado por pantalla bloqueada."},
+    {SessionEvent::prepareForSleep, "Bloqueo desactivado antes de reposo."},
+    {SessionEvent::screensBlanked, "Bloqueo desactivado por reposo de pantalla."},
+    {SessionEvent::sessionInactive, "Bloqueo desactivado por cambio de sesión."},
+    {SessionEvent::prepareForShutdown, "Bloqueo desactivado antes de apagar o cerrar sesión."},
+    {SessionEvent::sessionLocked, "Bloqueo desactivado por pantalla bloqueada."},
 };
 
 TEST_F(Watchers, installedInOrderAtCreation) {
     auto& e = make();
     EXPECT_EQ(callsMatching({"watch"}),
-              (Calls{"watch willSleep", "watch screensDidSleep", "watch sessionDidResignActive",
-                     "watch willPowerOff", "watch screenLocked"}));
+              (Calls{"watch prepareForSleep", "watch screensBlanked", "watch sessionInactive",
+                     "watch prepareForShutdown", "watch sessionLocked"}));
     EXPECT_EQ(EngineProbe(e).sessionWatchCount(), 4);
     EXPECT_EQ(EngineProbe(e).screenLockWatchCount(), 1);
 }
@@ -90,9 +90,9 @@ TEST_F(Watchers, destructionRemovesEveryWatcher) {
     make();
     platform.clearCalls();
     engine.reset();
-    EXPECT_EQ(callsMatching({"unwatch"}), (Calls{"unwatch willSleep", "unwatch screensDidSleep",
-                                                 "unwatch sessionDidResignActive",
-                                                 "unwatch willPowerOff", "unwatch screenLocked"}));
+    EXPECT_EQ(callsMatching({"unwatch"}),
+              (Calls{"unwatch prepareForSleep", "unwatch screensBlanked", "unwatch sessionInactive",
+                     "unwatch prepareForShutdown", "unwatch sessionLocked"}));
     EXPECT_EQ(platform.watcherCount(), 0u);
 }
 
@@ -135,7 +135,7 @@ TEST_F(Watchers, fourMessagesAreLocalizedAtInstallAndTheScreenLockOneAtArrival) 
         SCOPED_TRACE(row.message);
         e.lock();
         platform.emitSessionEvent(row.event);
-        const char* expected = row.event == SessionEvent::screenLocked ? " v2" : " v1";
+        const char* expected = row.event == SessionEvent::sessionLocked ? " v2" : " v1";
         EXPECT_EQ(e.statusDetail(), QString::fromUtf8(row.message) + expected);
     }
     engine.reset();

@@ -162,17 +162,17 @@ void DBusSessionEvents::fire(SessionEvent event) {
 
 void DBusSessionEvents::onPrepareForSleep(bool start, const QDBusMessage& message) {
     if (start && sentByOwner(message, kLogind))
-        fire(SessionEvent::willSleep);
+        fire(SessionEvent::prepareForSleep);
 }
 
 void DBusSessionEvents::onPrepareForShutdown(bool start, const QDBusMessage& message) {
     if (start && sentByOwner(message, kLogind))
-        fire(SessionEvent::willPowerOff);
+        fire(SessionEvent::prepareForShutdown);
 }
 
 void DBusSessionEvents::onSessionLock(const QDBusMessage& message) {
     if (sentByOwner(message, kLogind) && message.path() == sessionPath_)
-        fire(SessionEvent::screenLocked);
+        fire(SessionEvent::sessionLocked);
 }
 
 void DBusSessionEvents::onSessionPropertiesChanged(const QString& interface,
@@ -184,7 +184,7 @@ void DBusSessionEvents::onSessionPropertiesChanged(const QString& interface,
     const auto active = changed.constFind(QStringLiteral("Active"));
     if (active != changed.constEnd()) {
         if (!active->toBool())
-            fire(SessionEvent::sessionDidResignActive);
+            fire(SessionEvent::sessionInactive);
         return;
     }
     if (!invalidated.contains(QStringLiteral("Active")))
@@ -199,13 +199,13 @@ void DBusSessionEvents::onSessionPropertiesChanged(const QString& interface,
                 const QDBusPendingReply<QDBusVariant> reply = *call;
                 call->deleteLater();
                 if (reply.isValid() && !reply.value().variant().toBool())
-                    fire(SessionEvent::sessionDidResignActive);
+                    fire(SessionEvent::sessionInactive);
             });
 }
 
 void DBusSessionEvents::onScreenSaverActiveChanged(bool active, const QDBusMessage& message) {
     if (active && sentByOwner(message, message.interface()))
-        fire(SessionEvent::screenLocked);
+        fire(SessionEvent::sessionLocked);
 }
 
 void DBusSessionEvents::onDisplayConfigPropertiesChanged(const QString& interface,
@@ -221,7 +221,7 @@ void DBusSessionEvents::onDisplayConfigPropertiesChanged(const QString& interfac
     bool ok = false;
     const int value = mode->toInt(&ok);
     if (ok && value > 0)
-        fire(SessionEvent::screensDidSleep);
+        fire(SessionEvent::screensBlanked);
 }
 
 } // namespace pulcro

@@ -13,16 +13,16 @@ std::string level(double v) {
 }
 const char* eventName(SessionEvent e) {
     switch (e) {
-    case SessionEvent::willSleep:
-        return "willSleep";
-    case SessionEvent::screensDidSleep:
-        return "screensDidSleep";
-    case SessionEvent::sessionDidResignActive:
-        return "sessionDidResignActive";
-    case SessionEvent::willPowerOff:
-        return "willPowerOff";
-    case SessionEvent::screenLocked:
-        return "screenLocked";
+    case SessionEvent::prepareForSleep:
+        return "prepareForSleep";
+    case SessionEvent::screensBlanked:
+        return "screensBlanked";
+    case SessionEvent::sessionInactive:
+        return "sessionInactive";
+    case SessionEvent::prepareForShutdown:
+        return "prepareForShutdown";
+    case SessionEvent::sessionLocked:
+        return "sessionLocked";
     }
     return "";
 }

@@ -54,12 +54,12 @@ protected:
 TEST_F(CompositeSessionEventsTest, oneWatchReachesEverySource) {
     int slept = 0;
     int locked = 0;
-    composite->watch(SessionEvent::screensDidSleep, [&] { ++slept; });
-    composite->watch(SessionEvent::screenLocked, [&] { ++locked; });
+    composite->watch(SessionEvent::screensBlanked, [&] { ++slept; });
+    composite->watch(SessionEvent::sessionLocked, [&] { ++locked; });
 
-    first->fire(SessionEvent::screensDidSleep);
-    second->fire(SessionEvent::screensDidSleep);
-    second->fire(SessionEvent::screenLocked);
+    first->fire(SessionEvent::screensBlanked);
+    second->fire(SessionEvent::screensBlanked);
+    second->fire(SessionEvent::sessionLocked);
     EXPECT_EQ(slept, 2);
     EXPECT_EQ(locked, 1);
 }
@@ -67,8 +67,8 @@ TEST_F(CompositeSessionEventsTest, oneWatchReachesEverySource) {
 TEST_F(CompositeSessionEventsTest, unwatchRemovesTheWatchFromEverySourceOnly) {
     int kept = 0;
     int dropped = 0;
-    const WatchToken keep = composite->watch(SessionEvent::screensDidSleep, [&] { ++kept; });
-    const WatchToken drop = composite->watch(SessionEvent::screensDidSleep, [&] { ++dropped; });
+    const WatchToken keep = composite->watch(SessionEvent::screensBlanked, [&] { ++kept; });
+    const WatchToken drop = composite->watch(SessionEvent::screensBlanked, [&] { ++dropped; });
     EXPECT_NE(keep, drop);
 
     composite->unwatch(drop);
@@ -78,8 +78,8 @@ TEST_F(CompositeSessionEventsTest, unwatchRemovesTheWatchFromEverySourceOnly) {
     EXPECT_EQ(first->watched(), 1u);
     EXPECT_EQ(second->watched(), 1u);
 
-    first->fire(SessionEvent::screensDidSleep);
-    second->fire(SessionEvent::screensDidSleep);
+    first->fire(SessionEvent::screensBlanked);
+    second->fire(SessionEvent::screensBlanked);
     EXPECT_EQ(kept, 2);
     EXPECT_EQ(dropped, 0);
 
@@ -100,8 +100,8 @@ TEST(CompositeSessionEventsCreate, dropsMissingSourcesAndDeclinesWhenNoneIsLeft)
     auto composite = CompositeSessionEvents::of(std::unique_ptr<FakeSource>(), std::move(only));
     ASSERT_NE(composite, nullptr);
     int slept = 0;
-    composite->unwatch(composite->watch(SessionEvent::screensDidSleep, [&] { ++slept; }));
-    source->fire(SessionEvent::screensDidSleep);
+    composite->unwatch(composite->watch(SessionEvent::screensBlanked, [&] { ++slept; }));
+    source->fire(SessionEvent::screensBlanked);
     EXPECT_EQ(slept, 0);
     EXPECT_EQ(source->unwatched, std::vector<WatchToken>{1});
 }

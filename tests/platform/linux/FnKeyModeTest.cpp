@@ -188,7 +188,7 @@ TEST(AppleTouchBar, everyEndingOfALockGivesTheModesBack) {
         {"unlock", true, [](KeyboardBlocker& e, SimulatedPlatform&) { e.unlock(); }},
         {"sleep", true,
          [](KeyboardBlocker&, SimulatedPlatform& p) {
-             p.emitSessionEvent(SessionEvent::willSleep);
+             p.emitSessionEvent(SessionEvent::prepareForSleep);
          }},
         {"display lost", true,
          [](KeyboardBlocker& e, SimulatedPlatform&) { e.restoreBeforeExit(); }},

@@ -33,9 +33,9 @@ protected:
         events = std::make_unique<DBusSessionEvents>(bus.address(), bus.address());
         ASSERT_TRUE(events->isConnected());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !events->sessionPath().isEmpty(); }, 10000));
-        for (SessionEvent e : {SessionEvent::willSleep, SessionEvent::screensDidSleep,
-                               SessionEvent::sessionDidResignActive, SessionEvent::willPowerOff,
-                               SessionEvent::screenLocked})
+        for (SessionEvent e : {SessionEvent::prepareForSleep, SessionEvent::screensBlanked,
+                               SessionEvent::sessionInactive, SessionEvent::prepareForShutdown,
+                               SessionEvent::sessionLocked})
             events->watch(e, [this, e] { ++counts[e]; });
     }
     void TearDown() override {
@@ -59,8 +59,9 @@ protected:
     // then everything sent before it (by the stand-in, or by a flushed connection) has been
     // handled. The sentinel's own count is then taken out again.
     void waitForSentinel(std::optional<SessionEvent> expected) {
-        const bool lock = expected != SessionEvent::screenLocked;
-        const SessionEvent sentinel = lock ? SessionEvent::screenLocked : SessionEvent::willSleep;
+        const bool lock = expected != SessionEvent::sessionLocked;
+        const SessionEvent sentinel =
+            lock ? SessionEvent::sessionLocked : SessionEvent::prepareForSleep;
         if (lock)
             sendSignal(logind->bus(), QString::fromLatin1(StandInLogind::sessionPath), kSession,
                        QStringLiteral("Lock"));
@@ -93,23 +94,28 @@ std::vector<Signal> signalTable() {
         return QVariantMap{{QString::fromLatin1(property), value}};
     };
     return {
-        {"sleep starts", kLogindPath, kManager, "PrepareForSleep", {true}, SessionEvent::willSleep},
+        {"sleep starts",
+         kLogindPath,
+         kManager,
+         "PrepareForSleep",
+         {true},
+         SessionEvent::prepareForSleep},
         {"resume", kLogindPath, kManager, "PrepareForSleep", {false}, std::nullopt},
         {"shutdown starts",
          kLogindPath,
          kManager,
          "PrepareForShutdown",
          {true},
-         SessionEvent::willPowerOff},
+         SessionEvent::prepareForShutdown},
         {"shutdown cancelled", kLogindPath, kManager, "PrepareForShutdown", {false}, std::nullopt},
-        {"session locked", kSessionPath, kSession, "Lock", {}, SessionEvent::screenLocked},
+        {"session locked", kSessionPath, kSession, "Lock", {}, SessionEvent::sessionLocked},
         {"session unlocked", kSessionPath, kSession, "Unlock", {}, std::nullopt},
         {"session inactive",
          kSessionPath,
          kProperties,
          "PropertiesChanged",
          {kSession, changed("Active", false), QStringList()},
-         SessionEvent::sessionDidResignActive},
+         SessionEvent::sessionInactive},
         {"session active again",
          kSessionPath,
          kProperties,
@@ -133,7 +139,7 @@ std::vector<Signal> signalTable() {
          "org.freedesktop.ScreenSaver",
          "ActiveChanged",
          {true},
-         SessionEvent::screenLocked},
+         SessionEvent::sessionLocked},
         {"screen saver off",
          "/org/freedesktop/ScreenSaver",
          "org.freedesktop.ScreenSaver",
@@ -145,13 +151,13 @@ std::vector<Signal> signalTable() {
          "org.gnome.ScreenSaver",
          "ActiveChanged",
          {true},
-         SessionEvent::screenLocked},
+         SessionEvent::sessionLocked},
         {"displays off",
          "/org/gnome/Mutter/DisplayConfig",
          kProperties,
          "PropertiesChanged",
          {"org.gnome.Mutter.DisplayConfig", changed("PowerSaveMode", 3), QStringList()},
-         SessionEvent::screensDidSleep},
+         SessionEvent::screensBlanked},
         {"displays on",
          "/org/gnome/Mutter/DisplayConfig",
          kProperties,
@@ -191,8 +197,7 @@ TEST_F(SessionEventsFixture, activeAnnouncedWithoutItsValueIsAskedFor) {
     logind->active = false;
     sendSignal(logind->bus(), kSessionPath, kProperties, QStringLiteral("PropertiesChanged"),
                {kSession, QVariantMap(), QStringList{QStringLiteral("Active")}});
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return counts[SessionEvent::sessionDidResignActive] == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counts[SessionEvent::sessionInactive] == 1; }, 10000));
 }
 
 TEST_F(SessionEventsFixture, aNewOwnerOfTheNameIsTheOnlyGenuineSender) {
@@ -203,16 +208,17 @@ TEST_F(SessionEventsFixture, aNewOwnerOfTheNameIsTheOnlyGenuineSender) {
     sendSignal(logind->bus(), kLogindPath, kManager, QStringLiteral("PrepareForSleep"), {true});
     flush(logind->bus());
     sendSignal(impostor, kLogindPath, kManager, QStringLiteral("PrepareForShutdown"), {true});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counts[SessionEvent::willPowerOff] == 1; }, 10000));
-    EXPECT_EQ(counts[SessionEvent::willSleep], 0);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return counts[SessionEvent::prepareForShutdown] == 1; }, 10000));
+    EXPECT_EQ(counts[SessionEvent::prepareForSleep], 0);
 }
 
 TEST_F(SessionEventsFixture, unwatchedHandlersAreNotCalled) {
     int extra = 0;
-    const WatchToken t = events->watch(SessionEvent::willSleep, [&] { ++extra; });
+    const WatchToken t = events->watch(SessionEvent::prepareForSleep, [&] { ++extra; });
     events->unwatch(t);
     sendSignal(logind->bus(), kLogindPath, kManager, QStringLiteral("PrepareForSleep"), {true});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counts[SessionEvent::willSleep] == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counts[SessionEvent::prepareForSleep] == 1; }, 10000));
     EXPECT_EQ(extra, 0);
 }
 

@@ -91,11 +91,11 @@ TEST_F(X11ScreenSaverEventsTest, firesWhenTheServerBlanksTheScreenOnly) {
     int slept = 0;
     int other = 0;
     int unwatched = 0;
-    events->watch(SessionEvent::screensDidSleep, [&] { ++slept; });
-    for (SessionEvent e : {SessionEvent::willSleep, SessionEvent::sessionDidResignActive,
-                           SessionEvent::willPowerOff, SessionEvent::screenLocked})
+    events->watch(SessionEvent::screensBlanked, [&] { ++slept; });
+    for (SessionEvent e : {SessionEvent::prepareForSleep, SessionEvent::sessionInactive,
+                           SessionEvent::prepareForShutdown, SessionEvent::sessionLocked})
         events->watch(e, [&] { ++other; });
-    events->unwatch(events->watch(SessionEvent::screensDidSleep, [&] { ++unwatched; }));
+    events->unwatch(events->watch(SessionEvent::screensBlanked, [&] { ++unwatched; }));
 
     runXset("activate");
     ASSERT_TRUE(waitUntil([&] { return slept == 1; }));
@@ -117,7 +117,7 @@ TEST_F(X11ScreenSaverEventsTest, resettingAnInactiveSaverDoesNotFire) {
     auto events = X11ScreenSaverEvents::create(connection);
     ASSERT_NE(events, nullptr);
     int slept = 0;
-    events->watch(SessionEvent::screensDidSleep, [&] { ++slept; });
+    events->watch(SessionEvent::screensBlanked, [&] { ++slept; });
     runXset("reset");
     settle();
     EXPECT_EQ(slept, 0);
@@ -127,7 +127,7 @@ TEST_F(X11ScreenSaverEventsTest, thePlatformsSessionEventsIncludeTheServersSaver
     LinuxPlatform platform;
     int slept = 0;
     const WatchToken token =
-        platform.sessionEvents().watch(SessionEvent::screensDidSleep, [&] { ++slept; });
+        platform.sessionEvents().watch(SessionEvent::screensBlanked, [&] { ++slept; });
     runXset("activate");
     ASSERT_TRUE(waitUntil([&] { return slept >= 1; }));
 

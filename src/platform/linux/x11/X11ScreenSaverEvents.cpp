@@ -57,7 +57,7 @@ X11ScreenSaverEvents::~X11ScreenSaverEvents() = default;
 
 WatchToken X11ScreenSaverEvents::watch(SessionEvent event, std::function<void()> handler) {
     const WatchToken token = nextToken_++;
-    if (event == SessionEvent::screensDidSleep && handler)
+    if (event == SessionEvent::screensBlanked && handler)
         handlers_.emplace(token, std::move(handler));
     return token;
 }

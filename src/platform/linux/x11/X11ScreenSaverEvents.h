@@ -13,7 +13,7 @@ struct xcb_connection_t;
 
 namespace pulcro {
 
-// The X server's own screen saver (MIT-SCREEN-SAVER) as screensDidSleep: fires when the server
+// The X server's own screen saver (MIT-SCREEN-SAVER) as screensBlanked: fires when the server
 // blanks the screens or starts its saver, on sessions without a desktop that reports it over
 // D-Bus. Reads only the extension's notify events from Qt's event stream and lets every event
 // through. Handlers run on the main thread.
