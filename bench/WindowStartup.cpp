@@ -2,8 +2,8 @@
 // the tray panel's openings (the first one compiles it; each one makes its window), then the
 // resident memory after a few idle seconds unlocked and locked. Run under a display
 // (Xvfb) with a fresh XDG_CONFIG_HOME. Prints figures; never fails.
-#include "app/MenuBarItem.h"
 #include "app/PulcroApp.h"
+#include "app/TrayItem.h"
 #include "model/SettingsKeys.h"
 #include "platform/linux/LinuxPlatform.h"
 
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     std::vector<std::pair<double, double>> openings; // (to first frame, making the window)
     std::chrono::steady_clock::time_point opened;
     std::function<void()> openPanel = [&] {
-        pulcro::MenuBarItem* item = app.menuBarItem();
+        pulcro::TrayItem* item = app.trayItem();
         if (!item)
             return;
         opened = std::chrono::steady_clock::now();

@@ -473,7 +473,7 @@
     </message>
 </context>
 <context>
-    <name>pulcro::MenuBarItem</name>
+    <name>pulcro::TrayItem</name>
     <message>
         <source>Abrir Pulcro</source>
         <translation>Open Pulcro</translation>

@@ -1,8 +1,8 @@
 #include "PulcroApp.h"
 
 #include "AppUpdater.h"
-#include "MenuBarItem.h"
 #include "ReviewPromptPolicy.h"
+#include "TrayItem.h"
 #include "model/SettingsKeys.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/PortalSystemAppearance.h"
@@ -53,7 +53,7 @@ PulcroApp::PulcroApp(std::unique_ptr<Platform> platform, std::unique_ptr<Setting
 
 PulcroApp::~PulcroApp() {
     // Windows go first so no view reads the engine while it ends its lock.
-    menuBarItem_.reset();
+    trayItem_.reset();
     qml_.reset();
     delete introduction_;
     contentViewModel_.reset();
@@ -146,12 +146,11 @@ bool PulcroApp::showWindows() {
     qml_->load(QUrl(QStringLiteral("qrc:/Pulcro/Main.qml")));
     if (!mainWindow())
         return false;
-    menuBarItem_ =
-        std::make_unique<MenuBarItem>(blocker(), *settings_, *palette_, *appearance_, updater(),
-                                      platform_->workspace(), platform_->resourceLocator(), *qml_);
-    connect(menuBarItem_.get(), &MenuBarItem::openWindowRequested, this,
-            &PulcroApp::activateMainWindow);
-    menuBarItem_->show();
+    trayItem_ =
+        std::make_unique<TrayItem>(blocker(), *settings_, *palette_, *appearance_, updater(),
+                                   platform_->workspace(), platform_->resourceLocator(), *qml_);
+    connect(trayItem_.get(), &TrayItem::openWindowRequested, this, &PulcroApp::activateMainWindow);
+    trayItem_->show();
     // Closing is decided per close (the tray may come and go); the hidden panel or an about box
     // never ends the program on its own.
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -161,7 +160,7 @@ bool PulcroApp::showWindows() {
 }
 
 bool PulcroApp::closesToTray() const {
-    return menuBarItem_ && menuBarItem_->trayIcon().isVisible() &&
+    return trayItem_ && trayItem_->trayIcon().isVisible() &&
            QSystemTrayIcon::isSystemTrayAvailable();
 }
 

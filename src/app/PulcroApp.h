@@ -21,7 +21,7 @@ namespace pulcro {
 
 class AppUpdater;
 class ContentViewModel;
-class MenuBarItem;
+class TrayItem;
 class OnboardingViewModel;
 class Platform;
 
@@ -65,12 +65,12 @@ public:
     bool onboardingComplete() const;
     void setOnboardingComplete(bool complete);
     // The tray icon and its panel; null before showWindows().
-    MenuBarItem* menuBarItem() const { return menuBarItem_.get(); }
+    TrayItem* trayItem() const { return trayItem_.get(); }
     QQmlApplicationEngine* qmlEngine() const { return qml_.get(); }
     QQuickWindow* mainWindow() const;
 
     // Opens the main window (920 × 520, at least 860 × 460), with the introduction over it while
-    // onboardingComplete is false, and shows the menu-bar item where the desktop has a tray.
+    // onboardingComplete is false, and shows the tray item where the desktop has a tray.
     // False when the main window could not be loaded.
     bool showWindows();
 
@@ -101,7 +101,7 @@ private:
     QPointer<OnboardingViewModel> introduction_;
     std::unique_ptr<AppUpdater> updater_;
     std::unique_ptr<QQmlApplicationEngine> qml_;
-    std::unique_ptr<MenuBarItem> menuBarItem_;
+    std::unique_ptr<TrayItem> trayItem_;
 };
 
 } // namespace pulcro

@@ -1,8 +1,8 @@
 #include "MainLoopWait.h"
 #include "QuickItemTree.h"
 #include "app/AppUpdater.h"
-#include "app/MenuBarItem.h"
 #include "app/PulcroApp.h"
+#include "app/TrayItem.h"
 #include "model/SettingsKeys.h"
 #include "platform/SystemAppearance.h"
 #include "platform/testing/SimulatedPlatform.h"
@@ -73,7 +73,7 @@ protected:
                                           std::make_unique<FixedSystemAppearance>());
         ASSERT_TRUE(app->showWindows());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app->mainWindow()));
-        ASSERT_NE(app->menuBarItem(), nullptr);
+        ASSERT_NE(app->trayItem(), nullptr);
     }
     QQuickItem* overlay() const {
         return app->mainWindow()->findChild<QQuickItem*>("introductionOverlay");
@@ -100,7 +100,7 @@ TEST_F(ShellTest, firstLaunchShowsTheIntroductionOverTheMainView) {
     EXPECT_GT(overlay()->z(), 0.0);
     ASSERT_NE(introduction(), nullptr);
     EXPECT_EQ(introduction()->property("onboardingComplete").toBool(), false);
-    EXPECT_EQ(app->menuBarItem()->symbolName(), QStringLiteral("keyboard"));
+    EXPECT_EQ(app->trayItem()->symbolName(), QStringLiteral("keyboard"));
 }
 
 TEST_F(ShellTest, theIntroductionCoversTheMainViewForKeysClicksAndScreenReaders) {
@@ -188,8 +188,8 @@ TEST_F(ShellTest, finishingFadesTheIntroductionOutAndVerIntroduccionBringsANewOn
 
 TEST_F(ShellTest, menuBarImageFollowsTheLockState) {
     start(true);
-    MenuBarItem& item = *app->menuBarItem();
-    QSignalSpy changed(&item, &MenuBarItem::iconChanged);
+    TrayItem& item = *app->trayItem();
+    QSignalSpy changed(&item, &TrayItem::iconChanged);
     EXPECT_EQ(item.trayIcon().toolTip(), QStringLiteral("Pulcro"));
     const qint64 unlockedIcon = item.trayIcon().icon().cacheKey();
     app->blocker().lock();
@@ -204,7 +204,7 @@ TEST_F(ShellTest, menuBarImageFollowsTheLockState) {
 
 TEST_F(ShellTest, theTrayIconIsTheThemesSymbolicIconInThePanelsInk) {
     start(true);
-    MenuBarItem& item = *app->menuBarItem();
+    TrayItem& item = *app->trayItem();
     EXPECT_EQ(item.iconName(), "io.github.pulcro.Pulcro-symbolic");
     // The name reaches the panel, which recolours a symbolic icon itself.
     EXPECT_EQ(item.trayIcon().icon().name(), "io.github.pulcro.Pulcro-symbolic");
@@ -223,7 +223,7 @@ TEST_F(ShellTest, theTrayIconIsTheThemesSymbolicIconInThePanelsInk) {
     };
     const QImage unlocked = item.trayIcon().icon().pixmap(22).toImage();
     const QColor ink =
-        MenuBarItem::panelInk(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), ColorScheme::dark);
+        TrayItem::panelInk(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), ColorScheme::dark);
     EXPECT_GT(inked(unlocked, ink), 40) << "not drawn in the panel's ink";
     app->blocker().lock();
     EXPECT_EQ(item.iconName(), "io.github.pulcro.Pulcro-locked-symbolic");
@@ -233,7 +233,7 @@ TEST_F(ShellTest, theTrayIconIsTheThemesSymbolicIconInThePanelsInk) {
     EXPECT_NE(locked, unlocked) << "the locked form looks like the unlocked one";
 }
 
-TEST(MenuBarItemInk, followsThePanelNotPulcrosOwnAppearance) {
+TEST(TrayItemInk, followsThePanelNotPulcrosOwnAppearance) {
     struct Row {
         const char* desktops;
         ColorScheme scheme;
@@ -248,13 +248,13 @@ TEST(MenuBarItemInk, followsThePanelNotPulcrosOwnAppearance) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.desktops);
-        EXPECT_EQ(MenuBarItem::panelInk(QString::fromLatin1(row.desktops), row.scheme), row.ink);
+        EXPECT_EQ(TrayItem::panelInk(QString::fromLatin1(row.desktops), row.scheme), row.ink);
     }
 }
 
 TEST_F(ShellTest, contextMenuOpensTheWindowThenHasAboutThenCheckForUpdatesThenQuit) {
     start(true);
-    MenuBarItem& item = *app->menuBarItem();
+    TrayItem& item = *app->trayItem();
     QStringList texts;
     for (QAction* a : item.contextMenu().actions())
         texts << (a->isSeparator() ? QStringLiteral("--") : a->text());
@@ -272,7 +272,7 @@ TEST_F(ShellTest, contextMenuOpensTheWindowThenHasAboutThenCheckForUpdatesThenQu
 TEST_F(ShellTest, checkForUpdatesIsEnabledOnlyWhileACheckCanStart) {
     start(true, true);
     ASSERT_NE(controller, nullptr);
-    QAction& check = app->menuBarItem()->checkForUpdatesAction();
+    QAction& check = app->trayItem()->checkForUpdatesAction();
     QCoreApplication::processEvents();
     EXPECT_FALSE(check.isEnabled());
     controller->onValue(true);
@@ -287,7 +287,7 @@ TEST_F(ShellTest, checkForUpdatesIsEnabledOnlyWhileACheckCanStart) {
 
 TEST_F(ShellTest, panelOpensFramelessBesideTheIconAndClosesWhenItLosesFocus) {
     start(true);
-    MenuBarItem& item = *app->menuBarItem();
+    TrayItem& item = *app->trayItem();
     // Nothing of the panel exists until it is first opened.
     EXPECT_EQ(item.panel(), nullptr);
 
@@ -332,7 +332,7 @@ TEST_F(ShellTest, panelOpensFramelessBesideTheIconAndClosesWhenItLosesFocus) {
 // while it was closed show in the next one.
 TEST_F(ShellTest, aPanelOpenedAgainShowsTheStateOfNow) {
     start(true);
-    MenuBarItem& item = *app->menuBarItem();
+    TrayItem& item = *app->trayItem();
     const QRect icon(600, 0, 22, 22);
     item.togglePanel(icon, QPoint());
     ASSERT_NE(item.panel(), nullptr);
@@ -356,7 +356,7 @@ TEST_F(ShellTest, aPanelOpenedAgainShowsTheStateOfNow) {
 
 TEST_F(ShellTest, thePanelStaysAgainstItsTrayAndOnScreenWhenItsHeightChanges) {
     start(true);
-    MenuBarItem& item = *app->menuBarItem();
+    TrayItem& item = *app->trayItem();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     struct Case {
         const char* name;
@@ -399,7 +399,7 @@ TEST_F(ShellTest, thePanelStaysAgainstItsTrayAndOnScreenWhenItsHeightChanges) {
     }
 }
 
-TEST(MenuBarItemGeometry, panelSitsNextToTheIconInsideTheScreen) {
+TEST(TrayItemGeometry, panelSitsNextToTheIconInsideTheScreen) {
     const QRect screen(0, 0, 1280, 800);
     const QSize panel(290, 400);
     struct Case {
@@ -416,7 +416,7 @@ TEST(MenuBarItemGeometry, panelSitsNextToTheIconInsideTheScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MenuBarItem::panelGeometry(c.icon, c.anchor, panel, screen), c.expected);
+        EXPECT_EQ(TrayItem::panelGeometry(c.icon, c.anchor, panel, screen), c.expected);
     }
 }
 
@@ -424,8 +424,8 @@ TEST_F(ShellTest, withoutATrayTheMainWindowStillWorks) {
     start(true);
     if (QSystemTrayIcon::isSystemTrayAvailable())
         GTEST_SKIP() << "this desktop has a tray";
-    EXPECT_FALSE(app->menuBarItem()->show());
-    EXPECT_FALSE(app->menuBarItem()->trayIcon().isVisible());
+    EXPECT_FALSE(app->trayItem()->show());
+    EXPECT_FALSE(app->trayItem()->trayIcon().isVisible());
     EXPECT_TRUE(app->mainWindow()->isVisible());
 }
 
@@ -440,7 +440,7 @@ TEST_F(ShellTest, ctrlQQuitsFromTheMainWindow) {
 // ambiguously), and with the panel never opened it still quits.
 TEST_F(ShellTest, ctrlQQuitsOnceFromTheOpenPanel) {
     start(true);
-    MenuBarItem& item = *app->menuBarItem();
+    TrayItem& item = *app->trayItem();
     item.togglePanel(QRect(600, 0, 22, 22), QPoint());
     QQuickWindow* panel = item.panel();
     ASSERT_NE(panel, nullptr);
@@ -498,9 +498,9 @@ TEST_F(ShellTest, everyViewIsLoadedFromTheCompiledCache) {
     };
     start(false);
     ASSERT_NE(introduction(), nullptr);
-    app->menuBarItem()->togglePanel(QRect(600, 0, 22, 22), QPoint());
-    ASSERT_NE(app->menuBarItem()->panel(), nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(app->menuBarItem()->panel()));
+    app->trayItem()->togglePanel(QRect(600, 0, 22, 22), QPoint());
+    ASSERT_NE(app->trayItem()->panel(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app->trayItem()->panel()));
     EXPECT_EQ(compiledAtRunTime(), QStringList());
 
     QFile probe(dir.filePath(QStringLiteral("Probe.qml")));

@@ -2,8 +2,8 @@
 #include "QuickItemTree.h"
 #include "StandInWatcher.h"
 #include "TrayTestEnvironment.h"
-#include "app/MenuBarItem.h"
 #include "app/PulcroApp.h"
+#include "app/TrayItem.h"
 #include "model/SettingsKeys.h"
 #include "platform/SystemAppearance.h"
 #include "platform/linux/x11/X11Session.h"
@@ -106,18 +106,18 @@ protected:
 
 TEST_F(TrayTest, itemIsTitledPulcroAndShown) {
     EXPECT_TRUE(QSystemTrayIcon::isSystemTrayAvailable());
-    EXPECT_TRUE(app->menuBarItem()->trayIcon().isVisible());
+    EXPECT_TRUE(app->trayItem()->trayIcon().isVisible());
     EXPECT_EQ(itemProperty("Title").toString(), QStringLiteral("Pulcro"));
     EXPECT_EQ(itemProperty("Status").toString(), QStringLiteral("Active"));
 }
 
 TEST_F(TrayTest, activatingTheItemOpensThePanelAndAgainClosesIt) {
-    ASSERT_EQ(app->menuBarItem()->panel(), nullptr);
+    ASSERT_EQ(app->trayItem()->panel(), nullptr);
     const QDBusMessage reply =
         call(QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"), {100, 10});
     EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->menuBarItem()->panel() != nullptr; }, 5000));
-    QPointer<QQuickWindow> panelWindow = app->menuBarItem()->panel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->trayItem()->panel() != nullptr; }, 5000));
+    QPointer<QQuickWindow> panelWindow = app->trayItem()->panel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return panelWindow->isVisible(); }, 5000));
     EXPECT_EQ(panelWindow->width(), 290);
     EXPECT_TRUE(panelWindow->flags() & Qt::FramelessWindowHint);
@@ -129,10 +129,10 @@ TEST_F(TrayTest, activatingTheItemOpensThePanelAndAgainClosesIt) {
     panelWindow->grabWindow().save(
         QStringLiteral(PULCRO_TRAY_SCREENSHOT_DIR "/panel-from-tray-xcb.png"));
 
-    ASSERT_TRUE(waitUntil([&] { return app->menuBarItem()->clickOpensPanel(); }));
+    ASSERT_TRUE(waitUntil([&] { return app->trayItem()->clickOpensPanel(); }));
     call(QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"), {100, 10});
     EXPECT_TRUE(QTest::qWaitFor([&] { return panelWindow.isNull(); }, 5000));
-    EXPECT_EQ(app->menuBarItem()->panel(), nullptr);
+    EXPECT_EQ(app->trayItem()->panel(), nullptr);
 }
 
 TEST_F(TrayTest, lockingChangesTheItemsImage) {
@@ -152,8 +152,8 @@ TEST_F(TrayTest, lockingChangesTheItemsImage) {
 
 TEST_F(TrayTest, thePanelStaysOpenWhenItsLockTakesTheKeyboardAndGoesWhenTheFocusMoves) {
     call(QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"), {100, 10});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->menuBarItem()->panel() != nullptr; }, 5000));
-    QPointer<QQuickWindow> panelWindow = app->menuBarItem()->panel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->trayItem()->panel() != nullptr; }, 5000));
+    QPointer<QQuickWindow> panelWindow = app->trayItem()->panel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return panelWindow->isActive(); }, 5000));
 
     // The lock row starts a lock; on X11 the lock grabs the keyboard on Pulcro's own

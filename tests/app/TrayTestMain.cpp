@@ -1,4 +1,4 @@
-// The menu-bar item against a real session bus: a private dbus-daemon with a stand-in
+// The tray item against a real session bus: a private dbus-daemon with a stand-in
 // StatusNotifierWatcher, and a private Xvfb for the panel window.
 #include "../platform/linux/PrivateBus.h"
 #include "StandInWatcher.h"

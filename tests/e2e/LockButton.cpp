@@ -4,8 +4,8 @@
 #include "PulcroProcess.h"
 #include "QuickItemTree.h"
 
-#include "app/MenuBarItem.h"
 #include "app/PulcroApp.h"
+#include "app/TrayItem.h"
 #include "platform/linux/LinuxPlatform.h"
 
 #include <QGuiApplication>
@@ -31,9 +31,9 @@ std::optional<QRect> measure(const QString& itemName, bool inPanel) {
         if (app.showWindows()) {
             QQuickWindow* window = nullptr;
             if (inPanel) {
-                if (app.menuBarItem()) {
-                    app.menuBarItem()->showPanel(QRect(), QPoint(100, 10));
-                    window = app.menuBarItem()->panel();
+                if (app.trayItem()) {
+                    app.trayItem()->showPanel(QRect(), QPoint(100, 10));
+                    window = app.trayItem()->panel();
                 }
             } else {
                 window = app.mainWindow();

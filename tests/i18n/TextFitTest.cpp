@@ -4,8 +4,8 @@
 // introduction for each way a session takes the keyboard.
 #include "MainLoopWait.h"
 #include "QuickItemTree.h"
-#include "app/MenuBarItem.h"
 #include "app/PulcroApp.h"
+#include "app/TrayItem.h"
 #include "i18n/Translations.h"
 #include "model/SettingsKeys.h"
 #include "platform/SystemAppearance.h"
@@ -295,7 +295,7 @@ TEST_P(TextFit, mainWindowWithoutKeyboardAccess) {
 
 TEST_P(TextFit, trayPanelFreeAndLocked) {
     start(true);
-    MenuBarItem& item = *app->menuBarItem();
+    TrayItem& item = *app->trayItem();
     item.togglePanel(QRect(600, 0, 22, 22), QPoint());
     QPointer<QQuickWindow> panel = item.panel();
     ASSERT_NE(panel, nullptr);

@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Pulcro
 
-// The panel of the menu-bar item: status, lock, permission warning, options, appearance,
+// The panel of the tray item: status, lock, permission warning, options, appearance,
 // review, update check and quit, drawn from the panel model's rows with the menu row types. Give it its model, the engine,
 // the settings store, the shared palette and the update checker.
 Rectangle {

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Window
 import Pulcro
 
-// The window the menu-bar item opens: frameless, 290 wide, as tall as the panel, kept above
-// other windows. The menu-bar item hides it when the focus moves to another window.
+// The window the tray item opens: frameless, 290 wide, as tall as the panel, kept above
+// other windows. The tray item hides it when the focus moves to another window.
 Window {
     id: window
     required property var blocker

@@ -13,7 +13,7 @@ struct MenuBarPanelModelForeign {
     Q_GADGET
     QML_FOREIGN(pulcro::MenuBarPanelModel)
     QML_NAMED_ELEMENT(MenuBarPanelModel)
-    QML_UNCREATABLE("The menu-bar item gives the panel its model.")
+    QML_UNCREATABLE("The tray item gives the panel its model.")
 };
 
 struct MenuStatusHeaderModelForeign {

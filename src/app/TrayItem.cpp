@@ -1,4 +1,4 @@
-#include "MenuBarItem.h"
+#include "TrayItem.h"
 
 #include "AppUpdater.h"
 #include "TrayIconEngine.h"
@@ -37,19 +37,19 @@ constexpr int kPanelGap = 4;
 
 } // namespace
 
-MenuBarItem::MenuBarItem(KeyboardBlocker& blocker, SettingsStore& settings, ThemePalette& palette,
-                         SystemAppearance& appearance, AppUpdater& updater, Workspace& workspace,
-                         const ResourceLocator& resources, QQmlEngine& engine, QObject* parent)
+TrayItem::TrayItem(KeyboardBlocker& blocker, SettingsStore& settings, ThemePalette& palette,
+                   SystemAppearance& appearance, AppUpdater& updater, Workspace& workspace,
+                   const ResourceLocator& resources, QQmlEngine& engine, QObject* parent)
     : QObject(parent), blocker_(blocker), settings_(settings), palette_(palette),
       appearance_(appearance), updater_(updater), resources_(resources), engine_(engine),
       panelModel_(std::make_unique<MenuBarPanelModel>(blocker, settings, palette, workspace)),
       menu_(std::make_unique<QMenu>()), tray_(std::make_unique<QSystemTrayIcon>()) {
     // The way back to a main window that was closed into the tray.
     openWindow_ = menu_->addAction(tr("Abrir Pulcro"));
-    connect(openWindow_, &QAction::triggered, this, &MenuBarItem::openWindowRequested);
+    connect(openWindow_, &QAction::triggered, this, &TrayItem::openWindowRequested);
     menu_->addSeparator();
     about_ = menu_->addAction(tr("Acerca de Pulcro"));
-    connect(about_, &QAction::triggered, this, &MenuBarItem::showAbout);
+    connect(about_, &QAction::triggered, this, &TrayItem::showAbout);
     // Where a Linux user looks for it: right after the about entry of the item's own menu.
     checkForUpdates_ = menu_->addAction(tr("Buscar actualizaciones…"));
     checkForUpdates_->setEnabled(updater_.canCheckForUpdates());
@@ -77,7 +77,7 @@ MenuBarItem::MenuBarItem(KeyboardBlocker& blocker, SettingsStore& settings, Them
             panel_->hide();
     });
 
-    connect(&blocker_, &KeyboardBlocker::isLockedChanged, this, &MenuBarItem::updateIcon);
+    connect(&blocker_, &KeyboardBlocker::isLockedChanged, this, &TrayItem::updateIcon);
     connect(&appearance_, &SystemAppearance::changed, this, [this] {
         shownIcon_.clear(); // the ink changed: draw again
         updateIcon();
@@ -85,7 +85,7 @@ MenuBarItem::MenuBarItem(KeyboardBlocker& blocker, SettingsStore& settings, Them
     updateIcon();
 }
 
-MenuBarItem::~MenuBarItem() {
+TrayItem::~TrayItem() {
     // Before the QML engine goes: a closed panel may still wait for the main loop.
     delete closedPanel_;
     panel_.reset();
@@ -94,24 +94,24 @@ MenuBarItem::~MenuBarItem() {
     menu_.reset();
 }
 
-bool MenuBarItem::show() {
+bool TrayItem::show() {
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return false;
     tray_->show();
     return true;
 }
 
-QString MenuBarItem::symbolName() const {
+QString TrayItem::symbolName() const {
     return blocker_.isLocked() ? QStringLiteral("keyboard.badge.xmark")
                                : QStringLiteral("keyboard");
 }
 
-QString MenuBarItem::iconName() const {
+QString TrayItem::iconName() const {
     return QStringLiteral(PULCRO_APP_ID) +
            (blocker_.isLocked() ? QStringLiteral("-locked-symbolic") : QStringLiteral("-symbolic"));
 }
 
-QColor MenuBarItem::panelInk(const QString& currentDesktops, ColorScheme scheme) {
+QColor TrayItem::panelInk(const QString& currentDesktops, ColorScheme scheme) {
     // GNOME's top bar (and the shells built on it) is dark in light mode too.
     static const QStringList darkBars = {QStringLiteral("GNOME"), QStringLiteral("ubuntu"),
                                          QStringLiteral("Unity"), QStringLiteral("Pantheon")};
@@ -123,7 +123,7 @@ QColor MenuBarItem::panelInk(const QString& currentDesktops, ColorScheme scheme)
     return scheme == ColorScheme::dark ? QColor(0xff, 0xff, 0xff) : QColor(0x2e, 0x34, 0x36);
 }
 
-void MenuBarItem::updateIcon() {
+void TrayItem::updateIcon() {
     const QString name = iconName();
     if (name == shownIcon_)
         return;
@@ -136,7 +136,7 @@ void MenuBarItem::updateIcon() {
     emit iconChanged();
 }
 
-QQuickWindow* MenuBarItem::makePanel() {
+QQuickWindow* TrayItem::makePanel() {
     if (panel_ || panelFailed_)
         return panel_.get();
     QElapsedTimer made;
@@ -159,14 +159,14 @@ QQuickWindow* MenuBarItem::makePanel() {
         return nullptr;
     }
     panel_.reset(window);
-    connect(window, &QWindow::visibleChanged, this, &MenuBarItem::panelVisibleChanged);
-    connect(window, &QWindow::activeChanged, this, &MenuBarItem::panelActiveChanged);
-    connect(window, &QWindow::heightChanged, this, &MenuBarItem::panelHeightChanged);
+    connect(window, &QWindow::visibleChanged, this, &TrayItem::panelVisibleChanged);
+    connect(window, &QWindow::activeChanged, this, &TrayItem::panelActiveChanged);
+    connect(window, &QWindow::heightChanged, this, &TrayItem::panelHeightChanged);
     lastCreationMs_ = static_cast<double>(made.nsecsElapsed()) / 1e6;
     return window;
 }
 
-void MenuBarItem::panelHeightChanged() {
+void TrayItem::panelHeightChanged() {
     if (!panel_ || !panel_->isVisible() || anchorArea_.isEmpty())
         return;
     const QRect wanted = panelGeometry(anchorIcon_, anchorPoint_, panel_->size(), anchorArea_);
@@ -174,7 +174,7 @@ void MenuBarItem::panelHeightChanged() {
         panel_->setPosition(wanted.topLeft());
 }
 
-void MenuBarItem::panelVisibleChanged() {
+void TrayItem::panelVisibleChanged() {
     if (!panel_ || panel_->isVisible())
         return;
     if (!hidingByClick_)
@@ -185,14 +185,14 @@ void MenuBarItem::panelVisibleChanged() {
     closedPanel_->deleteLater();
 }
 
-bool MenuBarItem::focusStaysOnPanel() const {
+bool TrayItem::focusStaysOnPanel() const {
     // A keyboard grab (ours, when a lock starts from the panel) tells the window it lost the
     // focus, yet the X input focus stays where it was.
     const std::uint32_t focus = X11Session::inputFocusWindow();
     return focus != 0 && panel_ && focus == panel_->winId();
 }
 
-void MenuBarItem::panelActiveChanged() {
+void TrayItem::panelActiveChanged() {
     if (!panel_ || panel_->isActive() || !panel_->isVisible())
         return;
     if (focusStaysOnPanel())
@@ -200,7 +200,7 @@ void MenuBarItem::panelActiveChanged() {
     panel_->hide();
 }
 
-void MenuBarItem::togglePanel(const QRect& iconGeometry, const QPoint& anchor) {
+void TrayItem::togglePanel(const QRect& iconGeometry, const QPoint& anchor) {
     if (panel_ && panel_->isVisible()) {
         hidingByClick_ = true;
         panel_->hide();
@@ -212,11 +212,11 @@ void MenuBarItem::togglePanel(const QRect& iconGeometry, const QPoint& anchor) {
     showPanel(iconGeometry, anchor);
 }
 
-bool MenuBarItem::clickOpensPanel() const {
+bool TrayItem::clickOpensPanel() const {
     return !hiddenByFocusLoss_.isValid() || hiddenByFocusLoss_.elapsed() >= kReopenGuardMs;
 }
 
-void MenuBarItem::showPanel(const QRect& iconGeometry, const QPoint& anchor) {
+void TrayItem::showPanel(const QRect& iconGeometry, const QPoint& anchor) {
     QQuickWindow* window = makePanel();
     if (!window)
         return;
@@ -235,8 +235,8 @@ void MenuBarItem::showPanel(const QRect& iconGeometry, const QPoint& anchor) {
     window->requestActivate();
 }
 
-QRect MenuBarItem::panelGeometry(const QRect& iconGeometry, const QPoint& anchor,
-                                 const QSize& panelSize, const QRect& available) {
+QRect TrayItem::panelGeometry(const QRect& iconGeometry, const QPoint& anchor,
+                              const QSize& panelSize, const QRect& available) {
     const QRect icon = iconGeometry.isEmpty() ? QRect(anchor, QSize(1, 1)) : iconGeometry;
     const bool below = icon.center().y() < available.center().y();
     int x = icon.center().x() - panelSize.width() / 2;
@@ -248,7 +248,7 @@ QRect MenuBarItem::panelGeometry(const QRect& iconGeometry, const QPoint& anchor
     return QRect(QPoint(x, y), panelSize);
 }
 
-void MenuBarItem::showAbout() {
+void TrayItem::showAbout() {
     const QString version = resources_.programVersion();
     QMessageBox::about(nullptr, tr("Acerca de Pulcro"),
                        version.isEmpty() ? QStringLiteral("Pulcro")

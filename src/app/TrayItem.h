@@ -29,19 +29,19 @@ class SystemAppearance;
 class ThemePalette;
 class Workspace;
 
-// The menu-bar item of a Linux desktop: a tray icon titled "Pulcro" whose image follows the lock
+// The tray item of a Linux desktop: a tray icon titled "Pulcro" whose image follows the lock
 // state, a click that opens the panel next to it, and a context menu with "Abrir Pulcro" (the
 // main window), "Acerca de Pulcro", "Buscar actualizaciones…" and "Salir de Pulcro". Without a tray
 // the item stays hidden and the main window offers everything. Main thread only.
-class MenuBarItem : public QObject {
+class TrayItem : public QObject {
     Q_OBJECT
 public:
     // The workspace takes the panel's rating request; the resource locator gives the version shown
     // in "Acerca de Pulcro".
-    MenuBarItem(KeyboardBlocker& blocker, SettingsStore& settings, ThemePalette& palette,
-                SystemAppearance& appearance, AppUpdater& updater, Workspace& workspace,
-                const ResourceLocator& resources, QQmlEngine& engine, QObject* parent = nullptr);
-    ~MenuBarItem() override;
+    TrayItem(KeyboardBlocker& blocker, SettingsStore& settings, ThemePalette& palette,
+             SystemAppearance& appearance, AppUpdater& updater, Workspace& workspace,
+             const ResourceLocator& resources, QQmlEngine& engine, QObject* parent = nullptr);
+    ~TrayItem() override;
 
     // Shows the tray icon when the desktop has a tray; the panel is made when it is first opened.
     // False without a tray.
