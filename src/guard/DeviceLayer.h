@@ -19,6 +19,14 @@ struct DeviceCandidate {
     std::uint16_t vendor = 0;
     std::uint16_t product = 0;
     bool isResendDevice = false; // the guard's own uinput device
+    // Described from the node's own capabilities the moment it appeared, before udev's rules ran:
+    // the properties are the guard's reading of them, and udev's confirmation follows.
+    bool fromCapabilities = false;
+};
+
+// What an event node says it can do (EVIOCGBIT and EVIOCGPROP), one bit per code.
+struct Capabilities {
+    std::vector<bool> ev, key, rel, abs, sw, prop;
 };
 
 struct RawEvent {
@@ -67,6 +75,11 @@ public:
     virtual int hotplugFd() = 0;
     // The input nodes added and removed since the last call.
     virtual std::vector<Hotplug> readHotplug() = 0;
+    // Descriptor that becomes readable when an event node appears in /dev/input, before udev
+    // has even run its rules for it (the desktop waits for udev); -1 when not watched.
+    virtual int nodeWatchFd() { return -1; }
+    // The nodes that appeared since the last call, described from their capabilities.
+    virtual std::vector<DeviceCandidate> readNewNodes() { return {}; }
     // Opens a node that list() or readHotplug() gave; null when it cannot be opened.
     virtual std::unique_ptr<InputDevice> open(const DeviceCandidate& device) = 0;
     // Makes the re-send device; null when uinput is not available. Called at most once.

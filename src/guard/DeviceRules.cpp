@@ -3,6 +3,9 @@
 
 #include <linux/input.h>
 
+#include <map>
+#include <string>
+
 namespace pulcro::guard {
 
 namespace {
@@ -12,7 +15,53 @@ bool flag(const DeviceCandidate& d, const char* name) {
     return it != d.properties.end() && it->second == "1";
 }
 
+bool has(const std::vector<bool>& bits, unsigned code) {
+    return code < bits.size() && bits[code];
+}
+
+bool anyIn(const std::vector<bool>& bits, unsigned from, unsigned to) {
+    for (unsigned c = from; c < to && c < bits.size(); ++c)
+        if (bits[c])
+            return true;
+    return false;
+}
+
 } // namespace
+
+std::map<std::string, std::string> DeviceRules::propertiesOf(const Capabilities& c) {
+    std::map<std::string, std::string> p;
+    auto set = [&p](const char* name) { p.emplace(name, "1"); };
+    const bool keys = has(c.ev, EV_KEY);
+    const bool absXY = has(c.ev, EV_ABS) && has(c.abs, ABS_X) && has(c.abs, ABS_Y);
+    const bool relXY = has(c.ev, EV_REL) && has(c.rel, REL_X) && has(c.rel, REL_Y);
+    if (has(c.ev, EV_SW))
+        set("ID_INPUT_SWITCH");
+    if (keys && (has(c.key, BTN_JOYSTICK) || has(c.key, BTN_GAMEPAD)))
+        set("ID_INPUT_JOYSTICK");
+    if (has(c.prop, INPUT_PROP_POINTING_STICK)) {
+        set("ID_INPUT_POINTINGSTICK");
+        set("ID_INPUT_MOUSE");
+    } else if (absXY && has(c.key, BTN_TOOL_FINGER) && !has(c.key, BTN_TOOL_PEN)) {
+        set(has(c.prop, INPUT_PROP_DIRECT) ? "ID_INPUT_TOUCHSCREEN" : "ID_INPUT_TOUCHPAD");
+    } else if (absXY && has(c.key, BTN_TOUCH)) {
+        set(has(c.prop, INPUT_PROP_DIRECT) ? "ID_INPUT_TOUCHSCREEN" : "ID_INPUT_TABLET");
+    } else if (relXY && has(c.key, BTN_MOUSE)) {
+        set("ID_INPUT_MOUSE");
+    }
+    // Keys below the buttons, or the multimedia keys above them: a keyboard when the first row
+    // of a typewriter (Escape to S) is all there.
+    if (keys && (anyIn(c.key, KEY_ESC, BTN_MISC) || anyIn(c.key, KEY_OK, KEY_MAX + 1))) {
+        set("ID_INPUT_KEY");
+        bool typewriter = true;
+        for (unsigned code = KEY_ESC; code <= KEY_S && typewriter; ++code)
+            typewriter = has(c.key, code);
+        if (typewriter)
+            set("ID_INPUT_KEYBOARD");
+    }
+    if (!p.empty())
+        set("ID_INPUT");
+    return p;
+}
 
 bool DeviceRules::isKeyboard(const DeviceCandidate& d) {
     return flag(d, "ID_INPUT_KEYBOARD");

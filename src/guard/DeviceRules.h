@@ -16,6 +16,10 @@ public:
     // re-send device, and the built-in pointing devices unless `blockPointers`.
     static std::optional<DeviceKind> classify(const DeviceCandidate& device, bool blockPointers);
 
+    // The ID_INPUT_* properties udev's input_id would give a device with these capabilities,
+    // for a node the guard takes before udev has described it.
+    static std::map<std::string, std::string> propertiesOf(const Capabilities& capabilities);
+
     // udev calls it a keyboard (ID_INPUT_KEYBOARD), not a device with a few keys.
     static bool isKeyboard(const DeviceCandidate& device);
     // The device belongs to `seat` (udev's ID_SEAT; a device without one is seat0's).

@@ -4,8 +4,10 @@
 
 #include <linux/input.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <utility>
 
 namespace pulcro::guard {
 
@@ -121,6 +123,7 @@ void Guard::addDevice(const DeviceCandidate& candidate) {
     device.candidate = candidate;
     device.kind = *kind;
     device.keyboard = DeviceRules::isKeyboard(candidate);
+    device.fresh = candidate.fromCapabilities;
     device.input = std::move(input);
     device.state = timedOut_ ? State::GivenBack : State::Waiting;
     if (device.state == State::Waiting)
@@ -139,21 +142,22 @@ void Guard::removeDevice(std::map<std::uint32_t, Device>::iterator it) {
 }
 
 bool Guard::tryGrab(std::uint32_t id, Device& device) {
+    const bool fresh = std::exchange(device.fresh, false);
     // Taking a device while a key is down would leave the desktop with a press and no release.
-    if (device.input->anyKeyDown()) {
+    if (!fresh && device.input->anyKeyDown()) {
         device.refused = device.busy = false;
         return false;
     }
     // Read before the grab: an event stamped later may have reached only the guard, so it must
-    // be handed on rather than skipped.
-    const std::int64_t grabbingAt = layer_.nowUs();
+    // be handed on rather than skipped. A fresh node's events reached no one else at all.
+    const std::int64_t grabbingAt = fresh ? 0 : layer_.nowUs();
     const InputDevice::Grab grab = device.input->grab();
     device.refused = grab != InputDevice::Grab::taken;
     device.busy = grab == InputDevice::Grab::busy;
     if (device.refused)
         return false;
     // A key that went down between the look and the grab: give it back and look again later.
-    if (device.input->anyKeyDown()) {
+    if (!fresh && device.input->anyKeyDown()) {
         device.input->ungrab();
         return false;
     }
@@ -244,12 +248,42 @@ void Guard::expireClicks(std::int64_t now) {
         releaseResendButton();
 }
 
+void Guard::onNewNodes() {
+    if (exit_ != Exit::Running)
+        return;
+    for (const DeviceCandidate& candidate : layer_.readNewNodes())
+        if (configured_)
+            addDevice(candidate);
+}
+
+void Guard::confirm(std::map<std::uint32_t, Device>::iterator it, const DeviceCandidate& udev) {
+    const auto kind = DeviceRules::classify(udev, blockPointers_);
+    const bool ours = kind && DeviceRules::onSeat(udev, options_.seat);
+    if (ours && *kind == it->second.kind) {
+        it->second.candidate = udev;
+        it->second.keyboard = DeviceRules::isKeyboard(udev);
+        return;
+    }
+    // Another seat's device, a mouse, or the guard's own: the desktop opens it once udev is
+    // done, and finds it free.
+    removeDevice(it);
+    if (ours)
+        addDevice(udev);
+}
+
 void Guard::onHotplug() {
     if (exit_ != Exit::Running)
         return;
     for (Hotplug& change : layer_.readHotplug()) {
         if (change.added) {
-            if (configured_)
+            if (!configured_)
+                continue;
+            auto it = std::find_if(devices_.begin(), devices_.end(), [&](const auto& entry) {
+                return entry.second.candidate.key == change.device.key;
+            });
+            if (it != devices_.end() && it->second.candidate.fromCapabilities)
+                confirm(it, change.device);
+            else
                 addDevice(change.device);
             continue;
         }

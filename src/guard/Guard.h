@@ -60,6 +60,9 @@ public:
     void onOutputOverrun();
     void onDeviceReadable(std::uint32_t id);
     void onHotplug();
+    // Event nodes appeared, described from their capabilities: a keyboard among them is held at
+    // once, before udev (and the desktop, which waits for udev) has seen it.
+    void onNewNodes();
     // Time passed: heartbeat timeout and devices waiting for their keys to go up.
     void onTick();
 
@@ -86,6 +89,9 @@ private:
         State state = State::Waiting;
         bool refused = false; // the last grab failed (not a key held down)
         bool busy = false;    // ... because another program holds it
+        // Appeared during the lock and not yet looked at by anyone else: taken even with a key
+        // down (nobody else saw the press), and everything read from it is handed on.
+        bool fresh = false;
         bool announced = false;
         std::int64_t grabbedAtUs = 0;
     };
@@ -99,6 +105,8 @@ private:
     void configure(const Configure& configure);
     void addDevice(const DeviceCandidate& candidate);
     void removeDevice(std::map<std::uint32_t, Device>::iterator it);
+    // udev's description of a node taken from its capabilities: kept, or given back.
+    void confirm(std::map<std::uint32_t, Device>::iterator it, const DeviceCandidate& udev);
     bool tryGrab(std::uint32_t id, Device& device);
     void forward(std::uint32_t id, Device& device, const RawEvent& event);
     void applyVerdict(const Verdict& verdict);

@@ -13,6 +13,11 @@
 
 namespace pulcro::guard {
 
+namespace {
+// stdin, stdout, the signals, udev's hotplug, the device folder; then one per device.
+constexpr std::size_t kFixed = 5;
+} // namespace
+
 void GuardLoop::run() {
     std::vector<pollfd> fds;
     std::vector<std::uint32_t> ids;
@@ -26,6 +31,7 @@ void GuardLoop::run() {
                        static_cast<short>(out_.hasQueued() ? POLLOUT : 0), 0});
         fds.push_back({signalFd_, POLLIN, 0});
         fds.push_back({layer_.hotplugFd(), POLLIN, 0});
+        fds.push_back({layer_.nodeWatchFd(), POLLIN, 0});
         for (const auto& [id, fd] : guard_.deviceFds()) {
             fds.push_back({fd, POLLIN, 0});
             ids.push_back(id);
@@ -50,10 +56,13 @@ void GuardLoop::run() {
             else if (n == 0 || (errno != EAGAIN && errno != EINTR))
                 guard_.onEndOfInput();
         }
+        // A new node is taken before udev's description of it is read.
+        if (fds[4].revents & POLLIN)
+            guard_.onNewNodes();
         if (fds[3].revents & POLLIN)
             guard_.onHotplug();
         for (std::size_t i = 0; i < ids.size(); ++i)
-            if (fds[4 + i].revents & (POLLIN | POLLERR | POLLHUP))
+            if (fds[kFixed + i].revents & (POLLIN | POLLERR | POLLHUP))
                 guard_.onDeviceReadable(ids[i]);
         const bool wasTimedOut = guard_.heartbeatTimedOut();
         guard_.onTick();

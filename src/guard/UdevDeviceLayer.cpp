@@ -1,14 +1,19 @@
 #include "guard/UdevDeviceLayer.h"
 
+#include "guard/DeviceRules.h"
 #include "guard/EvdevInputDevice.h"
 #include "guard/UinputResendDevice.h"
 
 #include <fcntl.h>
 #include <libudev.h>
+#include <linux/input.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -32,6 +37,26 @@ bool isEventNode(udev_device* device) {
            std::strncmp(node, "/dev/input/event", 16) == 0;
 }
 
+// One EVIOCGBIT-style bitmap read into bools; empty when the ioctl fails.
+std::vector<bool> bitsOf(int fd, unsigned long request, std::size_t count) {
+    std::vector<unsigned char> bytes((count + 7) / 8);
+    const int n = ::ioctl(fd, request, bytes.data());
+    std::vector<bool> bits;
+    if (n < 0)
+        return bits;
+    bits.resize(count);
+    for (std::size_t i = 0; i < count && i / 8 < static_cast<std::size_t>(n); ++i)
+        bits[i] = (bytes[i / 8] >> (i % 8)) & 1;
+    return bits;
+}
+
+// The sysfs path udev reports for a node: /sys/devices/.../inputN/eventM.
+std::string syspathOf(const std::string& name) {
+    char resolved[PATH_MAX];
+    const std::string link = "/sys/class/input/" + name;
+    return ::realpath(link.c_str(), resolved) ? std::string(resolved) : std::string();
+}
+
 } // namespace
 
 std::unique_ptr<UdevDeviceLayer> UdevDeviceLayer::create() {
@@ -47,10 +72,19 @@ std::unique_ptr<UdevDeviceLayer> UdevDeviceLayer::create() {
             monitor = nullptr;
         }
     }
-    return std::unique_ptr<UdevDeviceLayer>(new UdevDeviceLayer(context, monitor));
+    // The kernel makes the node before udev's rules run, and the desktop opens it only once udev
+    // has told it: watching the folder gets there first.
+    int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch >= 0 && ::inotify_add_watch(watch, "/dev/input", IN_CREATE) < 0) {
+        ::close(watch);
+        watch = -1;
+    }
+    return std::unique_ptr<UdevDeviceLayer>(new UdevDeviceLayer(context, monitor, watch));
 }
 
 UdevDeviceLayer::~UdevDeviceLayer() {
+    if (nodeWatch_ >= 0)
+        ::close(nodeWatch_);
     if (monitor_)
         udev_monitor_unref(monitor_);
     udev_unref(udev_);
@@ -123,6 +157,63 @@ std::vector<Hotplug> UdevDeviceLayer::readHotplug() {
         udev_device_unref(d);
     }
     return out;
+}
+
+std::vector<DeviceCandidate> UdevDeviceLayer::readNewNodes() {
+    std::vector<DeviceCandidate> out;
+    if (nodeWatch_ < 0)
+        return out;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(nodeWatch_, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            if (e->len == 0 || std::strncmp(e->name, "event", 5) != 0)
+                continue;
+            if (auto c = candidateFromCapabilities(e->name))
+                out.push_back(std::move(*c));
+        }
+    }
+    return out;
+}
+
+std::optional<DeviceCandidate>
+UdevDeviceLayer::candidateFromCapabilities(const std::string& name) const {
+    DeviceCandidate c;
+    c.key = syspathOf(name);
+    if (c.key.empty())
+        return std::nullopt;
+    const std::string node = "/dev/input/" + name;
+    const int fd = ::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || major(st.st_rdev) != kInputMajor) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    Capabilities caps;
+    caps.ev = bitsOf(fd, EVIOCGBIT(0, (EV_CNT + 7) / 8), EV_CNT);
+    caps.key = bitsOf(fd, EVIOCGBIT(EV_KEY, (KEY_CNT + 7) / 8), KEY_CNT);
+    caps.rel = bitsOf(fd, EVIOCGBIT(EV_REL, (REL_CNT + 7) / 8), REL_CNT);
+    caps.abs = bitsOf(fd, EVIOCGBIT(EV_ABS, (ABS_CNT + 7) / 8), ABS_CNT);
+    caps.sw = bitsOf(fd, EVIOCGBIT(EV_SW, (SW_CNT + 7) / 8), SW_CNT);
+    caps.prop = bitsOf(fd, EVIOCGPROP((INPUT_PROP_CNT + 7) / 8), INPUT_PROP_CNT);
+    input_id id{};
+    if (::ioctl(fd, EVIOCGID, &id) == 0) {
+        c.bus = id.bustype;
+        c.vendor = id.vendor;
+        c.product = id.product;
+    }
+    ::close(fd);
+    c.properties = DeviceRules::propertiesOf(caps);
+    c.fromCapabilities = true;
+    const std::string parent = c.key.substr(0, c.key.rfind('/'));
+    c.isResendDevice = !resendSyspath_.empty() && parent == resendSyspath_;
+    return c;
 }
 
 std::unique_ptr<InputDevice> UdevDeviceLayer::open(const DeviceCandidate& candidate) {

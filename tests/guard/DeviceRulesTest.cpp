@@ -81,4 +81,83 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A node the guard takes before udev has described it is read from its capabilities the way
+// udev's input_id reads them.
+struct CapabilityCase {
+    const char* name;
+    std::vector<unsigned> ev, key, rel, abs, prop;
+    std::optional<DeviceKind> asBlockedPointer; // classified with pointer blocking
+    bool keyboard;
+};
+
+void PrintTo(const CapabilityCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<bool> bits(const std::vector<unsigned>& codes, std::size_t count) {
+    std::vector<bool> b(count);
+    for (unsigned c : codes)
+        b[c] = true;
+    return b;
+}
+
+std::vector<unsigned> typewriterRow() {
+    std::vector<unsigned> keys;
+    for (unsigned k = KEY_ESC; k <= KEY_S; ++k)
+        keys.push_back(k);
+    return keys;
+}
+
+class DeviceCapabilities : public ::testing::TestWithParam<CapabilityCase> {};
+
+TEST_P(DeviceCapabilities, readLikeUdevReadsThem) {
+    const CapabilityCase& c = GetParam();
+    Capabilities caps;
+    caps.ev = bits(c.ev, EV_CNT);
+    caps.key = bits(c.key, KEY_CNT);
+    caps.rel = bits(c.rel, REL_CNT);
+    caps.abs = bits(c.abs, ABS_CNT);
+    caps.sw = bits({}, SW_CNT);
+    caps.prop = bits(c.prop, INPUT_PROP_CNT);
+    DeviceCandidate d{"/sys/x", DeviceRules::propertiesOf(caps), BUS_USB, 1, 2, false};
+    d.fromCapabilities = true;
+    EXPECT_EQ(DeviceRules::classify(d, true), c.asBlockedPointer);
+    EXPECT_EQ(DeviceRules::isKeyboard(d), c.keyboard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, DeviceCapabilities,
+    ::testing::Values(
+        CapabilityCase{
+            "keyboard", {EV_KEY, EV_MSC, EV_LED}, typewriterRow(), {}, {}, {}, kKeyboard, true},
+        CapabilityCase{"powerButton", {EV_KEY}, {KEY_POWER}, {}, {}, {}, kKeyboard, false},
+        CapabilityCase{
+            "mediaKeys", {EV_KEY}, {KEY_VOLUMEUP, KEY_PLAYPAUSE}, {}, {}, {}, kKeyboard, false},
+        CapabilityCase{"mouse",
+                       {EV_KEY, EV_REL},
+                       {BTN_LEFT, BTN_RIGHT},
+                       {REL_X, REL_Y},
+                       {},
+                       {},
+                       std::nullopt,
+                       false},
+        CapabilityCase{"usbTouchpad",
+                       {EV_KEY, EV_ABS},
+                       {BTN_LEFT, BTN_TOOL_FINGER, BTN_TOUCH},
+                       {},
+                       {ABS_X, ABS_Y},
+                       {INPUT_PROP_POINTER},
+                       std::nullopt,
+                       false},
+        CapabilityCase{"lidSwitch", {EV_SW}, {}, {}, {}, {}, std::nullopt, false},
+        CapabilityCase{"gamepad",
+                       {EV_KEY, EV_ABS},
+                       {BTN_GAMEPAD, BTN_SOUTH},
+                       {},
+                       {ABS_X, ABS_Y},
+                       {},
+                       std::nullopt,
+                       false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

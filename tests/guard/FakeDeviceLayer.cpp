@@ -90,6 +90,7 @@ private:
 
 FakeDeviceLayer::FakeDeviceLayer() {
     makePipe(hotplugRead_, hotplugWrite_);
+    makePipe(nodeRead_, nodeWrite_);
 }
 
 FakeDeviceLayer::~FakeDeviceLayer() {
@@ -99,6 +100,8 @@ FakeDeviceLayer::~FakeDeviceLayer() {
     }
     ::close(hotplugRead_);
     ::close(hotplugWrite_);
+    ::close(nodeRead_);
+    ::close(nodeWrite_);
 }
 
 DeviceCandidate& FakeDeviceLayer::add(const std::string& key,
@@ -114,10 +117,39 @@ DeviceCandidate& FakeDeviceLayer::add(const std::string& key,
 
 void FakeDeviceLayer::plug(const std::string& key, std::map<std::string, std::string> properties,
                            std::uint16_t bus) {
-    const DeviceCandidate candidate = add(key, std::move(properties), bus);
+    bool appeared = false;
+    {
+        std::lock_guard lock(mutex_);
+        appeared = states_.count(key) > 0;
+    }
+    DeviceCandidate candidate{key, properties, bus, 0x1234, 0x5678, false};
+    if (appeared) {
+        std::lock_guard lock(mutex_);
+        present_.push_back(candidate);
+    } else {
+        candidate = add(key, std::move(properties), bus);
+    }
     std::lock_guard lock(mutex_);
     hotplug_.push_back(Hotplug{true, candidate});
     (void)!::write(hotplugWrite_, "+", 1);
+}
+
+void FakeDeviceLayer::appear(const std::string& key, std::map<std::string, std::string> properties,
+                             std::uint16_t bus) {
+    std::lock_guard lock(mutex_);
+    auto state = std::make_shared<FakeDeviceState>();
+    makePipe(state->readFd, state->writeFd);
+    states_[key] = state;
+    DeviceCandidate c{key, std::move(properties), bus, 0x1234, 0x5678, false};
+    c.fromCapabilities = true;
+    appeared_.push_back(c);
+    (void)!::write(nodeWrite_, "n", 1);
+}
+
+std::vector<DeviceCandidate> FakeDeviceLayer::readNewNodes() {
+    std::lock_guard lock(mutex_);
+    drain(nodeRead_);
+    return std::exchange(appeared_, {});
 }
 
 void FakeDeviceLayer::unplug(const std::string& key) {

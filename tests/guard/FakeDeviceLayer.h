@@ -42,6 +42,10 @@ public:
     void plug(const std::string& key, std::map<std::string, std::string> properties,
               std::uint16_t bus = BUS_USB);
     void unplug(const std::string& key);
+    // A node appears in the device folder before udev has described it; `properties` are what
+    // its capabilities say. plug() with the same key is udev's description arriving later.
+    void appear(const std::string& key, std::map<std::string, std::string> properties,
+                std::uint16_t bus = BUS_USB);
     void queue(const std::string& key, std::uint16_t type, std::uint16_t code, std::int32_t value);
     void setKeyDown(const std::string& key, bool down);
     void with(const std::string& key, void (*change)(FakeDeviceState&));
@@ -61,6 +65,8 @@ public:
     std::vector<DeviceCandidate> list() override;
     int hotplugFd() override { return hotplugRead_; }
     std::vector<Hotplug> readHotplug() override;
+    int nodeWatchFd() override { return nodeRead_; }
+    std::vector<DeviceCandidate> readNewNodes() override;
     std::unique_ptr<InputDevice> open(const DeviceCandidate& device) override;
     std::unique_ptr<ResendDevice> makeResendDevice() override;
     std::int64_t nowUs() override;
@@ -72,6 +78,9 @@ private:
     std::vector<DeviceCandidate> present_;
     std::map<std::string, std::shared_ptr<FakeDeviceState>> states_;
     std::vector<Hotplug> hotplug_;
+    std::vector<DeviceCandidate> appeared_;
+    int nodeRead_ = -1;
+    int nodeWrite_ = -1;
     std::vector<bool> resent_;
     std::int64_t nowUs_ = 1'000'000;
     bool realClock_ = false;

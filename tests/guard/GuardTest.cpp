@@ -514,6 +514,42 @@ TEST_F(GuardTest, followsHotplug) {
     EXPECT_FALSE(layer.open("kbd"));
 }
 
+// The kernel makes the node before udev's rules run, and the desktop opens it only after udev
+// has told it: a keyboard read from its own capabilities is held in between, a key already down
+// on it included (nobody else saw the press); udev's description then keeps it or gives it back.
+TEST_F(GuardTest, aNewNodeIsHeldFromItsCapabilitiesAndUdevConfirmsOrReleasesIt) {
+    start();
+    layer.appear("kbd2", keyboardProperties());
+    layer.setKeyDown("kbd2", true);
+    layer.appear("seat1kbd", keyboardProperties());
+    layer.appear("mouse2", mouseProperties());
+    guard->onNewNodes();
+    EXPECT_TRUE(layer.grabbed("kbd2"));
+    EXPECT_TRUE(layer.grabbed("seat1kbd"));
+    EXPECT_FALSE(layer.open("mouse2"));
+    ASSERT_EQ(out.all<DeviceAdded>().size(), 4u);
+    const std::uint32_t seat1 = out.all<DeviceAdded>()[3].id;
+
+    // What was typed before udev came is the lock's.
+    layer.queue("kbd2", EV_KEY, KEY_Q, 0);
+    guard->onDeviceReadable(out.all<DeviceAdded>()[2].id);
+    ASSERT_EQ(out.all<Event>().size(), 1u);
+    EXPECT_EQ(out.all<Event>()[0].code, KEY_Q);
+
+    auto seat1Properties = keyboardProperties();
+    seat1Properties["ID_SEAT"] = "seat1";
+    layer.plug("kbd2", keyboardProperties());
+    layer.plug("seat1kbd", seat1Properties);
+    layer.plug("mouse2", mouseProperties());
+    guard->onHotplug();
+    EXPECT_TRUE(layer.grabbed("kbd2")) << "udev agreed: still held";
+    EXPECT_FALSE(layer.open("seat1kbd")) << "another seat's: given back";
+    EXPECT_FALSE(layer.open("mouse2"));
+    ASSERT_EQ(out.all<DeviceRemoved>().size(), 1u);
+    EXPECT_EQ(out.all<DeviceRemoved>()[0].id, seat1);
+    EXPECT_EQ(out.all<DeviceAdded>().size(), 4u) << "a confirmed device is not announced again";
+}
+
 TEST_F(GuardTest, keyboardPluggedInWhileGivenBackIsTakenWhenTheEngineReturns) {
     start();
     layer.advanceUs(2'000'000);

@@ -7,14 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <libudev.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 using namespace pulcro::guard;
 using namespace pulcro::vmtest;
@@ -301,6 +306,122 @@ TEST_F(GuardVm, aKeyboardPluggedInDuringTheLockIsTakenQuickly) {
     EvdevReader reader(late.devnode());
     EXPECT_FALSE(readerSeesKey(late, reader, KEY_D));
 }
+
+// What a compositor does with a new device: it waits for udev's event (libinput listens on the
+// same netlink source), then opens the node.
+class StandInCompositor {
+public:
+    StandInCompositor() : udev_(udev_new()) {
+        monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
+        udev_monitor_filter_add_match_subsystem_devtype(monitor_, "input", nullptr);
+        udev_monitor_enable_receiving(monitor_);
+    }
+    ~StandInCompositor() {
+        udev_monitor_unref(monitor_);
+        udev_unref(udev_);
+    }
+    // Waits for udev's "add" of `devnode`; false when it does not come in time.
+    bool waitForAdd(const std::string& devnode, std::chrono::milliseconds within) {
+        const auto deadline = Clock::now() + within;
+        while (Clock::now() < deadline) {
+            pollfd p{udev_monitor_get_fd(monitor_), POLLIN, 0};
+            ::poll(&p, 1, 50);
+            while (udev_device* d = udev_monitor_receive_device(monitor_)) {
+                const char* node = udev_device_get_devnode(d);
+                const char* action = udev_device_get_action(d);
+                const bool match =
+                    node && action && devnode == node && std::strcmp(action, "add") == 0;
+                udev_device_unref(d);
+                if (match)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    udev* udev_;
+    udev_monitor* monitor_;
+};
+
+struct HotplugCase {
+    const char* name;
+    const char* udevDelay; // seconds udev's rules take for a new input node, or null
+};
+
+void PrintTo(const HotplugCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GuardVmHotplug : public GuardVm, public ::testing::WithParamInterface<HotplugCase> {};
+
+// A keyboard plugged in during a lock while a key on it is being typed: the guard holds it
+// before the desktop (which waits for udev) opens it, every time; the desktop gets no key and
+// sees no key down; a mouse plugged in meanwhile stays the desktop's.
+TEST_P(GuardVmHotplug, aKeyboardPluggedInDuringTheLockIsHeldBeforeTheDesktopOpensIt) {
+    if (const char* delay = GetParam().udevDelay) {
+        ::mkdir("/run/udev/rules.d", 0755);
+        std::ofstream rules("/run/udev/rules.d/50-pulcro-test-slow.rules");
+        rules << "SUBSYSTEM==\"input\", KERNEL==\"event*\", ACTION==\"add\", RUN+=\"/bin/sleep "
+              << delay << "\"\n";
+        rules.close();
+        ASSERT_EQ(std::system("udevadm control --reload"), 0);
+    }
+    auto peer = lock(true);
+    constexpr int kCycles = 8;
+    std::vector<double> held, desktop;
+    for (int cycle = 0; cycle < kCycles; ++cycle) {
+        SCOPED_TRACE(cycle);
+        StandInCompositor compositor;
+        std::size_t added = 0;
+        for (const Record& r : peer->records())
+            added += std::holds_alternative<DeviceAdded>(r.message);
+        const auto plugged = Clock::now();
+        UinputTestDevice late(Kind::Keyboard, "Test hotplugged keyboard " + std::to_string(cycle));
+        ASSERT_TRUE(late.ok());
+        late.emit(EV_KEY, KEY_K, 1); // typed as it is plugged in
+        std::size_t seen = 0;
+        ASSERT_TRUE(peer->waitFor(
+            [&](const Record& r) {
+                seen += std::holds_alternative<DeviceAdded>(r.message);
+                return seen > added;
+            },
+            5s));
+        held.push_back(msSince(plugged));
+        ASSERT_TRUE(compositor.waitForAdd(late.devnode(), 10s)) << "udev never told about it";
+        desktop.push_back(msSince(plugged));
+        EXPECT_LT(held.back(), desktop.back()) << "the desktop was told before the guard held it";
+        EvdevReader reader(late.devnode());
+        ASSERT_TRUE(reader.ok());
+        late.emit(EV_KEY, KEY_K, 0);
+        late.emit(EV_KEY, KEY_L, 1);
+        late.emit(EV_KEY, KEY_L, 0);
+        EXPECT_TRUE(reader.pending().empty()) << "a key reached the desktop";
+    }
+    std::sort(held.begin(), held.end());
+    std::sort(desktop.begin(), desktop.end());
+    std::printf("[ figure   ] %s: plugged -> held %.1f / %.1f / %.1f ms, plugged -> udev tells "
+                "the desktop %.1f / %.1f / %.1f ms (min / median / max of %d)\n",
+                GetParam().name, held.front(), held[held.size() / 2], held.back(), desktop.front(),
+                desktop[desktop.size() / 2], desktop.back(), kCycles);
+
+    // A mouse is the desktop's as soon as udev says what it is.
+    StandInCompositor compositor;
+    UinputTestDevice mouse(Kind::UsbMouse, "Test hotplugged mouse");
+    ASSERT_TRUE(mouse.ok());
+    ASSERT_TRUE(compositor.waitForAdd(mouse.devnode(), 10s));
+    EvdevReader reader(mouse.devnode());
+    EXPECT_TRUE(eventuallySeesKey(mouse, reader, BTN_LEFT, kNeverTrapped));
+    if (GetParam().udevDelay) {
+        ::unlink("/run/udev/rules.d/50-pulcro-test-slow.rules");
+        (void)!std::system("udevadm control --reload");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GuardVmHotplug,
+                         ::testing::Values(HotplugCase{"udevAsItIs", nullptr},
+                                           HotplugCase{"udevSlowedBy800ms", "0.8"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GuardVm, aKeyHeldAtLockTimeIsNotLeftStuck) {
     EvdevReader desktop(keyboard->devnode());
