@@ -7,6 +7,7 @@
 #include "Inhibitors.h"
 #include "InputAccess.h"
 #include "InputTap.h"
+#include "KeyboardHardware.h"
 #include "LightLevel.h"
 #include "MainQueue.h"
 #include "PointingDevices.h"
@@ -26,6 +27,7 @@ public:
     virtual InputTapService& inputTap() = 0;
     virtual InputAccess& inputAccess() = 0;
     virtual FnKeyMode& fnKeyMode() = 0;
+    virtual KeyboardHardware& keyboardHardware() = 0;
     virtual CapsLock& capsLock() = 0;
     virtual LightLevel& displayBrightness() = 0;
     virtual LightLevel& keyboardBacklight() = 0;

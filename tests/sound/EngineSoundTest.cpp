@@ -16,6 +16,7 @@ public:
     InputTapService& inputTap() override { return sim_.inputTap(); }
     InputAccess& inputAccess() override { return sim_.inputAccess(); }
     FnKeyMode& fnKeyMode() override { return sim_.fnKeyMode(); }
+    KeyboardHardware& keyboardHardware() override { return sim_.keyboardHardware(); }
     CapsLock& capsLock() override { return sim_.capsLock(); }
     LightLevel& displayBrightness() override { return sim_.displayBrightness(); }
     LightLevel& keyboardBacklight() override { return sim_.keyboardBacklight(); }

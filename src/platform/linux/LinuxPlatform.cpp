@@ -9,6 +9,7 @@
 #include "HidAppleFnKeyMode.h"
 #include "InputBackendChoice.h"
 #include "InstalledResources.h"
+#include "LinuxKeyboardHardware.h"
 #include "LogindInhibitors.h"
 #include "ProgramLayout.h"
 #include "QtMainQueue.h"
@@ -116,6 +117,7 @@ LinuxPlatform::LinuxPlatform(const QString& resourceDir, const QString& programD
     const QString sysfs = sysfsRoot();
     fnKeyMode_ = orFallback<FnKeyMode, fallback::NoFnKeyMode>(
         CompositeFnKeyMode::of(HidAppleFnKeyMode::create(sysfs), AppleTouchBarMode::create(sysfs)));
+    keyboardHardware_ = std::make_unique<LinuxKeyboardHardware>(sysfs);
     capsLock_ =
         orFallback<CapsLock, fallback::NoCapsLock>(XkbCapsLock::create(X11Session::connection()));
     brightness_ = orFallback<LightLevel, fallback::NoLightLevel>(

@@ -31,6 +31,7 @@ public:
     InputTapService& inputTap() override { return *inputTap_; }
     InputAccess& inputAccess() override { return *access_; }
     FnKeyMode& fnKeyMode() override { return *fnKeyMode_; }
+    KeyboardHardware& keyboardHardware() override { return *keyboardHardware_; }
     CapsLock& capsLock() override { return *capsLock_; }
     LightLevel& displayBrightness() override { return *brightness_; }
     LightLevel& keyboardBacklight() override { return *backlight_; }
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<InputTapService> inputTap_;
     std::unique_ptr<InputAccess> access_;
     std::unique_ptr<FnKeyMode> fnKeyMode_;
+    std::unique_ptr<KeyboardHardware> keyboardHardware_;
     std::unique_ptr<CapsLock> capsLock_;
     std::unique_ptr<LightLevel> brightness_;
     std::unique_ptr<LightLevel> backlight_;

@@ -193,6 +193,15 @@ struct SimulatedPlatform::Services final : InputTapService,
     };
     Fn fn{p};
 
+    struct Keyboard final : KeyboardHardware {
+        SimulatedPlatform& p;
+        std::function<void()> changed;
+        explicit Keyboard(SimulatedPlatform& platform) : p(platform) {}
+        KeyboardHardwareFacts facts() override { return p.keyboardFacts; }
+        void onChange(std::function<void()> c) override { changed = std::move(c); }
+    };
+    Keyboard keyboard{p};
+
     std::unique_ptr<InputTap> createTap(TapScope scope, InputFilterCallback cb,
                                         void* data) override {
         p.record(std::string("tap.create ") +
@@ -465,6 +474,16 @@ InputTapService& SimulatedPlatform::inputTap() {
 InputAccess& SimulatedPlatform::inputAccess() {
     return *services_;
 }
+KeyboardHardware& SimulatedPlatform::keyboardHardware() {
+    return services_->keyboard;
+}
+
+void SimulatedPlatform::changeKeyboardFacts(const KeyboardHardwareFacts& facts) {
+    keyboardFacts = facts;
+    if (services_->keyboard.changed)
+        services_->keyboard.changed();
+}
+
 FnKeyMode& SimulatedPlatform::fnKeyMode() {
     return fnKeyModeOverride ? *fnKeyModeOverride : services_->fn;
 }

@@ -41,6 +41,7 @@ public:
     bool brightnessReportsChanges = false; // true: watchChanges gives a watch
     bool backlightReportsChanges = false;
     std::vector<PointingDevice> devices;
+    KeyboardHardwareFacts keyboardFacts;          // what the built-in keyboard is said to be
     std::set<Inhibition> refusedInhibitions;      // take answers 0 for these
     std::map<std::string, std::string> resources; // "Sounds/name.ext" or "name.ext" -> path
     QString programVersion;                       // empty: the program has no version
@@ -78,6 +79,8 @@ public:
     void runDueSingleShots();
     void advance(double seconds); // moves both clocks (the wall clock can also be set alone)
     void emitSessionEvent(SessionEvent event);
+    // Replaces keyboardFacts as a later answer of the system would, and tells the listener.
+    void changeKeyboardFacts(const KeyboardHardwareFacts& facts);
 
     // --- observing -------------------------------------------------------------------------
     std::vector<std::string> calls() const;
@@ -99,6 +102,7 @@ public:
     InputTapService& inputTap() override;
     InputAccess& inputAccess() override;
     FnKeyMode& fnKeyMode() override;
+    KeyboardHardware& keyboardHardware() override;
     CapsLock& capsLock() override;
     LightLevel& displayBrightness() override;
     LightLevel& keyboardBacklight() override;

@@ -14,6 +14,7 @@ public:
     InputTapService& inputTap() override { return real_.inputTap(); }
     InputAccess& inputAccess() override { return real_.inputAccess(); }
     FnKeyMode& fnKeyMode() override { return real_.fnKeyMode(); }
+    KeyboardHardware& keyboardHardware() override { return real_.keyboardHardware(); }
     CapsLock& capsLock() override { return real_.capsLock(); }
     LightLevel& displayBrightness() override { return real_.displayBrightness(); }
     LightLevel& keyboardBacklight() override { return real_.keyboardBacklight(); }
