@@ -5,12 +5,12 @@
 
 namespace pulcro {
 
-CleaningProgress::CleaningProgress(const KeyCodeSet& allKeys, const KeyCodeSet& undetectable,
+CleaningProgress::CleaningProgress(const KeyCodeSet& allKeys, const KeyCodeSet& hardwareOnly,
                                    const KeyCodeSet& undeliverable, KeySoundPlayer& player,
                                    QObject* parent)
-    : QObject(parent), player_(player), allKeys_(allKeys), undetectableKeys_(undetectable),
+    : QObject(parent), player_(player), allKeys_(allKeys), hardwareOnlyKeys_(hardwareOnly),
       undeliverableKeys_(undeliverable & allKeys),
-      requiredKeys_(allKeys_ - undetectableKeys_ - undeliverableKeys_) {}
+      requiredKeys_(allKeys_ - hardwareOnlyKeys_ - undeliverableKeys_) {}
 
 void CleaningProgress::setCleanedKeys(const KeyCodeSet& keys) {
     if (keys == cleanedKeys_)
@@ -40,12 +40,12 @@ void CleaningProgress::reset() {
     setTrackpadTouched(false);
 }
 
-void CleaningProgress::setUndetectableKeys(const KeyCodeSet& keys) {
-    if (keys == undetectableKeys_)
+void CleaningProgress::setHardwareOnlyKeys(const KeyCodeSet& keys) {
+    if (keys == hardwareOnlyKeys_)
         return;
-    undetectableKeys_ = keys;
-    requiredKeys_ = allKeys_ - undetectableKeys_ - undeliverableKeys_;
-    emit undetectableKeysChanged();
+    hardwareOnlyKeys_ = keys;
+    requiredKeys_ = allKeys_ - hardwareOnlyKeys_ - undeliverableKeys_;
+    emit hardwareOnlyKeysChanged();
     emit requiredKeysChanged();
     emit progressChanged();
 }

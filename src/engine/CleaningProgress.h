@@ -15,9 +15,9 @@ class KeySoundPlayer;
 class CleaningProgress : public QObject {
     Q_OBJECT
 public:
-    // undetectable: the hardware-only keys as stored; undeliverable: keys the input backend can
+    // hardwareOnly: the hardware-only keys as stored; undeliverable: keys the input backend can
     // never deliver.
-    CleaningProgress(const KeyCodeSet& allKeys, const KeyCodeSet& undetectable,
+    CleaningProgress(const KeyCodeSet& allKeys, const KeyCodeSet& hardwareOnly,
                      const KeyCodeSet& undeliverable, KeySoundPlayer& player,
                      QObject* parent = nullptr);
 
@@ -30,8 +30,8 @@ public:
     // Nothing cleaned, trackpad untouched.
     void reset();
 
-    const KeyCodeSet& undetectableKeys() const { return undetectableKeys_; }
-    void setUndetectableKeys(const KeyCodeSet& keys);
+    const KeyCodeSet& hardwareOnlyKeys() const { return hardwareOnlyKeys_; }
+    void setHardwareOnlyKeys(const KeyCodeSet& keys);
     const KeyCodeSet& undeliverableKeys() const { return undeliverableKeys_; }
     // Kept current whenever the hardware-only keys change.
     const KeyCodeSet& requiredKeys() const { return requiredKeys_; }
@@ -44,7 +44,7 @@ public:
 signals:
     void cleanedKeysChanged();
     void trackpadTouchedChanged();
-    void undetectableKeysChanged();
+    void hardwareOnlyKeysChanged();
     void requiredKeysChanged();
     void progressChanged();
 
@@ -53,7 +53,7 @@ private:
     const KeyCodeSet allKeys_;
     KeyCodeSet cleanedKeys_;
     bool trackpadTouched_ = false;
-    KeyCodeSet undetectableKeys_;
+    KeyCodeSet hardwareOnlyKeys_;
     const KeyCodeSet undeliverableKeys_;
     KeyCodeSet requiredKeys_;
 };

@@ -1,13 +1,13 @@
 #include "KeyboardBlocker.h"
 
 #include "CleaningProgress.h"
+#include "HardwareOnlyKeysCodec.h"
 #include "HardwareStateGuard.h"
 #include "LockOptions.h"
 #include "LockSession.h"
 #include "Permission.h"
 #include "SystemWatchers.h"
 #include "TopRowDetection.h"
-#include "UndetectableKeysCodec.h"
 #include "model/SettingsKeys.h"
 #include "model/SettingsStore.h"
 #include "platform/Platform.h"
@@ -34,9 +34,9 @@ KeyCodeSet fromList(const QList<int>& list) {
 }
 
 // The hardware-only keys as stored; anything undecodable means the whole top row.
-KeyCodeSet storedUndetectableKeys(const SettingsStore& settings, const KeyCodeSet& topRow) {
+KeyCodeSet storedHardwareOnlyKeys(const SettingsStore& settings, const KeyCodeSet& topRow) {
     if (const auto data = settings.readBytes(settings::undetectableKeys)) {
-        if (const auto keys = UndetectableKeysCodec::decode(*data))
+        if (const auto keys = HardwareOnlyKeysCodec::decode(*data))
             return *keys;
     }
     return topRow;
@@ -57,7 +57,7 @@ KeyboardBlocker::KeyboardBlocker(Platform& platform, SettingsStore& settings, QO
       permission_(std::make_unique<Permission>(platform.inputAccess(), platform.workspace())),
       options_(std::make_unique<LockOptions>(settings, *keySoundPlayer_)),
       progress_(std::make_unique<CleaningProgress>(
-          layout_.allKeyCodes(), storedUndetectableKeys(settings, layout_.topRowKeyCodes()),
+          layout_.allKeyCodes(), storedHardwareOnlyKeys(settings, layout_.topRowKeyCodes()),
           platform.inputTap().undeliverableKeys(), *keySoundPlayer_)),
       detection_(std::make_unique<TopRowDetection>(layout_.topRowKeyCodes(), *guard_, *progress_,
                                                    settings)),
@@ -88,8 +88,8 @@ KeyboardBlocker::KeyboardBlocker(Platform& platform, SettingsStore& settings, QO
             &KeyboardBlocker::cleanedKeysChanged);
     connect(progress_.get(), &CleaningProgress::trackpadTouchedChanged, this,
             &KeyboardBlocker::trackpadTouchedChanged);
-    connect(progress_.get(), &CleaningProgress::undetectableKeysChanged, this,
-            &KeyboardBlocker::undetectableKeysChanged);
+    connect(progress_.get(), &CleaningProgress::hardwareOnlyKeysChanged, this,
+            &KeyboardBlocker::hardwareOnlyKeysChanged);
     connect(progress_.get(), &CleaningProgress::requiredKeysChanged, this,
             &KeyboardBlocker::requiredKeysChanged);
     connect(progress_.get(), &CleaningProgress::progressChanged, this,
@@ -275,8 +275,8 @@ void KeyboardBlocker::setKeySoundVolume(double volume) {
 bool KeyboardBlocker::hasExternalMouse() const {
     return session_->hasExternalMouse();
 }
-const KeyCodeSet& KeyboardBlocker::undetectableKeys() const {
-    return progress_->undetectableKeys();
+const KeyCodeSet& KeyboardBlocker::hardwareOnlyKeys() const {
+    return progress_->hardwareOnlyKeys();
 }
 const KeyCodeSet& KeyboardBlocker::undeliverableKeys() const {
     return progress_->undeliverableKeys();
@@ -304,7 +304,7 @@ bool KeyboardBlocker::isHardwareOnly(int keyCode) const {
     if (keyCode < 0 || keyCode > 65535)
         return false;
     const auto k = static_cast<KeyCode>(keyCode);
-    return undetectableKeys().contains(k) || undeliverableKeys().contains(k);
+    return hardwareOnlyKeys().contains(k) || undeliverableKeys().contains(k);
 }
 
 QList<int> KeyboardBlocker::cleanedKeyList() const {
@@ -320,8 +320,8 @@ void KeyboardBlocker::setSelectedKeySoundRaw(const QString& raw) {
     if (const auto sound = keySoundFromRawValue(raw))
         setSelectedKeySound(*sound);
 }
-QList<int> KeyboardBlocker::undetectableKeyList() const {
-    return toList(undetectableKeys());
+QList<int> KeyboardBlocker::hardwareOnlyKeyList() const {
+    return toList(hardwareOnlyKeys());
 }
 QList<int> KeyboardBlocker::undeliverableKeyList() const {
     return toList(undeliverableKeys());

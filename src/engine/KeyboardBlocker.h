@@ -52,7 +52,7 @@ class KeyboardBlocker : public QObject {
     Q_PROPERTY(double keySoundVolume READ keySoundVolume WRITE setKeySoundVolume NOTIFY
                    keySoundVolumeChanged)
     Q_PROPERTY(bool hasExternalMouse READ hasExternalMouse NOTIFY hasExternalMouseChanged)
-    Q_PROPERTY(QList<int> undetectableKeys READ undetectableKeyList NOTIFY undetectableKeysChanged)
+    Q_PROPERTY(QList<int> hardwareOnlyKeys READ hardwareOnlyKeyList NOTIFY hardwareOnlyKeysChanged)
     Q_PROPERTY(QList<int> undeliverableKeys READ undeliverableKeyList CONSTANT)
     Q_PROPERTY(bool isDetecting READ isDetecting NOTIFY isDetectingChanged)
     Q_PROPERTY(
@@ -112,7 +112,7 @@ public:
     double keySoundVolume() const;
     void setKeySoundVolume(double volume);
     bool hasExternalMouse() const;
-    const KeyCodeSet& undetectableKeys() const;
+    const KeyCodeSet& hardwareOnlyKeys() const;
     // Layout keys the input backend can never deliver; never required, drawn as hardware-only.
     const KeyCodeSet& undeliverableKeys() const;
     bool isDetecting() const;
@@ -134,7 +134,7 @@ public:
     QString selectedKeySoundRaw() const;
     // An unknown raw value changes nothing.
     void setSelectedKeySoundRaw(const QString& raw);
-    QList<int> undetectableKeyList() const;
+    QList<int> hardwareOnlyKeyList() const;
     QList<int> undeliverableKeyList() const;
     QList<int> detectionDetectedList() const;
     QList<int> requiredKeyList() const;
@@ -157,7 +157,7 @@ signals:
     void selectedKeySoundChanged();
     void keySoundVolumeChanged();
     void hasExternalMouseChanged();
-    void undetectableKeysChanged();
+    void hardwareOnlyKeysChanged();
     void isDetectingChanged();
     void detectionDetectedChanged();
     void requiredKeysChanged();

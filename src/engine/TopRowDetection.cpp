@@ -1,9 +1,9 @@
 #include "TopRowDetection.h"
 
 #include "CleaningProgress.h"
+#include "HardwareOnlyKeysCodec.h"
 #include "HardwareStateGuard.h"
 #include "Notifying.h"
-#include "UndetectableKeysCodec.h"
 #include "model/SettingsKeys.h"
 #include "model/SettingsStore.h"
 
@@ -32,9 +32,9 @@ void TopRowDetection::stop() {
     if (!isDetecting_)
         return;
     assignNotifying(isDetecting_, false, this, &TopRowDetection::isDetectingChanged);
-    const KeyCodeSet undetectable = topRow_ - detected_;
-    progress_.setUndetectableKeys(undetectable);
-    settings_.writeBytes(settings::undetectableKeys, UndetectableKeysCodec::encode(undetectable));
+    const KeyCodeSet hardwareOnly = topRow_ - detected_;
+    progress_.setHardwareOnlyKeys(hardwareOnly);
+    settings_.writeBytes(settings::undetectableKeys, HardwareOnlyKeysCodec::encode(hardwareOnly));
     if (!fnStateSaved_)
         guard_.restoreFnState(savedFnMode_);
 }

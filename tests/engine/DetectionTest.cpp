@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
 
-#include "engine/UndetectableKeysCodec.h"
+#include "engine/HardwareOnlyKeysCodec.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,7 +22,7 @@ KeyCodeSet decodeStored(const SettingsStore& s) {
     const auto data = s.readBytes(settings::undetectableKeys);
     if (!data)
         return {};
-    const auto keys = UndetectableKeysCodec::decode(*data);
+    const auto keys = HardwareOnlyKeysCodec::decode(*data);
     return keys.value_or(KeyCodeSet{});
 }
 
@@ -69,7 +69,7 @@ TEST_F(Detection, storedValueIsLoadedOrTheWholeTopRowIsHardwareOnly) {
             s.writeText(settings::undetectableKeys, *row.text);
         SimulatedPlatform p;
         KeyboardBlocker e(p, s);
-        EXPECT_EQ(e.undetectableKeys(), row.expected);
+        EXPECT_EQ(e.hardwareOnlyKeys(), row.expected);
         EXPECT_EQ(e.requiredKeys().size(), row.required);
     }
 }
@@ -77,7 +77,7 @@ TEST_F(Detection, storedValueIsLoadedOrTheWholeTopRowIsHardwareOnly) {
 TEST_F(Detection, undecodableValueStaysStoredUntilAPassOverwritesIt) {
     settings->writeBytes(settings::undetectableKeys, "[70000]");
     auto& e = make();
-    EXPECT_EQ(e.undetectableKeys(), kTopRow);
+    EXPECT_EQ(e.hardwareOnlyKeys(), kTopRow);
     EXPECT_EQ(settings->readBytes(settings::undetectableKeys), QByteArray("[70000]"));
     e.startDetection();
     e.stopDetection();
@@ -132,7 +132,7 @@ TEST_F(Detection, passStoresTheTopRowKeysThatNeverArrived) {
         const KeyCodeSet seen = e.detectionDetected();
         e.stopDetection();
         EXPECT_FALSE(e.isDetecting());
-        EXPECT_EQ(e.undetectableKeys(), row.stored);
+        EXPECT_EQ(e.hardwareOnlyKeys(), row.stored);
         EXPECT_EQ(decodeStored(s), row.stored);
         EXPECT_EQ(e.requiredKeys().size(), row.required);
         // What was seen stays visible after the pass.
@@ -169,7 +169,7 @@ TEST_F(Detection, everyTopRowKeyArrivingEndsThePassByItself) {
         press(k); // the power button too, delivered while logind ignores it
     }
     EXPECT_FALSE(e.isDetecting());
-    EXPECT_TRUE(e.undetectableKeys().empty());
+    EXPECT_TRUE(e.hardwareOnlyKeys().empty());
     EXPECT_EQ(settings->readBytes(settings::undetectableKeys), QByteArray("[]"));
     EXPECT_EQ(e.requiredKeys().size(), 78u);
 }
@@ -214,7 +214,7 @@ TEST_F(Detection, startWhileRunningAndStopWithoutAPassChangeNothing) {
     platform.clearCalls();
     int notified = 0;
     QObject::connect(&e, &KeyboardBlocker::detectionDetectedChanged, [&] { ++notified; });
-    QObject::connect(&e, &KeyboardBlocker::undetectableKeysChanged, [&] { ++notified; });
+    QObject::connect(&e, &KeyboardBlocker::hardwareOnlyKeysChanged, [&] { ++notified; });
     QObject::connect(&e, &KeyboardBlocker::isDetectingChanged, [&] { ++notified; });
     e.stopDetection();
     EXPECT_TRUE(platform.calls().empty());

@@ -22,7 +22,7 @@ TEST_F(Lock, creationTakesDefaultsAndInstallsWatchers) {
     EXPECT_EQ(e.selectedKeySound(), KeySound::keyboardClick);
     EXPECT_DOUBLE_EQ(e.keySoundVolume(), 0.35);
     EXPECT_EQ(e.requiredKeys().size(), 64u);
-    EXPECT_EQ(e.undetectableKeys(), e.layout().topRowKeyCodes());
+    EXPECT_EQ(e.hardwareOnlyKeys(), e.layout().topRowKeyCodes());
     EXPECT_EQ(EngineProbe(e).sessionWatchCount(), 4);
     EXPECT_EQ(EngineProbe(e).screenLockWatchCount(), 1);
     EXPECT_FALSE(EngineProbe(e).hasHardwareRestoreTimer());
@@ -438,11 +438,11 @@ TEST_F(Lock, theViewsSeeTheirFieldsAndNoTestProbes) {
         names.emplace_back(meta->property(i).name());
     std::sort(names.begin(), names.end());
     const std::vector<std::string> expected = {
-        "blockTrackpad",    "cleanedKeys",       "cleanedRequiredCount", "detectionDetected",
-        "hasExternalMouse", "hasPermission",     "isDetecting",          "isLocked",
-        "isTakingLock",     "keySoundEnabled",   "keySoundVolume",       "lockRefusal",
-        "progress",         "requiredKeyCount",  "selectedKeySound",     "statusDetail",
-        "trackpadTouched",  "undeliverableKeys", "undetectableKeys"};
+        "blockTrackpad",    "cleanedKeys",      "cleanedRequiredCount", "detectionDetected",
+        "hardwareOnlyKeys", "hasExternalMouse", "hasPermission",        "isDetecting",
+        "isLocked",         "isTakingLock",     "keySoundEnabled",      "keySoundVolume",
+        "lockRefusal",      "progress",         "requiredKeyCount",     "selectedKeySound",
+        "statusDetail",     "trackpadTouched",  "undeliverableKeys"};
     EXPECT_EQ(names, expected);
     // Every one but the constant set notifies.
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {

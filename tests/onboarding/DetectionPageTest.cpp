@@ -1,6 +1,6 @@
 #include "OnboardingFixture.h"
 
-#include "engine/UndetectableKeysCodec.h"
+#include "engine/HardwareOnlyKeysCodec.h"
 #include "model/KeyCode.h"
 
 #include <QSignalSpy>
@@ -51,7 +51,7 @@ TEST_F(OnboardingFixture, withoutPermissionTheTestCannotLockAndSkippingStoresNot
 }
 
 TEST_F(OnboardingFixture, skippingWithoutLockingKeepsThePreviousResult) {
-    const QByteArray previous = UndetectableKeysCodec::encode(KeyCodeSet{kTouchIdKeyCode, KEY_F1});
+    const QByteArray previous = HardwareOnlyKeysCodec::encode(KeyCodeSet{kTouchIdKeyCode, KEY_F1});
     settings->writeBytes(QString::fromLatin1(settings::undetectableKeys), previous);
     auto& m = startAt(3);
     EXPECT_EQ(m.forwardLabel(), "Omitir");
@@ -136,7 +136,7 @@ TEST_F(OnboardingFixture, whenEveryKeyRespondsThePageMovesOnByItselfHalfASecondL
     EXPECT_EQ(m.step(), 4);
     EXPECT_FALSE(engine->isLocked());
     EXPECT_FALSE(m.detectionLocked());
-    EXPECT_EQ(engine->undetectableKeys(), KeyCodeSet{});
+    EXPECT_EQ(engine->hardwareOnlyKeys(), KeyCodeSet{});
 }
 
 // Where the system will not ignore the power button, it is never counted: the page shows it as
@@ -152,7 +152,7 @@ TEST_F(OnboardingFixture, withoutThePowerKeysHeldOffTheTouchIdKeyStaysHardwareOn
     EXPECT_EQ(m.step(), 3);
     m.forward(); // "Confirmar"
     EXPECT_EQ(m.step(), 4);
-    EXPECT_EQ(engine->undetectableKeys(), KeyCodeSet{kTouchIdKeyCode});
+    EXPECT_EQ(engine->hardwareOnlyKeys(), KeyCodeSet{kTouchIdKeyCode});
 }
 
 TEST_F(OnboardingFixture, confirmingInsideTheHalfSecondMovesOnOnce) {
@@ -191,7 +191,7 @@ TEST_F(OnboardingFixture, anOuterLockIsNotTakenAgainAndConfirmEndsIt) {
     m.forward();
     EXPECT_FALSE(engine->isLocked());
     EXPECT_EQ(m.step(), 4);
-    EXPECT_EQ(engine->undetectableKeys(), engine->layout().topRowKeyCodes() - KeyCodeSet{KEY_ESC});
+    EXPECT_EQ(engine->hardwareOnlyKeys(), engine->layout().topRowKeyCodes() - KeyCodeSet{KEY_ESC});
 }
 
 TEST_F(OnboardingFixture, theLockedFormStaysWhenTheLockEndsByOtherMeans) {

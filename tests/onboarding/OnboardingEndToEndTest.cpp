@@ -8,7 +8,7 @@
 #include "XClient.h"
 #include "XvfbServer.h"
 
-#include "engine/UndetectableKeysCodec.h"
+#include "engine/HardwareOnlyKeysCodec.h"
 #include "model/ANSIKeyboardLayout.h"
 
 #include <QCoreApplication>
@@ -230,10 +230,10 @@ TEST_F(OnboardingEndToEnd, aFirstStartWalksTheIntroductionAndTheSecondShowsTheMa
     const QJsonObject complete = values.value("onboardingComplete").toObject();
     EXPECT_EQ(complete.value("type").toString(), "bool");
     EXPECT_EQ(complete.value("value").toBool(), true);
-    const QJsonObject undetectable = values.value("vt.undetectableKeys").toObject();
-    EXPECT_EQ(undetectable.value("type").toString(), "bytes");
-    const auto keys = UndetectableKeysCodec::decode(
-        QByteArray::fromBase64(undetectable.value("value").toString().toLatin1()));
+    const QJsonObject hardwareOnly = values.value("vt.undetectableKeys").toObject();
+    EXPECT_EQ(hardwareOnly.value("type").toString(), "bytes");
+    const auto keys = HardwareOnlyKeysCodec::decode(
+        QByteArray::fromBase64(hardwareOnly.value("value").toString().toLatin1()));
     ASSERT_TRUE(keys.has_value());
     EXPECT_EQ(*keys, ANSIKeyboardLayout().topRowKeyCodes() - pressed);
 

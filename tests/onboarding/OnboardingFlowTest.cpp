@@ -227,7 +227,7 @@ TEST_F(OnboardingFixture, leavingTheDetectionPageStopsTheDetectionAndEndsItsTest
         EXPECT_FALSE(rig.engine->isDetecting());
         if (r.testLock) {
             // What was seen so far is the result; the rest counts as hardware-only.
-            EXPECT_EQ(rig.engine->undetectableKeys(),
+            EXPECT_EQ(rig.engine->hardwareOnlyKeys(),
                       rig.engine->layout().topRowKeyCodes() - KeyCodeSet{KEY_F1});
             EXPECT_TRUE(rig.storedUndetectable().has_value());
         } else {
@@ -289,7 +289,7 @@ TEST_F(OnboardingFixture, closingFromTheDetectionPageStopsTheDetectionButKeepsTh
     m.close();
     EXPECT_TRUE(engine->isLocked());
     EXPECT_FALSE(engine->isDetecting());
-    EXPECT_EQ(engine->undetectableKeys(), engine->layout().topRowKeyCodes() - KeyCodeSet{KEY_ESC});
+    EXPECT_EQ(engine->hardwareOnlyKeys(), engine->layout().topRowKeyCodes() - KeyCodeSet{KEY_ESC});
     EXPECT_EQ(storedComplete(), std::optional<bool>(true));
 }
 

@@ -1,6 +1,6 @@
 #include "ui/main/ContentViewModel.h"
 #include "../engine/EngineFixture.h"
-#include "engine/UndetectableKeysCodec.h"
+#include "engine/HardwareOnlyKeysCodec.h"
 #include "ui/main/SpeakerGrilleGeometry.h"
 
 #include <QSignalSpy>
@@ -100,7 +100,7 @@ TEST_F(ContentViewModelTest, headerFollowsTheLockAndTheProgress) {
 TEST_F(ContentViewModelTest, nothingRequiredShowsZeroAndAsksNoReview) {
     // Every key of the layout stored as hardware-only.
     settings->writeBytes(settings::undetectableKeys,
-                         UndetectableKeysCodec::encode(ANSIKeyboardLayout().allKeyCodes()));
+                         HardwareOnlyKeysCodec::encode(ANSIKeyboardLayout().allKeyCodes()));
     makeViewModel();
     vm->toggleLock();
     ASSERT_TRUE(engine->isLocked());

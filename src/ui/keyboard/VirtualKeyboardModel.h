@@ -38,7 +38,7 @@ public:
     void setMetrics(const KeyboardMetrics& metrics);
 
     void setCleanedKeys(const KeyCodeSet& keys);
-    // Keys drawn dimmed with the bolt: undetectable, or never delivered by the input backend.
+    // Keys drawn dimmed with the bolt: hardwareOnly, or never delivered by the input backend.
     void setHardwareOnlyKeys(const KeyCodeSet& keys);
     void setKeyboardStyle(MacKeyboardStyle style);
     void setGreen(const QColor& green);

@@ -29,7 +29,7 @@ ContentViewModel::ContentViewModel(KeyboardBlocker& blocker, SettingsStore& sett
           &KeyboardBlocker::requiredKeysChanged, &KeyboardBlocker::progressChanged,
           &KeyboardBlocker::trackpadTouchedChanged, &KeyboardBlocker::blockTrackpadChanged,
           &KeyboardBlocker::keySoundEnabledChanged, &KeyboardBlocker::hasExternalMouseChanged,
-          &KeyboardBlocker::undetectableKeysChanged, &KeyboardBlocker::lockRefusalChanged,
+          &KeyboardBlocker::hardwareOnlyKeysChanged, &KeyboardBlocker::lockRefusalChanged,
           &KeyboardBlocker::isTakingLockChanged})
         connect(b, signal, this, &ContentViewModel::refresh);
     connect(b, &KeyboardBlocker::isLockedChanged, this, &ContentViewModel::onLockChanged);
@@ -48,7 +48,7 @@ void ContentViewModel::refresh() {
     const QColor green = palette_.green();
     keyboard_->setKeyboardStyle(theme.keyboardStyle);
     keyboard_->setGreen(green);
-    keyboard_->setHardwareOnlyKeys(blocker_.undetectableKeys() | blocker_.undeliverableKeys());
+    keyboard_->setHardwareOnlyKeys(blocker_.hardwareOnlyKeys() | blocker_.undeliverableKeys());
     keyboard_->setCleanedKeys(blocker_.cleanedKeys());
     trackpad_->set(blocker_.trackpadTouched(), blocker_.isLocked(), theme, green);
     emit stateChanged();

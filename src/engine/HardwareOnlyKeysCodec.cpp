@@ -1,4 +1,4 @@
-#include "UndetectableKeysCodec.h"
+#include "HardwareOnlyKeysCodec.h"
 
 #include "model/StoredKeyCodes.h"
 
@@ -11,7 +11,7 @@
 
 namespace pulcro {
 
-std::optional<KeyCodeSet> UndetectableKeysCodec::decode(const QByteArray& data) {
+std::optional<KeyCodeSet> HardwareOnlyKeysCodec::decode(const QByteArray& data) {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray())
@@ -30,7 +30,7 @@ std::optional<KeyCodeSet> UndetectableKeysCodec::decode(const QByteArray& data) 
     return keys;
 }
 
-QByteArray UndetectableKeysCodec::encode(const KeyCodeSet& keys) {
+QByteArray HardwareOnlyKeysCodec::encode(const KeyCodeSet& keys) {
     std::vector<std::uint16_t> stored;
     for (KeyCode k : keys.toVector()) {
         if (const auto number = StoredKeyCodes::toStored(k))
