@@ -35,6 +35,7 @@ constexpr const char* kLastSession = "Última sesión: %n teclas limpias";
 constexpr const char* kContent = "pulcro::ContentViewModel";
 constexpr const char* kDetected = "%1 de %2 detectadas · %n son hardware puro.";
 constexpr const char* kDetection = "pulcro::DetectionPageModel";
+constexpr const char* kOfRequired = "%1 de %n teclas limpias";
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, PluralForms,
@@ -54,7 +55,15 @@ INSTANTIATE_TEST_SUITE_P(
         PluralCase{"en", kDetection, kDetected, 0, "X of Y detected · 0 are hardware-only."},
         PluralCase{"en", kDetection, kDetected, 1, "X of Y detected · 1 is hardware-only."},
         PluralCase{"en", kDetection, kDetected, 2, "X of Y detected · 2 are hardware-only."},
-        PluralCase{"en", kDetection, kDetected, 14, "X of Y detected · 14 are hardware-only."}));
+        PluralCase{"en", kDetection, kDetected, 14, "X of Y detected · 14 are hardware-only."},
+        PluralCase{"es", kContent, kOfRequired, 0, "X de 0 teclas limpias"},
+        PluralCase{"es", kContent, kOfRequired, 1, "X de 1 tecla limpia"},
+        PluralCase{"es", kContent, kOfRequired, 2, "X de 2 teclas limpias"},
+        PluralCase{"es", kContent, kOfRequired, 14, "X de 14 teclas limpias"},
+        PluralCase{"en", kContent, kOfRequired, 0, "X of 0 keys cleaned"},
+        PluralCase{"en", kContent, kOfRequired, 1, "X of 1 key cleaned"},
+        PluralCase{"en", kContent, kOfRequired, 2, "X of 2 keys cleaned"},
+        PluralCase{"en", kContent, kOfRequired, 14, "X of 14 keys cleaned"}));
 
 } // namespace
 } // namespace pulcro
