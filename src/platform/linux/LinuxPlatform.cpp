@@ -137,10 +137,18 @@ LinuxPlatform::LinuxPlatform(const QString& resourceDir, const QString& programD
     auto cache = std::make_shared<ClipCache>(ClipCache::userFolder());
     auto decoder = std::make_shared<DecoderModule>(
         layout.module(QString::fromLatin1(DecoderModule::kFileName)).toStdString());
+    // The decodes of one turn of the main loop (the clips of one configure) share the child.
+    Timers* timers = timers_.get();
     audio_ = std::make_unique<SdlAudioService>(
-        [cache, decoder](const std::string& path, int rate) {
-            return cache->load(path, rate, [&decoder](const std::string& p, int r) {
-                return decoder->decode(p, r);
+        [cache, decoder, timers](const std::string& path, int rate) {
+            return cache->load(path, rate, [&decoder, timers](const std::string& p, int r) {
+                auto clip = decoder->decode(p, r);
+                std::weak_ptr<DecoderModule> weak = decoder;
+                timers->singleShot(0, [weak] {
+                    if (auto d = weak.lock())
+                        d->finish();
+                });
+                return clip;
             });
         },
         timers_.get());

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,14 +17,16 @@ namespace pulcro {
 
 namespace {
 
-// The longest clip accepted back from a child: a minute of stereo at 192 kHz. Anything claiming
-// more is not one of our clips.
+// The longest clip accepted back from the child: a minute of stereo at 192 kHz. Anything
+// claiming more is not one of our clips.
 constexpr std::uint64_t kMaxSamples = 60ull * 192000 * DecodedClip::channels;
+constexpr std::uint32_t kMaxPath = 4096;
 
-bool writeAll(int fd, const void* data, std::size_t n) {
+bool sendAll(int fd, const void* data, std::size_t n) {
     const auto* p = static_cast<const char*>(data);
     while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
+        // MSG_NOSIGNAL: a child that has gone is an error here, never a SIGPIPE.
+        const ssize_t w = ::send(fd, p, n, MSG_NOSIGNAL);
         if (w < 0 && errno == EINTR)
             continue;
         if (w <= 0)
@@ -34,22 +37,26 @@ bool writeAll(int fd, const void* data, std::size_t n) {
     return true;
 }
 
-// Reads exactly n bytes before the deadline; false on end of file, error or time out.
-bool readAll(int fd, void* data, std::size_t n, std::chrono::steady_clock::time_point deadline) {
+// Reads exactly n bytes, before the deadline when one is given; false on end of file, error or
+// time out.
+bool receiveAll(int fd, void* data, std::size_t n,
+                std::optional<std::chrono::steady_clock::time_point> deadline) {
     auto* p = static_cast<char*>(data);
     while (n > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              deadline - std::chrono::steady_clock::now())
-                              .count();
-        if (left <= 0)
-            return false;
-        pollfd pfd{fd, POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            return false;
-        const ssize_t r = ::read(fd, p, n);
+        if (deadline) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  *deadline - std::chrono::steady_clock::now())
+                                  .count();
+            if (left <= 0)
+                return false;
+            pollfd pfd{fd, POLLIN, 0};
+            const int ready = ::poll(&pfd, 1, static_cast<int>(left));
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready <= 0)
+                return false;
+        }
+        const ssize_t r = ::recv(fd, p, n, 0);
         if (r < 0 && errno == EINTR)
             continue;
         if (r <= 0)
@@ -60,15 +67,16 @@ bool readAll(int fd, void* data, std::size_t n, std::chrono::steady_clock::time_
     return true;
 }
 
-// The child: loads the module, decodes, writes the sample count and the samples to out, ends.
-// It never returns, and runs no code of the parent's (no atexit handler, no Qt, no stdio).
-[[noreturn]] void decodeInChild(const char* module, const char* file, int rate, int out) {
+// The child: loads the module, then answers each request (rate, path length, path) with the
+// sample count and the samples (a count of 0: not decodable) until Pulcro closes its end. It
+// never returns and runs no code of the parent's (no atexit handler, no Qt, no stdio).
+[[noreturn]] void serveInChild(const char* module, int channel) {
     // Gone with Pulcro; holds none of Pulcro's descriptors (its display, its buses, an input
-    // guard's pipes) beyond the answer's pipe.
+    // guard's pipes) beyond its channel.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (out != 3) {
-        ::dup2(out, 3);
-        out = 3;
+    if (channel != 3) {
+        ::dup2(channel, 3);
+        channel = 3;
     }
     ::close_range(4, ~0u, 0);
     const int null = ::open("/dev/null", O_RDWR);
@@ -80,23 +88,38 @@ bool readAll(int fd, void* data, std::size_t n, std::chrono::steady_clock::time_
     using Entry = bool (*)(const char*, int, DecodedClip*);
     void* handle = ::dlopen(module, RTLD_NOW | RTLD_LOCAL);
     auto entry = handle ? reinterpret_cast<Entry>(::dlsym(handle, "pulcro_decode_clip")) : nullptr;
-    DecodedClip clip;
-    if (!entry || !entry(file, rate, &clip))
+    if (!entry)
         ::_exit(1);
-    const std::uint64_t count = clip.samples.size();
-    const bool sent = writeAll(out, &count, sizeof count) &&
-                      writeAll(out, clip.samples.data(), count * sizeof(float));
-    ::_exit(sent ? 0 : 1);
+    for (;;) {
+        std::uint32_t request[2];
+        if (!receiveAll(channel, request, sizeof request, std::nullopt))
+            ::_exit(0);
+        if (request[1] == 0 || request[1] > kMaxPath)
+            ::_exit(1);
+        std::string path(request[1], '\0');
+        if (!receiveAll(channel, path.data(), path.size(), std::nullopt))
+            ::_exit(1);
+        DecodedClip clip;
+        const bool decoded = entry(path.c_str(), static_cast<int>(request[0]), &clip);
+        const std::uint64_t count = decoded ? clip.samples.size() : 0;
+        if (!sendAll(channel, &count, sizeof count) ||
+            !sendAll(channel, clip.samples.data(), count * sizeof(float)))
+            ::_exit(1);
+    }
 }
 
 } // namespace
 
-std::optional<DecodedClip> DecoderModule::decode(const std::string& file, int sampleRate) {
+DecoderModule::~DecoderModule() {
+    finish();
+}
+
+bool DecoderModule::startChild() {
     if (path_.empty() || ::access(path_.c_str(), R_OK) != 0)
-        return std::nullopt;
+        return false;
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return std::nullopt;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+        return false;
     // What the child needs is copied before the fork: after it, the child only calls functions
     // that are safe there.
     const std::string module = path_;
@@ -104,36 +127,68 @@ std::optional<DecodedClip> DecoderModule::decode(const std::string& file, int sa
     if (child < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
-        return std::nullopt;
+        return false;
     }
     if (child == 0) {
         ::close(fds[0]);
-        decodeInChild(module.c_str(), file.c_str(), sampleRate, fds[1]);
+        serveInChild(module.c_str(), fds[1]);
     }
-    ++started_;
     ::close(fds[1]);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
-    std::optional<DecodedClip> result;
-    std::uint64_t count = 0;
-    if (readAll(fds[0], &count, sizeof count, deadline) && count > 0 && count <= kMaxSamples &&
-        count % DecodedClip::channels == 0) {
-        DecodedClip clip;
-        clip.sampleRate = sampleRate;
-        clip.samples.resize(count);
-        if (readAll(fds[0], clip.samples.data(), count * sizeof(float), deadline))
-            result = std::move(clip);
-    }
-    ::close(fds[0]);
-    // Whatever it did, the child is ended and reaped here: no zombie, no second answer.
+    child_ = child;
+    channel_ = fds[0];
+    ++started_;
+    return true;
+}
+
+void DecoderModule::endChild(bool kill) {
+    if (child_ <= 0)
+        return;
+    ::close(channel_);
+    channel_ = -1;
+    // Closing its channel ends it; one that does not end at once is killed.
     int status = 0;
-    if (::waitpid(child, &status, WNOHANG) == 0) {
-        if (!result)
-            ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
+    for (int tries = 0; ::waitpid(child_, &status, WNOHANG) == 0; ++tries) {
+        if (kill || tries >= 200) {
+            ::kill(child_, SIGKILL);
+            ::waitpid(child_, &status, 0);
+            break;
+        }
+        ::usleep(1000);
     }
-    if (result && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
-        result.reset();
-    return result;
+    child_ = -1;
+}
+
+void DecoderModule::finish() {
+    endChild(false);
+}
+
+std::optional<DecodedClip> DecoderModule::decode(const std::string& file, int sampleRate) {
+    if (file.empty() || file.size() > kMaxPath || sampleRate <= 0)
+        return std::nullopt;
+    if (child_ <= 0 && !startChild())
+        return std::nullopt;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
+    const std::uint32_t request[2] = {static_cast<std::uint32_t>(sampleRate),
+                                      static_cast<std::uint32_t>(file.size())};
+    std::uint64_t count = 0;
+    if (!sendAll(channel_, request, sizeof request) ||
+        !sendAll(channel_, file.data(), file.size()) ||
+        !receiveAll(channel_, &count, sizeof count, deadline) || count > kMaxSamples ||
+        count % DecodedClip::channels != 0) {
+        // Gone, stuck or talking nonsense: ended; a later decode starts a new one.
+        endChild(true);
+        return std::nullopt;
+    }
+    if (count == 0)
+        return std::nullopt;
+    DecodedClip clip;
+    clip.sampleRate = sampleRate;
+    clip.samples.resize(count);
+    if (!receiveAll(channel_, clip.samples.data(), count * sizeof(float), deadline)) {
+        endChild(true);
+        return std::nullopt;
+    }
+    return clip;
 }
 
 } // namespace pulcro

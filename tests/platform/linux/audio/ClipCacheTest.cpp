@@ -180,9 +180,8 @@ bool mapped(const std::string& name) {
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name.c_str());
 }
 
-// The decoder module built beside the program decodes as FFmpeg does here, in a child process:
-// this one never maps the module. A module that is not there, or a child that cannot decode,
-// gives silence, never a failure.
+// The decoder module built beside the program decodes as FFmpeg does here, in one child process
+// for the decodes until finish(): this process never maps the module.
 TEST(DecoderModuleTest, theBuiltModuleDecodesInAChildLikeTheDecoderItself) {
     DecoderModule module(PULCRO_DECODER_MODULE);
     for (const auto& [name, ext] :
@@ -194,9 +193,21 @@ TEST(DecoderModuleTest, theBuiltModuleDecodesInAChildLikeTheDecoderItself) {
         EXPECT_EQ(viaModule->sampleRate, kRate);
         EXPECT_EQ(viaModule->samples, ClipDecoder::decode(file, kRate)->samples);
     }
-    EXPECT_EQ(module.decodesStarted(), 2);
+    EXPECT_EQ(module.childrenStarted(), 1);
     EXPECT_FALSE(mapped(DecoderModule::kFileName));
+    EXPECT_TRUE(module.childRunning());
+    module.finish();
+    EXPECT_FALSE(module.childRunning());
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1); // reaped
+    EXPECT_EQ(errno, ECHILD);
+    // The next decode starts a new child.
+    EXPECT_TRUE(module.decode(shippedSound("keyboard-click", "mp3"), kRate).has_value());
+    EXPECT_EQ(module.childrenStarted(), 2);
 }
+
+// A module that is not there, a child that cannot load it or a file that is not audio gives
+// silence, never a failure, and no child is left behind.
 
 TEST(DecoderModuleTest, whatCannotBeDecodedGivesNothingAndLeavesNoChildBehind) {
     QTemporaryDir dir;
@@ -221,6 +232,10 @@ TEST(DecoderModuleTest, whatCannotBeDecodedGivesNothingAndLeavesNoChildBehind) {
         SCOPED_TRACE(c.name);
         DecoderModule module(c.module);
         EXPECT_FALSE(module.decode(c.file, kRate).has_value());
+        // A file it cannot decode leaves the child able to decode the next one.
+        if (c.module == PULCRO_DECODER_MODULE) {
+            EXPECT_TRUE(module.decode(sound, kRate).has_value());
+        }
     }
     // Every child was reaped.
     errno = 0;
