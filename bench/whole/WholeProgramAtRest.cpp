@@ -23,6 +23,8 @@
 #include "ScreenCapture.h"
 #include "XClient.h"
 #include "XvfbServer.h"
+#include "model/SettingsKeys.h"
+#include "model/SettingsStore.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -119,6 +121,8 @@ struct Figures {
     std::vector<double> startMs;
     std::optional<AtRest> unlocked;
     std::optional<AtRest> locked;
+    // Locked with click sounds on, a few keys pressed first: what remains between presses.
+    std::optional<AtRest> lockedWithSounds;
     std::string note;
 };
 
@@ -278,6 +282,25 @@ public:
                 f.note = "the lock did not take the keyboard";
         }
         process->kill(SIGTERM);
+        if (lockButton && f.locked) {
+            // Again with click sounds on: a few presses open the output, and the rest that
+            // follows (after its 3 s settling) shows what stays of it between presses.
+            pause(1);
+            SettingsStore(config_.path() + QStringLiteral("/pulcro/settings.json"))
+                .writeBool(QLatin1String(settings::keySoundEnabled), true);
+            if (start(binary, process) && process->running() && lock(*lockButton)) {
+                for (int i = 0; i < 5; ++i) {
+                    input_.tap(38 + i); // a s d f g
+                    input_.sync();
+                    pause(0.1);
+                }
+                f.lockedWithSounds = rest(process->pid());
+            }
+            if (process && process->running())
+                process->kill(SIGTERM);
+            SettingsStore(config_.path() + QStringLiteral("/pulcro/settings.json"))
+                .writeBool(QLatin1String(settings::keySoundEnabled), false);
+        }
         return f;
     }
 
@@ -434,5 +457,8 @@ int main(int argc, char** argv) {
             std::printf("  threads more than unlocked: %+d\n",
                         pulcro.locked->memory.threads - pulcro.unlocked->memory.threads);
     }
+    if (pulcro.lockedWithSounds)
+        printRest("locked, at rest, click sounds on (after five presses)", nullptr,
+                  *pulcro.lockedWithSounds, sound.get());
     return 0;
 }
