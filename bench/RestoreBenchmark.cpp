@@ -2,7 +2,7 @@
 // (a built tree in a temporary folder; /sys reads are the same two open/read/close sequences)
 // and compare them with the saved levels. Idle: both within the tolerance, nothing written.
 #include "HardwareBenchSupport.h"
-#include "engine/HardwareStateGuard.h"
+#include "engine/HardwareStateKeeper.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -14,12 +14,12 @@ using namespace pulcro;
 void BM_RestoreWorkIdle(benchmark::State& state) {
     bench::SysfsTree tree;
     bench::BenchPlatform platform(tree.root());
-    HardwareStateGuard::SharedState shared;
+    HardwareStateKeeper::SharedState shared;
     shared.brightness = *platform.brightness.read();
     shared.backlight = *platform.backlight.read();
     shared.generation = 1;
     for (auto _ : state)
-        HardwareStateGuard::restore(shared, platform.brightness, platform.backlight);
+        HardwareStateKeeper::restore(shared, platform.brightness, platform.backlight);
     state.counters["writes"] =
         static_cast<double>(platform.brightness.writes.load() + platform.backlight.writes.load());
 }
@@ -29,9 +29,9 @@ BENCHMARK(BM_RestoreWorkIdle);
 void BM_RestoreWorkUnlocked(benchmark::State& state) {
     bench::SysfsTree tree;
     bench::BenchPlatform platform(tree.root());
-    HardwareStateGuard::SharedState shared;
+    HardwareStateKeeper::SharedState shared;
     for (auto _ : state)
-        HardwareStateGuard::restore(shared, platform.brightness, platform.backlight);
+        HardwareStateKeeper::restore(shared, platform.brightness, platform.backlight);
 }
 BENCHMARK(BM_RestoreWorkUnlocked);
 

@@ -2,7 +2,7 @@
 
 #include "CleaningProgress.h"
 #include "HardwareOnlyKeysCodec.h"
-#include "HardwareStateGuard.h"
+#include "HardwareStateKeeper.h"
 #include "LockOptions.h"
 #include "LockSession.h"
 #include "Permission.h"
@@ -51,7 +51,7 @@ void drainCallback(void* userData) {
 KeyboardBlocker::KeyboardBlocker(Platform& platform, SettingsStore& settings, QObject* parent)
     : QObject(parent), platform_(platform), keySoundPlayer_(std::make_unique<KeySoundPlayer>(
                                                 platform.audio(), platform.resourceLocator())),
-      guard_(std::make_unique<HardwareStateGuard>(HardwareStateGuard::Services{
+      hardware_(std::make_unique<HardwareStateKeeper>(HardwareStateKeeper::Services{
           platform.fnKeyMode(), platform.capsLock(), platform.displayBrightness(),
           platform.keyboardBacklight(), platform.timers()})),
       permission_(std::make_unique<Permission>(platform.inputAccess(), platform.workspace())),
@@ -59,12 +59,12 @@ KeyboardBlocker::KeyboardBlocker(Platform& platform, SettingsStore& settings, QO
       progress_(std::make_unique<CleaningProgress>(
           layout_.allKeyCodes(), storedHardwareOnlyKeys(settings, layout_.topRowKeyCodes()),
           platform.inputTap().undeliverableKeys(), *keySoundPlayer_)),
-      detection_(std::make_unique<TopRowDetection>(layout_.topRowKeyCodes(), *guard_, *progress_,
+      detection_(std::make_unique<TopRowDetection>(layout_.topRowKeyCodes(), *hardware_, *progress_,
                                                    settings)),
       session_(std::make_unique<LockSession>(
           LockSession::Services{platform.inputTap(), platform.pointingDevices(), platform.timers(),
                                 platform.clock(), platform.mainQueue(), platform.inhibitors()},
-          *permission_, *options_, *guard_, *detection_)) {
+          *permission_, *options_, *hardware_, *detection_)) {
     // The sound output is open only while a click can come (a lock with click sounds on), or a
     // sound is still playing. Connected first, so it is settled before the views hear of it.
     const auto updateClicksExpected = [this] {

@@ -15,7 +15,7 @@
 namespace pulcro {
 
 class CleaningProgress;
-class HardwareStateGuard;
+class HardwareStateKeeper;
 class KeySoundPlayer;
 class LockOptions;
 class LockSession;
@@ -26,10 +26,10 @@ class SystemWatchers;
 class TopRowDetection;
 
 // The engine, the one object the views bind to. It is composed of a few parts, each in its own
-// file: the permission, the lock options, the lock session (tap, hardware guard, Escape gesture),
-// the cleaning progress and the top-row detection, with the system watchers that end a lock.
-// One per process; main thread only. Every observed field notifies on change; assigning an equal
-// value is silent; inserting into a key-code set always notifies.
+// file: the permission, the lock options, the lock session (tap, hardware state keeper, Escape
+// gesture), the cleaning progress and the top-row detection, with the system watchers that end a
+// lock. One per process; main thread only. Every observed field notifies on change; assigning an
+// equal value is silent; inserting into a key-code set always notifies.
 class KeyboardBlocker : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isLocked READ isLocked NOTIFY isLockedChanged)
@@ -172,7 +172,7 @@ private:
     Platform& platform_;
     const ANSIKeyboardLayout layout_;
     std::unique_ptr<KeySoundPlayer> keySoundPlayer_;
-    std::unique_ptr<HardwareStateGuard> guard_;
+    std::unique_ptr<HardwareStateKeeper> hardware_;
     std::unique_ptr<Permission> permission_;
     std::unique_ptr<LockOptions> options_;
     std::unique_ptr<CleaningProgress> progress_;

@@ -1,7 +1,7 @@
 #include "LockSession.h"
 
 #include "EventFilter.h"
-#include "HardwareStateGuard.h"
+#include "HardwareStateKeeper.h"
 #include "LockOptions.h"
 #include "Notifying.h"
 #include "Permission.h"
@@ -18,12 +18,12 @@
 namespace pulcro {
 
 LockSession::LockSession(Services services, Permission& permission, const LockOptions& options,
-                         HardwareStateGuard& guard, const TopRowDetection& detection,
+                         HardwareStateKeeper& hardware, const TopRowDetection& detection,
                          QObject* parent)
     : QObject(parent), services_(services), permission_(permission), options_(options),
-      guard_(guard), detection_(detection), statusDetail_(tr("Teclado activo.")),
-      savedBrightness_(HardwareStateGuard::fallbackLevel),
-      savedBacklight_(HardwareStateGuard::fallbackLevel) {
+      hardware_(hardware), detection_(detection), statusDetail_(tr("Teclado activo.")),
+      savedBrightness_(HardwareStateKeeper::fallbackLevel),
+      savedBacklight_(HardwareStateKeeper::fallbackLevel) {
     // Granted since (through the guidance): that refusal no longer holds.
     connect(&permission_, &Permission::grantedChanged, this, [this] {
         if (permission_.granted() && refusalCause_ == LockRefusal::noInputAccess) {
@@ -75,17 +75,17 @@ void LockSession::lock() {
                     options_.blockTrackpad() ? hasExternalPointingDevice() : false, this,
                     &LockSession::hasExternalMouseChanged);
     // The top row gives function keys, not media actions, while the keys are wiped.
-    savedFnMode_ = guard_.readFnState();
+    savedFnMode_ = hardware_.readFnState();
     assignNotifying(savedFnState_, savedFnMode_.functionKeysFirst, this,
                     &LockSession::savedFnStateChanged);
     if (!savedFnState_)
-        guard_.writeFunctionKeysFirst();
+        hardware_.writeFunctionKeysFirst();
     // What a wiped keyboard could change below the tap is saved to be given back.
-    assignNotifying(savedCapsLock_, guard_.readCapsLock(), this,
+    assignNotifying(savedCapsLock_, hardware_.readCapsLock(), this,
                     &LockSession::savedCapsLockChanged);
-    assignNotifying(savedBrightness_, guard_.readBrightness(), this,
+    assignNotifying(savedBrightness_, hardware_.readBrightness(), this,
                     &LockSession::savedBrightnessChanged);
-    assignNotifying(savedBacklight_, guard_.readBacklight(), this,
+    assignNotifying(savedBacklight_, hardware_.readBacklight(), this,
                     &LockSession::savedBacklightChanged);
     startRestoreTimer();
     // Each lock starts its own Escape gesture.
@@ -136,7 +136,7 @@ void LockSession::finishLock(std::unique_ptr<InputTap> tap) {
     emit tapAttachedChanged();
     eventTap_->setEnabled(true);
     // The restore work acts for this lock only.
-    guard_.beginLock(savedBrightness_, savedBacklight_);
+    hardware_.beginLock(savedBrightness_, savedBacklight_);
 
     assignNotifying(isLocked_, true, this, &LockSession::isLockedChanged);
     setStatusDetail(options_.blockTrackpad() ? tr("Teclado y trackpad bloqueados.")
@@ -158,9 +158,9 @@ void LockSession::cancelStart(const std::optional<QString>& message) {
 void LockSession::undoStart() {
     stopRestoreTimer();
     if (!savedFnState_)
-        guard_.restoreFnState(savedFnMode_);
+        hardware_.restoreFnState(savedFnMode_);
     if (savedCapsLock_) {
-        guard_.writeCapsLock(*savedCapsLock_);
+        hardware_.writeCapsLock(*savedCapsLock_);
         assignNotifying(savedCapsLock_, std::nullopt, this, &LockSession::savedCapsLockChanged);
     }
     // Last, as at unlock: a sleep that waited for the attempt goes ahead once it is over.
@@ -177,7 +177,7 @@ void LockSession::unlock(const std::optional<QString>& message) {
     if (!isLocked_)
         return;
     // No restore work writes once the lock is over.
-    guard_.endLock();
+    hardware_.endLock();
     // The input goes back at once: the tap stops delivering, then lets go.
     if (tapAttached_ && eventTap_)
         eventTap_->detach();
@@ -196,9 +196,9 @@ void LockSession::unlock(const std::optional<QString>& message) {
     stopRestoreTimer();
     // The user's fn preference and caps lock come back as they were before the lock.
     if (!savedFnState_)
-        guard_.restoreFnState(savedFnMode_);
+        hardware_.restoreFnState(savedFnMode_);
     if (savedCapsLock_) {
-        guard_.writeCapsLock(*savedCapsLock_);
+        hardware_.writeCapsLock(*savedCapsLock_);
         assignNotifying(savedCapsLock_, std::nullopt, this, &LockSession::savedCapsLockChanged);
     }
     // Last: a sleep or shutdown that waited for this lock goes ahead only now that it is over.
@@ -225,12 +225,12 @@ void LockSession::releaseInhibitors() {
 
 void LockSession::restoreBeforeExit() {
     if (isTakingLock_ && !savedFnState_)
-        guard_.restoreFnState(savedFnMode_);
+        hardware_.restoreFnState(savedFnMode_);
     if (!isLocked_)
         return;
-    guard_.restoreLevelsBeforeExit(savedBrightness_, savedBacklight_);
+    hardware_.restoreLevelsBeforeExit(savedBrightness_, savedBacklight_);
     if (!savedFnState_)
-        guard_.restoreFnState(savedFnMode_);
+        hardware_.restoreFnState(savedFnMode_);
 }
 
 bool LockSession::hasExternalPointingDevice() {
@@ -251,15 +251,15 @@ void LockSession::startRestoreTimer() {
     };
     // A level whose changes the system reports is put back when a report comes; only the others
     // are polled, and a machine without either light has nothing to poll at all.
-    if (guard_.watchLevels(tick))
+    if (hardware_.watchLevels(tick))
         hardwareRestoreTimer_ =
-            services_.timers.startRepeating(HardwareStateGuard::restoreInterval, tick);
+            services_.timers.startRepeating(HardwareStateKeeper::restoreInterval, tick);
     if (had != (hardwareRestoreTimer_ != nullptr))
         emit hardwareRestoreTimerChanged();
 }
 
 void LockSession::stopRestoreTimer() {
-    guard_.stopWatchingLevels();
+    hardware_.stopWatchingLevels();
     if (!hardwareRestoreTimer_)
         return;
     hardwareRestoreTimer_.reset();
@@ -269,7 +269,7 @@ void LockSession::stopRestoreTimer() {
 void LockSession::restoreTick() {
     if (!isLocked_)
         return;
-    guard_.tick();
+    hardware_.tick();
 }
 
 void LockSession::reenableTap() {

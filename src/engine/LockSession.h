@@ -16,7 +16,7 @@
 namespace pulcro {
 
 class Clock;
-class HardwareStateGuard;
+class HardwareStateKeeper;
 class InputTap;
 class InputTapService;
 class PendingTap;
@@ -49,7 +49,7 @@ public:
     };
 
     LockSession(Services services, Permission& permission, const LockOptions& options,
-                HardwareStateGuard& guard, const TopRowDetection& detection,
+                HardwareStateKeeper& hardware, const TopRowDetection& detection,
                 QObject* parent = nullptr);
     ~LockSession() override;
 
@@ -142,7 +142,7 @@ private:
     Services services_;
     Permission& permission_;
     const LockOptions& options_;
-    HardwareStateGuard& guard_;
+    HardwareStateKeeper& hardware_;
     const TopRowDetection& detection_;
 
     bool isLocked_ = false;

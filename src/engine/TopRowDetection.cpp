@@ -2,17 +2,18 @@
 
 #include "CleaningProgress.h"
 #include "HardwareOnlyKeysCodec.h"
-#include "HardwareStateGuard.h"
+#include "HardwareStateKeeper.h"
 #include "Notifying.h"
 #include "model/SettingsKeys.h"
 #include "model/SettingsStore.h"
 
 namespace pulcro {
 
-TopRowDetection::TopRowDetection(const KeyCodeSet& topRow, HardwareStateGuard& guard,
+TopRowDetection::TopRowDetection(const KeyCodeSet& topRow, HardwareStateKeeper& hardware,
                                  CleaningProgress& progress, SettingsStore& settings,
                                  QObject* parent)
-    : QObject(parent), topRow_(topRow), guard_(guard), progress_(progress), settings_(settings) {}
+    : QObject(parent), topRow_(topRow), hardware_(hardware), progress_(progress),
+      settings_(settings) {}
 
 void TopRowDetection::start() {
     if (isDetecting_)
@@ -22,10 +23,10 @@ void TopRowDetection::start() {
         detected_.clear();
         emit detectedChanged();
     }
-    savedFnMode_ = guard_.readFnState();
+    savedFnMode_ = hardware_.readFnState();
     assignNotifying(fnStateSaved_, savedFnMode_.functionKeysFirst, this,
                     &TopRowDetection::fnStateSavedChanged);
-    guard_.writeFunctionKeysFirst();
+    hardware_.writeFunctionKeysFirst();
 }
 
 void TopRowDetection::stop() {
@@ -36,7 +37,7 @@ void TopRowDetection::stop() {
     progress_.setHardwareOnlyKeys(hardwareOnly);
     settings_.writeBytes(settings::undetectableKeys, HardwareOnlyKeysCodec::encode(hardwareOnly));
     if (!fnStateSaved_)
-        guard_.restoreFnState(savedFnMode_);
+        hardware_.restoreFnState(savedFnMode_);
 }
 
 void TopRowDetection::detect(KeyCode code) {

@@ -8,7 +8,7 @@
 namespace pulcro {
 
 class CleaningProgress;
-class HardwareStateGuard;
+class HardwareStateKeeper;
 class SettingsStore;
 
 // The top-row test: while it runs, the function keys are switched to "function keys first" and
@@ -18,8 +18,8 @@ class SettingsStore;
 class TopRowDetection : public QObject {
     Q_OBJECT
 public:
-    TopRowDetection(const KeyCodeSet& topRow, HardwareStateGuard& guard, CleaningProgress& progress,
-                    SettingsStore& settings, QObject* parent = nullptr);
+    TopRowDetection(const KeyCodeSet& topRow, HardwareStateKeeper& hardware,
+                    CleaningProgress& progress, SettingsStore& settings, QObject* parent = nullptr);
 
     bool isDetecting() const { return isDetecting_; }
     const KeyCodeSet& detected() const { return detected_; }
@@ -40,7 +40,7 @@ signals:
 
 private:
     const KeyCodeSet topRow_;
-    HardwareStateGuard& guard_;
+    HardwareStateKeeper& hardware_;
     CleaningProgress& progress_;
     SettingsStore& settings_;
     bool isDetecting_ = false;

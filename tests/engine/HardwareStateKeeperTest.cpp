@@ -7,9 +7,9 @@ namespace pulcro::testing {
 namespace {
 
 using Calls = std::vector<std::string>;
-using HardwareGuard = EngineFixture;
+using HardwareStateKeeper = EngineFixture;
 
-TEST_F(HardwareGuard, capsLockIsPutBackAtUnlockOnlyWhenItChanged) {
+TEST_F(HardwareStateKeeper, capsLockIsPutBackAtUnlockOnlyWhenItChanged) {
     struct Row {
         const char* name;
         std::optional<bool> atLock;
@@ -45,7 +45,7 @@ TEST_F(HardwareGuard, capsLockIsPutBackAtUnlockOnlyWhenItChanged) {
     }
 }
 
-TEST_F(HardwareGuard, capsLockIsNotTouchedWhileLocked) {
+TEST_F(HardwareStateKeeper, capsLockIsNotTouchedWhileLocked) {
     platform.capsState = true;
     makeLocked();
     platform.capsState = false;
@@ -56,7 +56,7 @@ TEST_F(HardwareGuard, capsLockIsNotTouchedWhileLocked) {
     EXPECT_TRUE(callsMatching({"caps.", "fn."}).empty());
 }
 
-TEST_F(HardwareGuard, oneTickPutsBackLevelsThatMovedBeyondTheTolerance) {
+TEST_F(HardwareStateKeeper, oneTickPutsBackLevelsThatMovedBeyondTheTolerance) {
     struct Row {
         const char* name;
         std::optional<double> brightnessAtLock, backlightAtLock;
@@ -100,7 +100,7 @@ TEST_F(HardwareGuard, oneTickPutsBackLevelsThatMovedBeyondTheTolerance) {
     }
 }
 
-TEST_F(HardwareGuard, ticksReadOnTheMainLoopAndWriteOnlyOffIt) {
+TEST_F(HardwareStateKeeper, ticksReadOnTheMainLoopAndWriteOnlyOffIt) {
     platform.brightness = 0.7;
     platform.backlight = 0.45;
     makeLocked();
@@ -131,7 +131,7 @@ TEST_F(HardwareGuard, ticksReadOnTheMainLoopAndWriteOnlyOffIt) {
 
 // A level whose changes the system reports is kept by the reports; only a level without them
 // is polled, and a machine with no light polls nothing.
-TEST_F(HardwareGuard, onlyLevelsThatReportNoChangesArePolled) {
+TEST_F(HardwareStateKeeper, onlyLevelsThatReportNoChangesArePolled) {
     struct Row {
         const char* name;
         bool brightnessExists, brightnessReports, backlightExists, backlightReports;
@@ -165,7 +165,7 @@ TEST_F(HardwareGuard, onlyLevelsThatReportNoChangesArePolled) {
     }
 }
 
-TEST_F(HardwareGuard, aReportedChangeIsPutBackWithoutATick) {
+TEST_F(HardwareStateKeeper, aReportedChangeIsPutBackWithoutATick) {
     platform.brightnessReportsChanges = true;
     platform.backlightReportsChanges = true;
     platform.brightness = 0.7;
@@ -191,7 +191,7 @@ TEST_F(HardwareGuard, aReportedChangeIsPutBackWithoutATick) {
     EXPECT_TRUE(platform.calls().empty());
 }
 
-TEST_F(HardwareGuard, afterUnlockNothingRestoresEvenWorkAlreadyQueued) {
+TEST_F(HardwareStateKeeper, afterUnlockNothingRestoresEvenWorkAlreadyQueued) {
     platform.brightness = 0.7;
     platform.backlight = 0.45;
     auto& e = makeLocked();
@@ -208,7 +208,7 @@ TEST_F(HardwareGuard, afterUnlockNothingRestoresEvenWorkAlreadyQueued) {
     EXPECT_EQ(platform.brightness, 0.2);
 }
 
-TEST_F(HardwareGuard, workQueuedByOneLockActsWithTheLevelsOfTheCurrentLock) {
+TEST_F(HardwareStateKeeper, workQueuedByOneLockActsWithTheLevelsOfTheCurrentLock) {
     platform.brightness = 0.7;
     auto& e = makeLocked();
     platform.brightness = 0.6;
@@ -223,7 +223,7 @@ TEST_F(HardwareGuard, workQueuedByOneLockActsWithTheLevelsOfTheCurrentLock) {
     EXPECT_EQ(callsMatching({"brightness.write"}), (Calls{"brightness.write 0.30"}));
 }
 
-TEST_F(HardwareGuard, failedTapLeavesNoTimerAndWritesNoLevels) {
+TEST_F(HardwareStateKeeper, failedTapLeavesNoTimerAndWritesNoLevels) {
     platform.tapAvailable = false;
     platform.brightness = 0.7;
     auto& e = make();
@@ -238,7 +238,7 @@ TEST_F(HardwareGuard, failedTapLeavesNoTimerAndWritesNoLevels) {
 
 // The process is ending without its main loop (the display connection broke): what needs no
 // display is put back at once, on the calling thread, and nothing else is touched.
-TEST_F(HardwareGuard, beforeAnExitWithoutTheMainLoopTheFnModeAndMovedLevelsArePutBackAtOnce) {
+TEST_F(HardwareStateKeeper, beforeAnExitWithoutTheMainLoopTheFnModeAndMovedLevelsArePutBackAtOnce) {
     platform.fnState = false;
     platform.capsState = false;
     platform.brightness = 0.7;
@@ -258,7 +258,7 @@ TEST_F(HardwareGuard, beforeAnExitWithoutTheMainLoopTheFnModeAndMovedLevelsArePu
     EXPECT_TRUE(callsMatching({"brightness.write", "backlight.write"}).empty());
 }
 
-TEST_F(HardwareGuard, beforeAnExitNothingIsWrittenThatTheLockDidNotChange) {
+TEST_F(HardwareStateKeeper, beforeAnExitNothingIsWrittenThatTheLockDidNotChange) {
     platform.fnState = true; // the user's own choice: the lock wrote nothing
     platform.brightness = 0.7;
     platform.backlight = 0.45;
@@ -273,7 +273,7 @@ TEST_F(HardwareGuard, beforeAnExitNothingIsWrittenThatTheLockDidNotChange) {
     EXPECT_TRUE(platform.calls().empty());
 }
 
-TEST_F(HardwareGuard, savedLevelsStayAfterUnlockUntilTheNextLock) {
+TEST_F(HardwareStateKeeper, savedLevelsStayAfterUnlockUntilTheNextLock) {
     platform.brightness = 0.7;
     platform.backlight = 0.45;
     auto& e = makeLocked();
@@ -325,7 +325,7 @@ struct CheckedLevelsPlatform {
 // The restore work on another thread while the main thread locks, ticks and unlocks. No timing:
 // the worker drains whatever the ticks queued until told to stop. Every write must carry the
 // level saved by the lock that is open, and none may come once an unlock has returned.
-TEST_F(HardwareGuard, restoreWorkIsSafeAgainstConcurrentLocksAndUnlocks) {
+TEST_F(HardwareStateKeeper, restoreWorkIsSafeAgainstConcurrentLocksAndUnlocks) {
     CheckedLevelsPlatform p;
     std::atomic<bool> stop{false};
     std::thread worker([&] {
@@ -375,7 +375,7 @@ TEST_F(HardwareGuard, restoreWorkIsSafeAgainstConcurrentLocksAndUnlocks) {
 
 // An unlock that meets a restore write in progress returns only after that write: nothing
 // writes once unlock has returned.
-TEST_F(HardwareGuard, unlockWaitsForARestoreWriteInProgress) {
+TEST_F(HardwareStateKeeper, unlockWaitsForARestoreWriteInProgress) {
     CheckedLevelsPlatform p;
     KeyboardBlocker e(p.sim, *settings);
     p.brightness.level = 0.7;

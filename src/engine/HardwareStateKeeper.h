@@ -18,7 +18,7 @@ namespace pulcro {
 // lock, display brightness and keyboard backlight. Each tick reads the two levels on the main
 // thread; when one has moved, the restore work runs on the platform's background worker and
 // reads only an atomic snapshot of the current lock's saved levels, never the engine.
-class HardwareStateGuard {
+class HardwareStateKeeper {
 public:
     static constexpr double restoreInterval = 0.04;
     static constexpr double restoreTolerance = 0.02;
@@ -33,11 +33,11 @@ public:
         Timers& timers;
     };
 
-    explicit HardwareStateGuard(Services services);
-    // Waits for restore work in progress, so none touches the platform after the guard is gone.
-    ~HardwareStateGuard();
-    HardwareStateGuard(const HardwareStateGuard&) = delete;
-    HardwareStateGuard& operator=(const HardwareStateGuard&) = delete;
+    explicit HardwareStateKeeper(Services services);
+    // Waits for restore work in progress, so none touches the platform after the keeper is gone.
+    ~HardwareStateKeeper();
+    HardwareStateKeeper(const HardwareStateKeeper&) = delete;
+    HardwareStateKeeper& operator=(const HardwareStateKeeper&) = delete;
 
     FnKeyModeState readFnState();
     void writeFunctionKeysFirst();

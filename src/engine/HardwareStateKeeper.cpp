@@ -1,4 +1,4 @@
-#include "HardwareStateGuard.h"
+#include "HardwareStateKeeper.h"
 
 #include <cmath>
 
@@ -9,63 +9,63 @@ namespace {
 // The level has left the saved one by more than the tolerance (a level that cannot be read
 // counts as the fallback).
 bool movedFrom(LightLevel& level, double saved) {
-    return std::fabs(level.read().value_or(HardwareStateGuard::fallbackLevel) - saved) >
-           HardwareStateGuard::restoreTolerance;
+    return std::fabs(level.read().value_or(HardwareStateKeeper::fallbackLevel) - saved) >
+           HardwareStateKeeper::restoreTolerance;
 }
 
 } // namespace
 
-HardwareStateGuard::HardwareStateGuard(Services services)
+HardwareStateKeeper::HardwareStateKeeper(Services services)
     : services_(services), state_(std::make_shared<SharedState>()) {}
 
-HardwareStateGuard::~HardwareStateGuard() {
+HardwareStateKeeper::~HardwareStateKeeper() {
     stopWatchingLevels();
     endLock();
 }
 
-FnKeyModeState HardwareStateGuard::readFnState() {
+FnKeyModeState HardwareStateKeeper::readFnState() {
     return services_.fnKeyMode.read();
 }
 
-void HardwareStateGuard::writeFunctionKeysFirst() {
+void HardwareStateKeeper::writeFunctionKeysFirst() {
     services_.fnKeyMode.writeFunctionKeysFirst();
 }
 
-void HardwareStateGuard::restoreFnState(const FnKeyModeState& saved) {
+void HardwareStateKeeper::restoreFnState(const FnKeyModeState& saved) {
     services_.fnKeyMode.restore(saved);
 }
 
-std::optional<bool> HardwareStateGuard::readCapsLock() {
+std::optional<bool> HardwareStateKeeper::readCapsLock() {
     return services_.capsLock.read();
 }
 
-void HardwareStateGuard::writeCapsLock(bool on) {
+void HardwareStateKeeper::writeCapsLock(bool on) {
     const auto current = readCapsLock();
     if (current && *current == on)
         return;
     services_.capsLock.set(on);
 }
 
-double HardwareStateGuard::readBrightness() {
+double HardwareStateKeeper::readBrightness() {
     return services_.displayBrightness.read().value_or(fallbackLevel);
 }
 
-double HardwareStateGuard::readBacklight() {
+double HardwareStateKeeper::readBacklight() {
     return services_.keyboardBacklight.read().value_or(fallbackLevel);
 }
 
-void HardwareStateGuard::writeBacklight(double level) {
+void HardwareStateKeeper::writeBacklight(double level) {
     services_.keyboardBacklight.write(level);
 }
 
-void HardwareStateGuard::beginLock(double savedBrightness, double savedBacklight) {
+void HardwareStateKeeper::beginLock(double savedBrightness, double savedBacklight) {
     state_->generation.store(0);
     state_->brightness.store(savedBrightness);
     state_->backlight.store(savedBacklight);
     state_->generation.store(++generation_);
 }
 
-void HardwareStateGuard::endLock() {
+void HardwareStateKeeper::endLock() {
     state_->generation.store(0);
     // Work that saw the lock before the store above announced itself in `working` first; work
     // that announces itself later sees no lock. So once this wait ends nothing writes.
@@ -73,7 +73,7 @@ void HardwareStateGuard::endLock() {
         state_->working.wait(n);
 }
 
-bool HardwareStateGuard::watchLevels(const std::function<void()>& onChange) {
+bool HardwareStateKeeper::watchLevels(const std::function<void()>& onChange) {
     watches_.clear();
     bool polled = false;
     for (LightLevel* level : {&services_.displayBrightness, &services_.keyboardBacklight}) {
@@ -87,11 +87,11 @@ bool HardwareStateGuard::watchLevels(const std::function<void()>& onChange) {
     return polled;
 }
 
-void HardwareStateGuard::stopWatchingLevels() {
+void HardwareStateKeeper::stopWatchingLevels() {
     watches_.clear();
 }
 
-void HardwareStateGuard::tick() {
+void HardwareStateKeeper::tick() {
     if (state_->generation.load() == 0)
         return;
     // Reading two levels is cheap, so it happens here; only a level that moved wakes the worker
@@ -110,7 +110,7 @@ void HardwareStateGuard::tick() {
         [state, brightness, backlight] { restore(*state, *brightness, *backlight); });
 }
 
-void HardwareStateGuard::restoreLevelsBeforeExit(double savedBrightness, double savedBacklight) {
+void HardwareStateKeeper::restoreLevelsBeforeExit(double savedBrightness, double savedBacklight) {
     endLock();
     if (movedFrom(services_.displayBrightness, savedBrightness))
         services_.displayBrightness.writeAndWait(savedBrightness);
@@ -118,8 +118,8 @@ void HardwareStateGuard::restoreLevelsBeforeExit(double savedBrightness, double 
         services_.keyboardBacklight.writeAndWait(savedBacklight);
 }
 
-void HardwareStateGuard::restore(SharedState& state, LightLevel& brightness,
-                                 LightLevel& backlight) {
+void HardwareStateKeeper::restore(SharedState& state, LightLevel& brightness,
+                                  LightLevel& backlight) {
     state.working.fetch_add(1);
     state.queued.store(false);
     const auto done = [&] {
