@@ -94,6 +94,7 @@ void LockSession::lock() {
     const TapScope scope =
         options_.blockTrackpad() ? TapScope::keyboardAndPointer : TapScope::keyboard;
     builtInPointerOnly_ = services_.inputTap.seesBuiltInPointerOnly();
+    tapHoldsPowerKey_ = services_.inputTap.holdsPowerKey();
     // Held before the tap exists, so no press of the power key is acted on while it is wiped.
     takeInhibitors();
     // Taking the input may wait for the user (a password dialog) or the system: the window goes

@@ -100,9 +100,10 @@ public:
     // Whether a pointer event other than a left click reaches the desktop during this lock.
     bool passesPointer() const { return hasExternalMouse_ && !builtInPointerOnly_; }
     bool wantsDetection(KeyCode code) const;
-    // The power button stands for the Touch ID key only while the system ignores it: otherwise
-    // pressing it powers off or suspends, and the key stays hardware-only.
-    bool deliversPowerKey() const { return powerKeysInhibitor_ != 0; }
+    // The power button stands for the Touch ID key only while the system ignores it: the tap
+    // holds it itself, or logind's inhibitor keeps it from acting. Otherwise pressing it powers
+    // off or suspends, and the key stays hardware-only.
+    bool deliversPowerKey() const { return tapHoldsPowerKey_ || powerKeysInhibitor_ != 0; }
     // Counts an Escape press; true when it is the one that ends the lock.
     bool countEscape();
     // Defers a step to the main loop, in order; the first pending step wakes the loop.
@@ -156,6 +157,8 @@ private:
     bool hasExternalMouse_ = false;
     // The running tap sees the built-in pad alone (read at lock, constant while locked).
     bool builtInPointerOnly_ = false;
+    // The running tap holds the power key itself (read at lock).
+    bool tapHoldsPowerKey_ = false;
     std::unique_ptr<InputTap> eventTap_;
     bool tapAttached_ = false;
     bool savedFnState_ = false;

@@ -56,6 +56,9 @@ public:
     // True when the taps see the pointer events of the built-in pointing devices only: external
     // mice are never intercepted, so they reach the desktop whatever the filter answers.
     virtual bool seesBuiltInPointerOnly() const = 0;
+    // True when the taps hold the power key themselves (an evdev grab): nobody else, logind
+    // included, sees it, so a press of it is harmless whatever logind's inhibitors say.
+    virtual bool holdsPowerKey() const { return false; }
 };
 
 } // namespace pulcro

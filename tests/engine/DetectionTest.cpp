@@ -174,25 +174,31 @@ TEST_F(Detection, everyTopRowKeyArrivingEndsThePassByItself) {
     EXPECT_EQ(e.requiredKeys().size(), 78u);
 }
 
-// The power button stands for the Touch ID key only while the system ignores it; where that
-// cannot be had, pressing it would power off or suspend, so it is never counted and stays
+// The power button stands for the Touch ID key only while the system ignores it: the tap holds
+// it itself (the input guard's grab: logind never sees it), or logind's inhibitor is held.
+// Otherwise pressing it would power off or suspend, so it is never counted and stays
 // hardware-only, while every other key counts as before.
 TEST_F(Detection, thePowerKeyCountsOnlyWhileTheSystemIgnoresIt) {
     struct Row {
         const char* name;
-        bool powerKeysBlocked;
+        bool grabbed;
+        bool inhibitor;
+        bool powerKeysBlocked; // counts
         KeyCodeSet storedAfterTheWholeRow;
     };
     const Row rows[] = {
-        {"held", true, {}},
-        {"refused", false, {kTouchIdKeyCode}},
+        {"observed, inhibitor held", false, true, true, {}},
+        {"observed, inhibitor refused", false, false, false, {kTouchIdKeyCode}},
+        {"grabbed, inhibitor held", true, true, true, {}},
+        {"grabbed, no logind at all", true, false, true, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         SimulatedPlatform p;
-        if (!row.powerKeysBlocked)
+        p.tapHoldsPowerKey = row.grabbed;
+        if (!row.inhibitor)
             p.refusedInhibitions = {Inhibition::blockPowerKeys};
-        SettingsStore s(dir.filePath(QString("settings-%1.json").arg(row.name)));
+        SettingsStore s(dir.filePath(QString("settings-%1.json").arg(&row - rows)));
         KeyboardBlocker e(p, s);
         e.lock();
         e.startDetection();

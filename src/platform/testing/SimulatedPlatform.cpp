@@ -226,6 +226,7 @@ struct SimulatedPlatform::Services final : InputTapService,
     TapRefusal lastRefusal() const override { return p.tapRefusal; }
     KeyCodeSet undeliverableKeys() const override { return p.undeliverable; }
     bool seesBuiltInPointerOnly() const override { return p.builtInPointerOnly; }
+    bool holdsPowerKey() const override { return p.tapHoldsPowerKey; }
 
     bool isGranted(bool prompt) override {
         p.record(std::string("access ") + (prompt ? "prompt" : "noprompt"));

@@ -26,6 +26,7 @@ public:
     TapRefusal tapRefusal; // why, when no tap is made
     KeyCodeSet undeliverable;
     bool builtInPointerOnly = false; // the tap sees the built-in pad's pointer events only
+    bool tapHoldsPowerKey = false;   // the tap holds the power key itself (an evdev grab)
     bool accessGranted = true;
     // The way a lock takes the input; none: the X11 grab when access is granted, else not
     // permitted.

@@ -267,6 +267,7 @@ TEST(EvdevTapService, deliversEveryKeyAndSeesTheBuiltInPadAlone) {
     EvdevInputTapService service(std::nullopt);
     EXPECT_TRUE(service.undeliverableKeys().empty());
     EXPECT_TRUE(service.seesBuiltInPointerOnly());
+    EXPECT_TRUE(service.holdsPowerKey()) << "its grab keeps KEY_POWER from logind";
 }
 
 } // namespace

@@ -24,6 +24,8 @@ public:
                                         void* userData) override;
     KeyCodeSet undeliverableKeys() const override { return {}; }
     bool seesBuiltInPointerOnly() const override { return true; }
+    // The guard grabs the power button's device: its KEY_POWER never reaches logind.
+    bool holdsPowerKey() const override { return true; }
 
     // Why the last tap was refused.
     TapRefusal lastRefusal() const override { return lastRefusal_; }
