@@ -1,5 +1,5 @@
 #include "guard/DeviceRules.h"
-#include "guard/InternalBus.h"
+#include "guard/BuiltInPointingDevice.h"
 
 #include <linux/input.h>
 
@@ -75,14 +75,7 @@ bool DeviceRules::onSeat(const DeviceCandidate& d, const std::string& seat) {
 }
 
 bool DeviceRules::isBuiltInPointer(const DeviceCandidate& d) {
-    if (flag(d, "ID_INPUT_POINTINGSTICK"))
-        return true;
-    if (!flag(d, "ID_INPUT_TOUCHPAD"))
-        return false;
-    const auto it = d.properties.find("ID_INPUT_TOUCHPAD_INTEGRATION");
-    if (it != d.properties.end())
-        return it->second == "internal";
-    return isInternalBus(d.bus);
+    return isBuiltInPointingDevice(d.properties, d.bus);
 }
 
 std::optional<DeviceKind> DeviceRules::classify(const DeviceCandidate& d, bool blockPointers) {

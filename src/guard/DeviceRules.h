@@ -25,8 +25,7 @@ public:
     // The device belongs to `seat` (udev's ID_SEAT; a device without one is seat0's).
     static bool onSeat(const DeviceCandidate& device, const std::string& seat);
 
-    // The laptop's own touchpad or pointing stick: udev's hwdb integration tag first, the bus of
-    // the device only when the hwdb said nothing.
+    // The laptop's own touchpad or pointing stick (isBuiltInPointingDevice).
     static bool isBuiltInPointer(const DeviceCandidate& device);
 };
 

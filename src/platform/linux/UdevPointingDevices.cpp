@@ -1,6 +1,6 @@
 #include "UdevPointingDevices.h"
 
-#include "guard/InternalBus.h"
+#include "guard/BuiltInPointingDevice.h"
 
 #include <libudev.h>
 #include <linux/input.h>
@@ -89,18 +89,8 @@ std::optional<PointingDevice> UdevPointingDevices::describe(const Properties& pr
         return std::nullopt;
     PointingDevice device;
     device.product = unquoted(property(properties, "NAME"));
-    const std::string integration = property(properties, "ID_INPUT_TOUCHPAD_INTEGRATION");
-    if (integration == "internal" || integration == "external") {
-        device.builtIn = integration == "internal";
-        return device;
-    }
-    if (property(properties, "ID_INPUT_POINTINGSTICK") == "1") {
-        device.builtIn = true;
-        return device;
-    }
-    const auto bus = busTypeOf(property(properties, "PRODUCT"));
     device.builtIn =
-        (bus && isInternalBus(*bus)) || device.product.find("Apple Internal") != std::string::npos;
+        isBuiltInPointingDevice(properties, busTypeOf(property(properties, "PRODUCT")).value_or(0));
     return device;
 }
 

@@ -1,3 +1,4 @@
+#include "guard/DeviceRules.h"
 #include "platform/linux/UdevPointingDevices.h"
 
 #include <gtest/gtest.h>
@@ -39,27 +40,27 @@ TEST(UdevPointingDevices, deviceRecordsGiveBuiltInAndProduct) {
           {"PRODUCT", "1c/5ac/278/1"},
           {"NAME", "\"Apple SPI Touchpad\""}},
          PointingDevice{true, "Apple SPI Touchpad"}},
-        {"host bus",
+        // A mouse is never built in, whatever bus it sits on.
+        {"a mouse on the host bus",
          {{"ID_INPUT_MOUSE", "1"}, {"PRODUCT", "19/0/1/0"}, {"NAME", "\"Virtual pointer\""}},
-         PointingDevice{true, "Virtual pointer"}},
+         PointingDevice{false, "Virtual pointer"}},
         {"RMI touchpad",
          {{"ID_INPUT_TOUCHPAD", "1"},
           {"PRODUCT", "1d/6cb/0/0"},
           {"NAME", "\"Synaptics TM3276-022\""}},
          PointingDevice{true, "Synaptics TM3276-022"}},
-        {"Apple internal over USB is built in",
+        // A MacBook's USB trackpad is built in because udev's hwdb says so, not by its name.
+        {"Apple internal over USB, tagged by the hwdb",
          {{"ID_INPUT_TOUCHPAD", "1"},
+          {"ID_INPUT_TOUCHPAD_INTEGRATION", "internal"},
           {"PRODUCT", "3/5ac/262/111"},
           {"NAME", "\"Apple Inc. Apple Internal Keyboard / Trackpad\""}},
          PointingDevice{true, "Apple Inc. Apple Internal Keyboard / Trackpad"}},
-        {"Apple internal over Bluetooth is built in",
+        {"an Apple internal name says nothing",
          {{"ID_INPUT_MOUSE", "1"},
           {"PRODUCT", "5/5ac/1/1"},
           {"NAME", "\"Apple Internal Trackpad\""}},
-         PointingDevice{true, "Apple Internal Trackpad"}},
-        {"the Apple name check is case-sensitive",
-         {{"ID_INPUT_MOUSE", "1"}, {"PRODUCT", "3/1/1/1"}, {"NAME", "\"apple internal trackpad\""}},
-         PointingDevice{false, "apple internal trackpad"}},
+         PointingDevice{false, "Apple Internal Trackpad"}},
         {"virtual device",
          {{"ID_INPUT_MOUSE", "1"}, {"PRODUCT", "6/1/1/1"}, {"NAME", "\"uinput mouse\""}},
          PointingDevice{false, "uinput mouse"}},
@@ -175,6 +176,57 @@ TEST(UdevPointingDevices, listsThisMachinesDevicesWithoutFailing) {
     // Whatever is attached (often nothing in a container), each entry is a described device.
     for (const PointingDevice& d : devices->list())
         EXPECT_FALSE(d.builtIn && d.product.empty());
+}
+
+// One rule for both sides: the input guard holds a pointing device as the built-in pad exactly
+// when Pulcro's pointing-device list calls it built in, so a lock never says the trackpad is
+// blocked while the guard leaves it with the desktop (or the other way round).
+TEST(BuiltInPointingDevice, theGuardAndThePointingDeviceListAgree) {
+    struct Row {
+        const char* name;
+        Props properties; // as udev shows the event node
+        unsigned bus;
+        bool builtIn;
+    };
+    const Row rows[] = {
+        {"i8042 touchpad, hwdb internal",
+         {{"ID_INPUT_TOUCHPAD", "1"}, {"ID_INPUT_TOUCHPAD_INTEGRATION", "internal"}},
+         0x11,
+         true},
+        {"USB Magic Trackpad, hwdb external",
+         {{"ID_INPUT_TOUCHPAD", "1"}, {"ID_INPUT_TOUCHPAD_INTEGRATION", "external"}},
+         0x03,
+         false},
+        {"untagged I2C touchpad", {{"ID_INPUT_TOUCHPAD", "1"}}, 0x18, true},
+        {"untagged Bluetooth touchpad", {{"ID_INPUT_TOUCHPAD", "1"}}, 0x05, false},
+        {"TrackPoint", {{"ID_INPUT_MOUSE", "1"}, {"ID_INPUT_POINTINGSTICK", "1"}}, 0x11, true},
+        {"mouse on the PS/2 port", {{"ID_INPUT_MOUSE", "1"}}, 0x11, false},
+        {"mouse on the host bus", {{"ID_INPUT_MOUSE", "1"}}, 0x19, false},
+        {"USB mouse", {{"ID_INPUT_MOUSE", "1"}}, 0x03, false},
+        {"mouse named Apple Internal",
+         {{"ID_INPUT_MOUSE", "1"}, {"NAME", "\"Apple Internal Trackpad\""}},
+         0x03,
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Props guardSide = row.properties;
+        guardSide["ID_INPUT"] = "1";
+        guard::DeviceCandidate candidate{"/sys/x", guardSide, static_cast<std::uint16_t>(row.bus),
+                                         1,        2,         false};
+        EXPECT_EQ(guard::DeviceRules::isBuiltInPointer(candidate), row.builtIn) << "guard";
+        EXPECT_EQ(guard::DeviceRules::classify(candidate, true) ==
+                      guard::DeviceKind::BuiltInPointer,
+                  row.builtIn)
+            << "held by the guard";
+        Props listSide = row.properties;
+        char product[32];
+        std::snprintf(product, sizeof product, "%x/1/2/0", row.bus);
+        listSide["PRODUCT"] = product;
+        const auto listed = UdevPointingDevices::describe(listSide);
+        ASSERT_TRUE(listed.has_value());
+        EXPECT_EQ(listed->builtIn, row.builtIn) << "pointing-device list";
+    }
 }
 
 } // namespace
