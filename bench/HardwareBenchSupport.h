@@ -3,9 +3,9 @@
 // Pieces shared by the restore benchmarks: a sysfs tree with a display backlight and a keyboard
 // backlight LED, and a platform whose timers and light levels are the real Linux ones while the
 // input tap and the rest are simulated (so a lock can be taken without a display).
-#include "platform/linux/LogindBrightness.h"
 #include "platform/linux/QtTimers.h"
-#include "platform/linux/SysfsLightLevel.h"
+#include "platform/linux/hardware/LogindBrightness.h"
+#include "platform/linux/hardware/SysfsLightLevel.h"
 #include "platform/testing/SimulatedPlatform.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "XClient.h"
 #include "XvfbServer.h"
 
-#include "platform/linux/ProgramLayout.h"
+#include "platform/linux/desktop/ProgramLayout.h"
 #include "platform/linux/x11/X11GrabWatchdog.h"
 #include "platform/linux/x11/X11WatchdogProtocol.h"
 

@@ -5,7 +5,7 @@
 #include "TrayItem.h"
 #include "model/SettingsKeys.h"
 #include "platform/linux/LinuxPlatform.h"
-#include "platform/linux/PortalSystemAppearance.h"
+#include "platform/linux/desktop/PortalSystemAppearance.h"
 #include "ui/components/QmlEngineSetup.h"
 #include "ui/main/ContentViewModel.h"
 #include "ui/onboarding/OnboardingViewModel.h"

@@ -1,6 +1,6 @@
-#include "platform/linux/InputBackendChoice.h"
 #include "platform/linux/evdev/GuardLocator.h"
 #include "platform/linux/evdev/InputDeviceAccess.h"
+#include "platform/linux/input/InputBackendChoice.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "platform/linux/CompositeSessionEvents.h"
+#include "platform/linux/session/CompositeSessionEvents.h"
 
 #include <gtest/gtest.h>
 

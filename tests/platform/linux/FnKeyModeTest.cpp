@@ -1,8 +1,8 @@
 #include "engine/KeyboardBlocker.h"
 #include "model/SettingsStore.h"
-#include "platform/linux/AppleTouchBarMode.h"
-#include "platform/linux/CompositeFnKeyMode.h"
-#include "platform/linux/HidAppleFnKeyMode.h"
+#include "platform/linux/hardware/AppleTouchBarMode.h"
+#include "platform/linux/hardware/CompositeFnKeyMode.h"
+#include "platform/linux/hardware/HidAppleFnKeyMode.h"
 #include "platform/testing/SimulatedPlatform.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 #include "StandInLogind.h"
 #include "engine/KeyboardBlocker.h"
 #include "model/SettingsStore.h"
-#include "platform/linux/DBusSessionEvents.h"
-#include "platform/linux/LogindInhibitors.h"
+#include "platform/linux/session/DBusSessionEvents.h"
+#include "platform/linux/session/LogindInhibitors.h"
 #include "platform/testing/SimulatedPlatform.h"
 
 #include <QTemporaryDir>

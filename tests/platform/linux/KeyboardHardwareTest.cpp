@@ -1,6 +1,6 @@
 #include "MainLoopWait.h"
 #include "PrivateBus.h"
-#include "platform/linux/LinuxKeyboardHardware.h"
+#include "platform/linux/hardware/LinuxKeyboardHardware.h"
 
 #include <QDBusConnection>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "PrivateBus.h"
 #include "StandInLogind.h"
-#include "platform/linux/SysfsLightLevel.h"
+#include "platform/linux/hardware/SysfsLightLevel.h"
 
 #include <QCoreApplication>
 #include <QDir>

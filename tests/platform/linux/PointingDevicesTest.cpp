@@ -1,5 +1,5 @@
 #include "guard/DeviceRules.h"
-#include "platform/linux/UdevPointingDevices.h"
+#include "platform/linux/input/UdevPointingDevices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/linux/PortalSystemAppearance.h"
+#include "platform/linux/desktop/PortalSystemAppearance.h"
 #include "PrivateBus.h"
 
 #include <QDBusConnectionInterface>

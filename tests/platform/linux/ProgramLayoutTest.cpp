@@ -1,5 +1,5 @@
-#include "platform/linux/ProgramLayout.h"
-#include "platform/linux/InstalledResources.h"
+#include "platform/linux/desktop/ProgramLayout.h"
+#include "platform/linux/desktop/InstalledResources.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "PrivateBus.h"
 #include "StandInLogind.h"
-#include "platform/linux/DBusSessionEvents.h"
+#include "platform/linux/session/DBusSessionEvents.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

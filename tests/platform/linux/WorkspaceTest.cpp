@@ -1,5 +1,5 @@
-#include "platform/linux/DesktopWorkspace.h"
-#include "platform/linux/InstalledResources.h"
+#include "platform/linux/desktop/DesktopWorkspace.h"
+#include "platform/linux/desktop/InstalledResources.h"
 #include "platform/linux/evdev/GuardLocator.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RealPlatformBase.h"
-#include "platform/linux/ProgramLayout.h"
+#include "platform/linux/desktop/ProgramLayout.h"
 #include "platform/linux/x11/X11GrabWatchdog.h"
 #include "platform/linux/x11/X11InputAccess.h"
 #include "platform/linux/x11/X11InputTapService.h"

@@ -7,7 +7,7 @@
 #include "engine/KeyboardBlocker.h"
 #include "model/SettingsStore.h"
 #include "platform/linux/LinuxPlatform.h"
-#include "platform/linux/ProgramLayout.h"
+#include "platform/linux/desktop/ProgramLayout.h"
 #include "platform/linux/evdev/InputDeviceAccess.h"
 #include "platform/linux/x11/X11InputTap.h"
 #include "platform/linux/x11/X11InputTapService.h"

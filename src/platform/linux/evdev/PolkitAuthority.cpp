@@ -1,6 +1,6 @@
 #include "PolkitAuthority.h"
 
-#include "platform/linux/BusConnection.h"
+#include "platform/linux/session/BusConnection.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>

@@ -1,6 +1,6 @@
 #include "LogindInhibitors.h"
 
-#include "platform/linux/BusConnection.h"
+#include "BusConnection.h"
 
 #include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>

@@ -1,6 +1,6 @@
 #include "DBusSessionEvents.h"
 
-#include "platform/linux/BusConnection.h"
+#include "BusConnection.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

@@ -1,6 +1,6 @@
 #include "LogindBrightness.h"
 
-#include "platform/linux/BusConnection.h"
+#include "platform/linux/session/BusConnection.h"
 
 #include <QDBusMessage>
 

@@ -1,7 +1,7 @@
 #include "LinuxKeyboardHardware.h"
 
 #include "AppleKeyboardIds.h"
-#include "BusConnection.h"
+#include "platform/linux/session/BusConnection.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
