@@ -97,17 +97,22 @@ LinuxPlatform::LinuxPlatform(const QString& resourceDir, const QString& programD
         if (!helper.isEmpty())
             guard = helper;
         const std::optional<QString> pkexec = GuardLocator::pkexec();
+        // pkexec runs only the installed guard, by the very path that was checked; a guard
+        // elsewhere (a build tree) runs only for a user who may open the keyboards already.
+        const std::optional<QString> installed =
+            guard ? GuardLocator::checkedInstall(*guard) : std::nullopt;
         std::optional<GuardLaunch> launch;
-        if (guard && (direct || pkexec))
-            launch = GuardLocator::launch(*guard, direct, pkexec.value_or(QString()));
+        if (guard && direct)
+            launch = GuardLocator::launch(*guard, true);
+        else if (installed && pkexec)
+            launch = GuardLocator::launch(*installed, false, *pkexec);
         polkit_ = std::make_unique<PolkitAuthority>();
-        const GuardInputAccess::Facts facts{
-            guard, direct, guard && GuardLocator::isInstalled(*guard), pkexec.has_value()};
-        const QString action = QString::fromLatin1(
-            facts.installed ? GuardLocator::kPolkitAction : GuardInputAccess::kPkexecGenericAction);
+        const GuardInputAccess::Facts facts{guard, direct, installed.has_value(),
+                                            pkexec.has_value()};
         inputTap_ = std::make_unique<EvdevInputTapService>(
-            launch, EvdevInputTap::Timing{},
-            [polkit = polkit_.get(), action] { return polkit->check(action); });
+            launch, EvdevInputTap::Timing{}, [polkit = polkit_.get()] {
+                return polkit->check(QString::fromLatin1(GuardLocator::kPolkitAction));
+            });
         // Asked to prompt while the guard cannot run, the platform shows how to grant it.
         access_ = std::make_unique<GuardInputAccess>(
             facts, *polkit_, [this] { workspace_->openSettings(SettingsLocation::inputAccess); });

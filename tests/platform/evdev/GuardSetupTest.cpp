@@ -3,6 +3,7 @@
 #include "platform/linux/input/InputBackendChoice.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -30,6 +31,30 @@ TEST(GuardLocator, directlyWhenDevicesOpenElseThroughPkexecWithoutAnAgentOfItsOw
               (QStringList{"--disable-internal-agent", "/usr/libexec/pulcro/pulcro-guard"}));
     EXPECT_TRUE(viaPolkit.throughPkexec);
     EXPECT_FALSE(GuardLocator::isInstalled("/bin/sh"));
+}
+
+// pkexec runs a program as root: only the installed guard, at the path the polkit action names,
+// owned by root and writable by nobody else up to /, and always by that checked path.
+TEST(GuardLocator, pkexecRunsOnlyARootOwnedProgramAtTheCoveredPath) {
+    const QString covered = QStringLiteral("/usr/bin/true"); // root's, as an installed guard is
+    ASSERT_TRUE(QFileInfo(covered).isExecutable());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString link = dir.filePath("pulcro-input-guard");
+    ASSERT_TRUE(QFile::link(covered, link));
+    const QString copy = dir.filePath("copy");
+    ASSERT_TRUE(QFile::copy(covered, copy));
+
+    EXPECT_EQ(GuardLocator::checkedInstall(covered, covered),
+              QFileInfo(covered).canonicalFilePath());
+    // A symlink to it is run by the path it resolves to, never by the link.
+    EXPECT_EQ(GuardLocator::checkedInstall(link, covered), QFileInfo(covered).canonicalFilePath());
+    if (::geteuid() != 0) {
+        // A user's copy, even named as the covered path would be, is not root's.
+        EXPECT_EQ(GuardLocator::checkedInstall(copy, copy), std::nullopt);
+    }
+    EXPECT_EQ(GuardLocator::checkedInstall(copy, covered), std::nullopt) << "another path";
+    EXPECT_EQ(GuardLocator::checkedInstall(dir.filePath("missing"), covered), std::nullopt);
 }
 
 TEST(InputDeviceAccess, directOnlyWhenEveryKeyboardMayBeOpened) {

@@ -94,8 +94,11 @@ TEST_F(GuardAccess, whatPolkitIsAskedDependsOnWhereTheGuardIs) {
         {"no guard at all", QString(), true, false, true, false, 0, "",
          InputAccessRoute::guardMissing},
         {"no pkexec", installed, false, true, false, false, 0, "", InputAccessRoute::notPermitted},
-        {"a guard in a build tree runs under pkexec's own action", built, false, false, true, true,
-         1, GuardInputAccess::kPkexecGenericAction, InputAccessRoute::polkitRule},
+        // Never under pkexec's generic action, whose rules are not Pulcro's.
+        {"a guard in a build tree is not run through pkexec", built, false, false, true, false, 0,
+         "", InputAccessRoute::notPermitted},
+        {"the installed guard through pkexec, under Pulcro's action", installed, false, true, true,
+         true, 1, GuardLocator::kPolkitAction, InputAccessRoute::polkitRule},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

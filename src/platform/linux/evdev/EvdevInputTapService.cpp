@@ -11,9 +11,12 @@ std::unique_ptr<InputTap>
 EvdevInputTapService::createTap(TapScope scope, InputFilterCallback callback, void* userData) {
     lastRefusal_ = {};
     if (!launch_) {
-        lastRefusal_ = {LockRefusal::guardMissing,
-                        QStringLiteral("the input guard (%1) is not installed beside Pulcro")
-                            .arg(QString::fromLatin1(GuardLocator::kProgramName))};
+        lastRefusal_ = {
+            LockRefusal::guardMissing,
+            QStringLiteral("the input guard (%1) is not installed where pkexec may run it; to "
+                           "try a build tree, join the input group (it then runs directly) or "
+                           "install Pulcro")
+                .arg(QString::fromLatin1(GuardLocator::kProgramName))};
         return nullptr;
     }
     return EvdevInputTap::create(*launch_, scope, callback, userData, timing_, &lastRefusal_,

@@ -15,11 +15,12 @@ InputAccessRoute GuardInputAccess::currentRoute() const {
         return InputAccessRoute::inputGroup;
     if (!facts_.pkexec)
         return InputAccessRoute::notPermitted;
-    // pkexec runs the installed guard under its own action; any other program (a guard in a
-    // build tree) falls under pkexec's generic one. Asked every time: an administrator may grant
-    // or deny it while Pulcro runs.
-    const char* action = facts_.installed ? GuardLocator::kPolkitAction : kPkexecGenericAction;
-    switch (polkit_.check(QString::fromLatin1(action))) {
+    // pkexec runs only the installed guard, under Pulcro's own action: never a guard in a build
+    // tree under pkexec's generic one, whose rules are not Pulcro's. Asked every time: an
+    // administrator may grant or deny it while Pulcro runs.
+    if (!facts_.installed)
+        return InputAccessRoute::notPermitted;
+    switch (polkit_.check(QString::fromLatin1(GuardLocator::kPolkitAction))) {
     case PolkitAuthority::Answer::yes:
         return InputAccessRoute::polkitRule;
     case PolkitAuthority::Answer::challenge:

@@ -15,8 +15,6 @@ namespace pulcro {
 // the password dialog). Prompting, when it cannot run, shows the input-access guidance.
 class GuardInputAccess final : public InputAccess {
 public:
-    static constexpr const char* kPkexecGenericAction = "org.freedesktop.policykit.exec";
-
     struct Facts {
         std::optional<QString> guard; // the guard program, if found
         bool directAccess = false;    // this user may open the event nodes

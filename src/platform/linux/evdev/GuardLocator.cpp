@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace pulcro {
 
 namespace {
@@ -11,12 +13,32 @@ bool isExecutable(const QString& path) {
     return f.isFile() && f.isExecutable();
 }
 
+// Owned by root and writable by root alone.
+bool rootsAlone(const QString& path) {
+    struct stat st {};
+    return ::lstat(path.toLocal8Bit().constData(), &st) == 0 && st.st_uid == 0 &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 } // namespace
 
+std::optional<QString> GuardLocator::checkedInstall(const QString& path,
+                                                    const QString& coveredPath) {
+    const QString covered = QFileInfo(coveredPath).canonicalFilePath();
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (covered.isEmpty() || canonical != covered || !isExecutable(canonical))
+        return std::nullopt;
+    for (QString at = canonical; !at.isEmpty(); at = QFileInfo(at).path()) {
+        if (!rootsAlone(at))
+            return std::nullopt;
+        if (at == QLatin1String("/"))
+            break;
+    }
+    return canonical;
+}
+
 bool GuardLocator::isInstalled(const QString& path) {
-    const QString covered = QFileInfo(QString::fromLatin1(kPolkitExecPath)).canonicalFilePath();
-    return !covered.isEmpty() && QFileInfo(path).canonicalFilePath() == covered &&
-           isExecutable(path);
+    return checkedInstall(path).has_value();
 }
 
 std::optional<QString> GuardLocator::pkexec() {

@@ -24,7 +24,14 @@ public:
     static constexpr const char* kPolkitAction = "io.github.pulcro.Pulcro.input-guard";
     static constexpr const char* kPolkitExecPath = "/usr/libexec/pulcro/pulcro-input-guard";
 
-    // Whether path is the guard the polkit action covers.
+    // The guard at path as pkexec may run it: its canonical path, when that is the path the
+    // polkit action covers and the program and every folder above it belong to root and are
+    // writable by nobody else (else anyone who could write there would run as root). None
+    // otherwise: a build tree, a symlink to elsewhere, a user's copy.
+    static std::optional<QString>
+    checkedInstall(const QString& path,
+                   const QString& coveredPath = QString::fromLatin1(kPolkitExecPath));
+    // Whether path is the guard the polkit action covers (checkedInstall says so).
     static bool isInstalled(const QString& path);
     static std::optional<QString> pkexec();
 
