@@ -278,17 +278,8 @@ void LockSession::reenableTap() {
         eventTap_->setEnabled(true);
 }
 
-bool LockSession::wantsDetection(KeyCode code) const {
-    return detection_.wants(code);
-}
-
 bool LockSession::countEscape() {
     return escape_.press(services_.clock.monotonicNow());
-}
-
-void LockSession::queue(DeferredSteps::Kind kind, KeyCode code) {
-    if (deferred_.push(kind, code))
-        services_.mainQueue.wake();
 }
 
 void LockSession::refuse(LockRefusal cause, const QString& detail) {

@@ -2,10 +2,12 @@
 
 #include "DeferredSteps.h"
 #include "EscapeGesture.h"
+#include "TopRowDetection.h"
 #include "platform/FnKeyMode.h"
 #include "platform/Inhibitors.h"
 #include "platform/InputEvent.h"
 #include "platform/LockRefusal.h"
+#include "platform/MainQueue.h"
 
 #include <QObject>
 #include <QString>
@@ -21,12 +23,10 @@ class InputTap;
 class InputTapService;
 class PendingTap;
 class LockOptions;
-class MainQueue;
 class Permission;
 class PointingDevices;
 class RepeatingTimer;
 class Timers;
-class TopRowDetection;
 
 // One cleaning lock from start to end: the permission check, the hardware state saved at the
 // start and given back at the end, the input tap, the restore timer, the Escape gesture that
@@ -99,7 +99,7 @@ public:
     void reenableTap();
     // Whether a pointer event other than a left click reaches the desktop during this lock.
     bool passesPointer() const { return hasExternalMouse_ && !builtInPointerOnly_; }
-    bool wantsDetection(KeyCode code) const;
+    bool wantsDetection(KeyCode code) const { return detection_.wants(code); }
     // The power button stands for the Touch ID key only while the system ignores it: the tap
     // holds it itself, or logind's inhibitor keeps it from acting. Otherwise pressing it powers
     // off or suspends, and the key stays hardware-only.
@@ -107,7 +107,10 @@ public:
     // Counts an Escape press; true when it is the one that ends the lock.
     bool countEscape();
     // Defers a step to the main loop, in order; the first pending step wakes the loop.
-    void queue(DeferredSteps::Kind kind, KeyCode code = 0);
+    void queue(DeferredSteps::Kind kind, KeyCode code = 0) {
+        if (deferred_.push(kind, code))
+            services_.mainQueue.wake();
+    }
     // Runs every deferred step in order (the main loop calls this through the engine).
     template <typename F> void drainSteps(F&& run) { deferred_.drain(std::forward<F>(run)); }
 
