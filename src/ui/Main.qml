@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Pulcro
 
 // The main window: ContentView over the whole window. The window manager draws the frame; the
@@ -12,8 +13,10 @@ Window {
 
     width: 920
     height: 520
-    minimumWidth: 860
-    minimumHeight: 460
+    // Never larger than the screen's free area, whatever the scale factor: the content scales
+    // down to fit a smaller window.
+    minimumWidth: Math.min(860, Screen.desktopAvailableWidth > 0 ? Screen.desktopAvailableWidth : 860)
+    minimumHeight: Math.min(460, Screen.desktopAvailableHeight > 0 ? Screen.desktopAvailableHeight : 460)
     visible: true
     title: ""
     color: viewModel.palette.chassisGradientBottom

@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -44,13 +45,15 @@ protected:
     std::unique_ptr<PulcroApp> app;
 };
 
-TEST_F(App, mainWindowOpensAt920By520AndCannotShrinkBelow860By460) {
+TEST_F(App, mainWindowOpensAt920By520AndCannotShrinkBelow860By460OrTheScreensFreeArea) {
     ASSERT_TRUE(app->showWindows());
     QQuickWindow* window = app->mainWindow();
     ASSERT_TRUE(window);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     EXPECT_EQ(window->size(), QSize(920, 520));
-    EXPECT_EQ(window->minimumSize(), QSize(860, 460));
+    // 860 × 460, or less on a screen whose free area is smaller (this one is 800 wide).
+    const QRect area = window->screen()->availableGeometry();
+    EXPECT_EQ(window->minimumSize(), QSize(qMin(860, area.width()), qMin(460, area.height())));
     EXPECT_EQ(window->maximumSize().width(), (1 << 24) - 1);
     EXPECT_TRUE(window->title().isEmpty());
 }

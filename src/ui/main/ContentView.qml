@@ -56,16 +56,22 @@ Item {
         }
     }
 
+    // The bands keep their sizes in a window of at least 860 × 460; in a smaller one (a large
+    // scale factor on a small screen) they scale down as a whole to fit.
     Column {
         id: bands
+        objectName: "bands"
         anchors.centerIn: parent
-        width: parent.width
+        width: parent.width / scale
+        scale: Math.min(1, root.width / 860, root.height / Math.max(1, bands.naturalHeight))
+        readonly property real naturalHeight: header.height + band.height + footer.height
 
         // Header.
         Item {
             id: header
             width: parent.width
-            height: headerRow.implicitHeight + 18 + 14
+            // As tall with the capsule as without: the picture does not move when a lock starts.
+            height: Math.max(headerRow.implicitHeight, capsule.implicitHeight) + 18 + 14
 
             RowLayout {
                 id: headerRow
@@ -338,8 +344,9 @@ Item {
                 x: 14 + 20 + 6
                 width: band.width - 2 * (14 + 20 + 6)
                 height: wellColumn.height + 24
-                // The trackpad keeps its 120 when the window is tall enough and shrinks otherwise.
-                readonly property real trackpadSide: Math.max(0, Math.min(120, root.height - header.height - footer.height - 24 - keyboardView.height - 8))
+                // The trackpad keeps its 120 when the window is tall enough and shrinks otherwise,
+                // down to 60 where its caption still fits; below that the bands scale down.
+                readonly property real trackpadSide: Math.max(60, Math.min(120, root.height - header.height - footer.height - 24 - keyboardView.height - 8))
 
                 SoftShadow {
                     anchors.fill: parent
