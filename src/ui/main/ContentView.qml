@@ -489,6 +489,8 @@ Item {
                             font.pixelSize: 12
                         }
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             objectName: "unlockClickHint"
                             visible: root.viewModel.showsUnlockClickHint
                             anchors.verticalCenter: parent.verticalCenter
@@ -518,6 +520,8 @@ Item {
                             color: root.viewModel.unlockedStatusColor
                         }
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             objectName: "unlockedStatus"
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.viewModel.unlockedStatus

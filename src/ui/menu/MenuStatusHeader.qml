@@ -57,6 +57,8 @@ Item {
                 Layout.alignment: Qt.AlignVCenter
                 spacing: 2
                 Text {
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     objectName: "headerTitle"
                     text: model.title
                     font.pixelSize: 13
@@ -64,6 +66,8 @@ Item {
                     color: root.theme.label
                 }
                 Text {
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     objectName: "headerSubtitle"
                     visible: !model.showsCount
                     text: model.subtitle

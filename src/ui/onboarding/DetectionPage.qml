@@ -66,6 +66,8 @@ Column {
                 width: parent.width
                 spacing: 10
                 Text {
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: page.detection.title
@@ -74,6 +76,8 @@ Column {
                     color: "white"
                 }
                 Text {
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
@@ -94,6 +98,8 @@ Column {
                 onClicked: page.model.lockForTest()
             }
             Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 objectName: "permissionHint"
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: page.detection.permissionHintVisible
@@ -121,6 +127,8 @@ Column {
                 width: parent.width
                 spacing: 8
                 Text {
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
@@ -130,6 +138,8 @@ Column {
                     color: "white"
                 }
                 Text {
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
@@ -162,6 +172,8 @@ Column {
                     color: page.detection.statusColor
                 }
                 Text {
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     objectName: "detectionStatusText"
                     anchors.verticalCenter: parent.verticalCenter
                     text: page.detection.statusText

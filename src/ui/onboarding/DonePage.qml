@@ -23,6 +23,8 @@ Column {
         width: parent.width
         spacing: 12
         Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("¡Todo listo!")
@@ -31,6 +33,8 @@ Column {
             color: "white"
         }
         Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             objectName: "doneMessage"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter

@@ -34,6 +34,8 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 3
             Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 Layout.fillWidth: true
                 text: row.feature.title
                 font.pixelSize: 13
@@ -41,6 +43,8 @@ Rectangle {
                 color: "white"
             }
             Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 Layout.fillWidth: true
                 text: row.feature.description
                 wrapMode: Text.WordWrap

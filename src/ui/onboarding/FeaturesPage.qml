@@ -9,6 +9,8 @@ Column {
     spacing: page.model.spacingForPage(1)
 
     Text {
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         objectName: "featuresTitle"
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTr("¿Cómo funciona?")

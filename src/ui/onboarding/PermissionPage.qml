@@ -33,6 +33,8 @@ Column {
         width: parent.width
         spacing: 10
         Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             objectName: "permissionTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -43,6 +45,8 @@ Column {
             color: "white"
         }
         Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             objectName: "permissionExplanation"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -91,6 +95,8 @@ Column {
                 color: page.model.systemGreen
             }
             Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 anchors.verticalCenter: parent.verticalCenter
                 text: page.model.permissionGrantedLabel
                 font.pixelSize: 14
@@ -120,6 +126,8 @@ Column {
                 onClicked: page.model.openInputAccessSettings()
             }
             Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 objectName: "permissionInstruction"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter

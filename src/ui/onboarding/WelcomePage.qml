@@ -38,6 +38,8 @@ Column {
         width: parent.width
         spacing: 12
         Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             objectName: "welcomeTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -47,6 +49,8 @@ Column {
             color: "white"
         }
         Text {
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             objectName: "welcomeBody"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
