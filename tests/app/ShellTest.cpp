@@ -530,10 +530,18 @@ TEST(IconFont, isRegisteredFromTheResourcesAndDrawsTheTablesGlyphs) {
     }
 }
 
+// The windows are built and rebuilt, the tray asks for the updater: the update framework is still
+// started once, and the engine the views bind to stays the one created first.
 TEST_F(ShellTest, updaterIsCreatedOnceForTheProcess) {
-    start(true);
-    EXPECT_EQ(&app->updater(), &app->updater());
-    EXPECT_EQ(&app->blocker(), &app->blocker());
+    start(true, /*withFramework=*/true);
+    KeyboardBlocker* const engine = &app->blocker();
+    AppUpdater* const updater = &app->updater();
+    ASSERT_TRUE(app->showWindows());
+    ASSERT_TRUE(app->showWindows());
+    EXPECT_EQ(&app->updater(), updater);
+    EXPECT_EQ(&app->blocker(), engine);
+    const auto calls = platform->calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "update.start"), 1);
 }
 
 } // namespace

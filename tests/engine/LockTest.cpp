@@ -137,15 +137,34 @@ TEST_F(Lock, equalAssignmentsAreSilentAndReinsertingACleanedKeyNotifies) {
     EXPECT_EQ(cleaned, 2);
 }
 
+// What must come before what: the permission before anything is touched; the hardware state
+// read (and the top row switched) before the input is taken, so nothing pressed meanwhile changes
+// what is given back; the power keys held off before the tap exists; the tap attached before it
+// filters.
 TEST_F(Lock, lockRunsItsStepsInOrder) {
     auto& e = make();
     platform.clearCalls();
     e.lock();
-    EXPECT_EQ(platform.calls(),
-              (Calls{"activate", "access prompt", "pointing.list", "fn.read", "fn.write 1",
-                     "caps.read", "brightness.read", "backlight.read", "timer.start 0.04",
-                     "inhibit.take sleep", "inhibit.take powerKeys", "tap.create keyboard+pointer",
-                     "tap.attach", "tap.enable 1"}));
+    const Calls calls = platform.calls();
+    const auto at = [&](const std::string& call) {
+        const auto it = std::find(calls.begin(), calls.end(), call);
+        EXPECT_NE(it, calls.end()) << call << " never happened";
+        return it - calls.begin();
+    };
+    EXPECT_LE(at("access prompt"), 1); // first, or right after bringing Pulcro to the front
+    for (const char* read :
+         {"pointing.list", "fn.read", "caps.read", "brightness.read", "backlight.read"}) {
+        EXPECT_LT(at("access prompt"), at(read)) << read;
+        EXPECT_LT(at(read), at("tap.create keyboard+pointer")) << read;
+    }
+    EXPECT_LT(at("fn.read"), at("fn.write 1"));
+    EXPECT_LT(at("fn.write 1"), at("tap.create keyboard+pointer"));
+    EXPECT_LT(at("inhibit.take powerKeys"), at("tap.create keyboard+pointer"));
+    EXPECT_LT(at("inhibit.take sleep"), at("tap.create keyboard+pointer"));
+    EXPECT_LT(at("tap.create keyboard+pointer"), at("tap.attach"));
+    EXPECT_LT(at("tap.attach"), at("tap.enable 1"));
+    EXPECT_EQ(at("tap.enable 1"), static_cast<std::ptrdiff_t>(calls.size()) - 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "timer.start 0.04"), 1);
     EXPECT_TRUE(e.isLocked());
     EXPECT_TRUE(EngineProbe(e).hasEventTap());
     EXPECT_TRUE(EngineProbe(e).isTapAttached());

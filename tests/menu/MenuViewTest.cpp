@@ -314,9 +314,21 @@ TEST_F(MenuViewTest, headerShowsCountAndBarAndStateColours) {
     EXPECT_TRUE(item("headerProgress")->isVisible());
 }
 
+// Saves the panel in its main states for a person to look at, and checks what a picture shows
+// of them: opening the appearance section makes the panel taller, a lock changes what is drawn,
+// and the light appearance is lighter than the dark one.
 TEST_F(MenuViewTest, screenshotsOfTheMainStates) {
+    const auto lightness = [](const QImage& image) {
+        double sum = 0;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4)
+                sum += qGray(image.pixel(x, y));
+        return sum / ((image.height() / 4 + 1) * (image.width() / 4 + 1));
+    };
     load();
-    save(grab(), "panel-first-run-dark");
+    const QImage firstRun = grab();
+    ASSERT_FALSE(firstRun.isNull());
+    save(firstRun, "panel-first-run-dark");
 
     setPermission(false);
     engine->setKeySoundEnabled(true);
@@ -324,19 +336,24 @@ TEST_F(MenuViewTest, screenshotsOfTheMainStates) {
     engine->setCleanedKeys(KeyCodeSet{KEY_A, KEY_S, KEY_D, KEY_F, KEY_H, KEY_G, KEY_Z, KEY_X, KEY_C,
                                       KEY_V, KEY_B, KEY_Q});
     settle();
-    save(grab(), "panel-all-open-no-permission-dark");
+    const QImage allOpen = grab();
+    save(allOpen, "panel-all-open-no-permission-dark");
+    EXPECT_GT(allOpen.height(), firstRun.height());
 
     setPermission(true);
     lock();
     settle();
-    save(grab(), "panel-locked-dark");
+    const QImage locked = grab();
+    save(locked, "panel-locked-dark");
+    EXPECT_NE(locked, allOpen);
 
     engine->unlock();
     appearance.setColorScheme(ColorScheme::light);
     viewPanel->setAppearanceOpen(false);
     settle();
-    save(grab(), "panel-after-cleaning-light");
-    SUCCEED();
+    const QImage light = grab();
+    save(light, "panel-after-cleaning-light");
+    EXPECT_GT(lightness(light), lightness(firstRun) + 40);
 }
 
 } // namespace
