@@ -408,26 +408,6 @@
         <translation>The lock could not be started.</translation>
     </message>
     <message>
-        <source>El sistema no autorizó el bloqueo del teclado.</source>
-        <translation>The system did not authorise locking the keyboard.</translation>
-    </message>
-    <message>
-        <source>Ningún agente de autenticación pudo pedir la contraseña.</source>
-        <translation>No authentication agent could ask for the password.</translation>
-    </message>
-    <message>
-        <source>Se cerró la petición de contraseña sin autorizar el bloqueo.</source>
-        <translation>The password request was closed without authorising the lock.</translation>
-    </message>
-    <message>
-        <source>Otro programa tiene el teclado: no se pudo bloquear.</source>
-        <translation>Another program holds the keyboard: it could not be locked.</translation>
-    </message>
-    <message>
-        <source>Falta la parte de Pulcro que bloquea el teclado.</source>
-        <translation>The part of Pulcro that locks the keyboard is missing.</translation>
-    </message>
-    <message>
         <source>No se pudo abrir ningún teclado: no se bloqueó nada.</source>
         <translation>No keyboard could be opened: nothing was locked.</translation>
     </message>
@@ -471,24 +451,25 @@
         <source>Esperando permiso…</source>
         <translation>Waiting for permission…</translation>
     </message>
-</context>
-<context>
-    <name>pulcro::TrayItem</name>
     <message>
-        <source>Abrir Pulcro</source>
-        <translation>Open Pulcro</translation>
+        <source>El sistema no autorizó el bloqueo: un administrador puede permitirlo (mira «Acceso al teclado…»).</source>
+        <translation>The system did not authorise the lock: an administrator can allow it (see “Keyboard access…”).</translation>
     </message>
     <message>
-        <source>Acerca de Pulcro</source>
-        <translation>About Pulcro</translation>
+        <source>Ningún agente de autenticación pudo pedir la contraseña: inicia el de tu escritorio o usa una regla de polkit.</source>
+        <translation>No authentication agent could ask for the password: start your desktop&apos;s agent or use a polkit rule.</translation>
     </message>
     <message>
-        <source>Buscar actualizaciones…</source>
-        <translation>Check for updates…</translation>
+        <source>Se cerró la petición de contraseña: el teclado sigue activo. Bloquea de nuevo para reintentarlo.</source>
+        <translation>The password request was closed: the keyboard stays active. Lock again to retry.</translation>
     </message>
     <message>
-        <source>Salir de Pulcro</source>
-        <translation>Quit Pulcro</translation>
+        <source>Otro programa tiene el teclado: ciérralo y vuelve a bloquear.</source>
+        <translation>Another program holds the keyboard: close it and lock again.</translation>
+    </message>
+    <message>
+        <source>Falta la parte de Pulcro que bloquea el teclado: vuelve a instalar Pulcro.</source>
+        <translation>The part of Pulcro that locks the keyboard is missing: reinstall Pulcro.</translation>
     </message>
 </context>
 <context>
@@ -618,6 +599,25 @@
     <message>
         <source>Podrás explorar la app, pero el bloqueo no funcionará hasta que Pulcro tenga acceso al teclado.</source>
         <translation>You can explore the app, but the lock won&apos;t work until Pulcro has keyboard access.</translation>
+    </message>
+</context>
+<context>
+    <name>pulcro::TrayItem</name>
+    <message>
+        <source>Abrir Pulcro</source>
+        <translation>Open Pulcro</translation>
+    </message>
+    <message>
+        <source>Acerca de Pulcro</source>
+        <translation>About Pulcro</translation>
+    </message>
+    <message>
+        <source>Buscar actualizaciones…</source>
+        <translation>Check for updates…</translation>
+    </message>
+    <message>
+        <source>Salir de Pulcro</source>
+        <translation>Quit Pulcro</translation>
     </message>
 </context>
 </TS>

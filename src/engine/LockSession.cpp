@@ -43,15 +43,18 @@ QString LockSession::refusalText(LockRefusal cause) {
     case LockRefusal::noInputAccess:
         return permissionRefusal();
     case LockRefusal::notAuthorised:
-        return tr("El sistema no autorizó el bloqueo del teclado.");
+        return tr("El sistema no autorizó el bloqueo: un administrador puede permitirlo (mira "
+                  "«Acceso al teclado…»).");
     case LockRefusal::noAuthenticationAgent:
-        return tr("Ningún agente de autenticación pudo pedir la contraseña.");
+        return tr("Ningún agente de autenticación pudo pedir la contraseña: inicia el de tu "
+                  "escritorio o usa una regla de polkit.");
     case LockRefusal::dialogDismissed:
-        return tr("Se cerró la petición de contraseña sin autorizar el bloqueo.");
+        return tr("Se cerró la petición de contraseña: el teclado sigue activo. Bloquea de nuevo "
+                  "para reintentarlo.");
     case LockRefusal::keyboardBusy:
-        return tr("Otro programa tiene el teclado: no se pudo bloquear.");
+        return tr("Otro programa tiene el teclado: ciérralo y vuelve a bloquear.");
     case LockRefusal::guardMissing:
-        return tr("Falta la parte de Pulcro que bloquea el teclado.");
+        return tr("Falta la parte de Pulcro que bloquea el teclado: vuelve a instalar Pulcro.");
     case LockRefusal::nothingHeld:
         return tr("No se pudo abrir ningún teclado: no se bloqueó nada.");
     case LockRefusal::failed:

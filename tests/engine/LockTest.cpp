@@ -240,13 +240,17 @@ TEST_F(Lock, aRefusedTapSaysWhyInItsOwnText) {
         const char* text;
     } rows[] = {
         {LockRefusal::failed, "No se pudo iniciar el bloqueo."},
-        {LockRefusal::notAuthorised, "El sistema no autorizó el bloqueo del teclado."},
+        {LockRefusal::notAuthorised, "El sistema no autorizó el bloqueo: un administrador puede "
+                                     "permitirlo (mira «Acceso al teclado…»)."},
         {LockRefusal::noAuthenticationAgent,
-         "Ningún agente de autenticación pudo pedir la contraseña."},
-        {LockRefusal::dialogDismissed,
-         "Se cerró la petición de contraseña sin autorizar el bloqueo."},
-        {LockRefusal::keyboardBusy, "Otro programa tiene el teclado: no se pudo bloquear."},
-        {LockRefusal::guardMissing, "Falta la parte de Pulcro que bloquea el teclado."},
+         "Ningún agente de autenticación pudo pedir la contraseña: inicia el de tu escritorio o "
+         "usa una regla de polkit."},
+        {LockRefusal::dialogDismissed, "Se cerró la petición de contraseña: el teclado sigue "
+                                       "activo. Bloquea de nuevo para reintentarlo."},
+        {LockRefusal::keyboardBusy,
+         "Otro programa tiene el teclado: ciérralo y vuelve a bloquear."},
+        {LockRefusal::guardMissing,
+         "Falta la parte de Pulcro que bloquea el teclado: vuelve a instalar Pulcro."},
         {LockRefusal::nothingHeld, "No se pudo abrir ningún teclado: no se bloqueó nada."},
     };
     for (const auto& row : rows) {

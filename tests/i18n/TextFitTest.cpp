@@ -293,6 +293,25 @@ TEST_P(TextFit, mainWindowWithoutKeyboardAccess) {
           QStringLiteral("main-window-no-access"));
 }
 
+// Each refused lock says its cause and what to do, in the footer of the smallest window.
+TEST_P(TextFit, mainWindowExplainsEachRefusedLock) {
+    start(true);
+    for (LockRefusal cause :
+         {LockRefusal::failed, LockRefusal::notAuthorised, LockRefusal::noAuthenticationAgent,
+          LockRefusal::dialogDismissed, LockRefusal::keyboardBusy, LockRefusal::guardMissing,
+          LockRefusal::nothingHeld}) {
+        SCOPED_TRACE(describe(cause));
+        platform->tapAvailable = false;
+        platform->tapRefusal = TapRefusal{cause, QString()};
+        app->blocker().lock();
+        ASSERT_FALSE(app->blocker().isLocked());
+        ASSERT_EQ(app->blocker().lockRefusalCause(), cause);
+        const QString name = QString::fromLatin1(describe(cause));
+        check(app->mainWindow(), QStringLiteral("main window, refused: %1").arg(name),
+              QStringLiteral("main-window-refused-%1").arg(QString(name).replace(' ', '-')));
+    }
+}
+
 TEST_P(TextFit, trayPanelFreeAndLocked) {
     start(true);
     TrayItem& item = *app->trayItem();

@@ -571,7 +571,7 @@ TEST_F(X11Tap, aRefusedGrabLeavesTheEngineUnlocked) {
     EXPECT_FALSE(e.isLocked());
     EXPECT_EQ(e.lockRefusalCause(), LockRefusal::keyboardBusy);
     EXPECT_EQ(e.statusDetail(),
-              QStringLiteral("Otro programa tiene el teclado: no se pudo bloquear."));
+              QStringLiteral("Otro programa tiene el teclado: ciérralo y vuelve a bloquear."));
     // The other client keeps its grab: the keyboard is still its alone.
     input->tap(xkey(KEY_A));
     EXPECT_EQ(other->receive().keyPresses, 1);
