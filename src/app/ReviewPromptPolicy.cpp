@@ -14,7 +14,8 @@ QString ReviewPromptPolicy::versionOf(const ResourceLocator& resources) {
 
 bool ReviewPromptPolicy::recordCompletedCleaning(const QDateTime& now) {
     const QString countKey = QLatin1String(settings::reviewCompletedCleanings);
-    const qint64 count = defaults.readInteger(countKey).value_or(0) + 1;
+    const qint64 count =
+        defaults.readInteger(countKey).value_or(settings::reviewCompletedCleanings.fallback) + 1;
     defaults.writeInteger(countKey, count);
     if (count < minimumCompletedCleanings)
         return false;

@@ -12,10 +12,6 @@
 
 namespace pulcro {
 
-namespace {
-const QString kAuto = QStringLiteral("auto");
-}
-
 ThemePalette::ThemePalette(SettingsStore& settings, SystemAppearance& appearance, QObject* parent)
     : QObject(parent), settings_(settings), appearance_(appearance) {
     theme_ = resolvedTheme(chassisColorRaw(), keyboardStyleRaw(), colorScheme());
@@ -38,7 +34,8 @@ void ThemePalette::recompute() {
 }
 
 QString ThemePalette::chassisColorRaw() const {
-    return settings_.textValue(QLatin1String(settings::chassisColor), kAuto);
+    return settings_.textValue(QLatin1String(settings::chassisColor),
+                               QLatin1String(settings::chassisColor.fallback));
 }
 
 void ThemePalette::setChassisColorRaw(const QString& raw) {
@@ -48,7 +45,8 @@ void ThemePalette::setChassisColorRaw(const QString& raw) {
 }
 
 QString ThemePalette::keyboardStyleRaw() const {
-    return settings_.textValue(QLatin1String(settings::keyboardStyle), kAuto);
+    return settings_.textValue(QLatin1String(settings::keyboardStyle),
+                               QLatin1String(settings::keyboardStyle.fallback));
 }
 
 void ThemePalette::setKeyboardStyleRaw(const QString& raw) {

@@ -9,10 +9,12 @@ namespace pulcro {
 
 LockOptions::LockOptions(SettingsStore& settings, KeySoundPlayer& player, QObject* parent)
     : QObject(parent), settings_(settings), player_(player) {
-    keySoundEnabled_ = settings_.readBool(settings::keySoundEnabled).value_or(false);
+    keySoundEnabled_ =
+        settings_.readBool(settings::keySoundEnabled).value_or(settings::keySoundEnabled.fallback);
     if (const auto raw = settings_.readText(settings::selectedKeySound))
         selectedKeySound_ = keySoundFromRawValue(*raw).value_or(KeySound::keyboardClick);
-    keySoundVolume_ = settings_.readDouble(settings::keySoundVolume).value_or(0.35);
+    keySoundVolume_ =
+        settings_.readDouble(settings::keySoundVolume).value_or(settings::keySoundVolume.fallback);
 }
 
 void LockOptions::configurePlayer() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/SettingsKeys.h"
 #include "sound/KeySound.h"
 
 #include <QObject>
@@ -43,9 +44,9 @@ private:
     SettingsStore& settings_;
     KeySoundPlayer& player_;
     bool blockTrackpad_ = true;
-    bool keySoundEnabled_ = false;
+    bool keySoundEnabled_ = settings::keySoundEnabled.fallback;
     KeySound selectedKeySound_ = KeySound::keyboardClick;
-    double keySoundVolume_ = 0.35;
+    double keySoundVolume_ = settings::keySoundVolume.fallback;
 };
 
 } // namespace pulcro

@@ -1,20 +1,44 @@
 #pragma once
 
-// Every key of the settings store, defined once. Readers apply their own defaults.
+#include <QString>
+
+#include <cstdint>
+
+// Every setting of the settings store, declared once: its stored key, its type and the value a
+// reader takes when nothing (or a value of another type) is stored. A setting converts to its key,
+// so the store's read and write calls take it as they take a key.
 namespace pulcro::settings {
 
-inline constexpr const char* keySoundEnabled = "vt.keySoundEnabled";   // bool, false
-inline constexpr const char* selectedKeySound = "vt.selectedKeySound"; // text, "keyboard_click"
-inline constexpr const char* keySoundVolume = "vt.keySoundVolume";     // double, 0.35
-inline constexpr const char* undetectableKeys = "vt.undetectableKeys"; // bytes (JSON array)
-inline constexpr const char* chassisColor = "vt.chassisColor";         // text, "auto"
-inline constexpr const char* keyboardStyle = "vt.keyboardStyle";       // text, "auto"
-inline constexpr const char* menuOptionsOpen = "vt.menu.optionsOpen";  // bool, true
-inline constexpr const char* menuAppearanceOpen = "vt.menu.appearanceOpen"; // bool, false
-// bool: false for the shell and the introduction, true for the main window.
-inline constexpr const char* onboardingComplete = "onboardingComplete";
-inline constexpr const char* reviewCompletedCleanings = "review.completedCleanings"; // integer, 0
-inline constexpr const char* reviewLastRequestedVersion = "review.lastRequestedVersion"; // text
-inline constexpr const char* reviewLastRequestDate = "review.lastRequestDate";           // date
+template <typename T> struct Setting {
+    const char* key;
+    T fallback;
+
+    constexpr operator const char*() const { return key; }
+    operator QString() const { return QString::fromLatin1(key); }
+};
+
+// A setting whose fallback depends on who reads it, or that has none (bytes, dates).
+struct Key {
+    const char* key;
+
+    constexpr operator const char*() const { return key; }
+    operator QString() const { return QString::fromLatin1(key); }
+};
+
+inline constexpr Setting<bool> keySoundEnabled{"vt.keySoundEnabled", false};
+// The raw value of a KeySound.
+inline constexpr Setting<const char*> selectedKeySound{"vt.selectedKeySound", "keyboard_click"};
+inline constexpr Setting<double> keySoundVolume{"vt.keySoundVolume", 0.35};
+// Bytes: a JSON array of key numbers (HardwareOnlyKeysCodec); nothing stored: the whole top row.
+inline constexpr Key undetectableKeys{"vt.undetectableKeys"};
+inline constexpr Setting<const char*> chassisColor{"vt.chassisColor", "auto"};
+inline constexpr Setting<const char*> keyboardStyle{"vt.keyboardStyle", "auto"};
+inline constexpr Setting<bool> menuOptionsOpen{"vt.menu.optionsOpen", true};
+inline constexpr Setting<bool> menuAppearanceOpen{"vt.menu.appearanceOpen", false};
+// False for the shell and the introduction, true for the main window.
+inline constexpr Key onboardingComplete{"onboardingComplete"};
+inline constexpr Setting<std::int64_t> reviewCompletedCleanings{"review.completedCleanings", 0};
+inline constexpr Key reviewLastRequestedVersion{"review.lastRequestedVersion"}; // text
+inline constexpr Key reviewLastRequestDate{"review.lastRequestDate"};           // date
 
 } // namespace pulcro::settings

@@ -52,7 +52,7 @@ TEST_F(OnboardingFixture, withoutPermissionTheTestCannotLockAndSkippingStoresNot
 
 TEST_F(OnboardingFixture, skippingWithoutLockingKeepsThePreviousResult) {
     const QByteArray previous = HardwareOnlyKeysCodec::encode(KeyCodeSet{kTouchIdKeyCode, KEY_F1});
-    settings->writeBytes(QString::fromLatin1(settings::undetectableKeys), previous);
+    settings->writeBytes(QString(settings::undetectableKeys), previous);
     auto& m = startAt(3);
     EXPECT_EQ(m.forwardLabel(), "Omitir");
     m.forward();

@@ -60,10 +60,10 @@ public:
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
     std::optional<QByteArray> storedUndetectable() const {
-        return settings->readBytes(QString::fromLatin1(settings::undetectableKeys));
+        return settings->readBytes(QString(settings::undetectableKeys));
     }
     std::optional<bool> storedComplete() const {
-        return settings->readBool(QString::fromLatin1(settings::onboardingComplete));
+        return settings->readBool(QString(settings::onboardingComplete));
     }
 
     QTemporaryDir dir;

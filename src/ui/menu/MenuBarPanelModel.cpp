@@ -96,7 +96,8 @@ void MenuBarPanelModel::setCanCheckForUpdates(bool value) {
 }
 
 bool MenuBarPanelModel::optionsOpen() const {
-    return settings_.readBool(QLatin1String(settings::menuOptionsOpen)).value_or(true);
+    return settings_.readBool(QLatin1String(settings::menuOptionsOpen))
+        .value_or(settings::menuOptionsOpen.fallback);
 }
 
 void MenuBarPanelModel::setOptionsOpen(bool open) {
@@ -105,7 +106,8 @@ void MenuBarPanelModel::setOptionsOpen(bool open) {
 }
 
 bool MenuBarPanelModel::appearanceOpen() const {
-    return settings_.readBool(QLatin1String(settings::menuAppearanceOpen)).value_or(false);
+    return settings_.readBool(QLatin1String(settings::menuAppearanceOpen))
+        .value_or(settings::menuAppearanceOpen.fallback);
 }
 
 void MenuBarPanelModel::setAppearanceOpen(bool open) {

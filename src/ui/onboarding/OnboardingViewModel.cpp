@@ -330,7 +330,7 @@ void OnboardingViewModel::complete(double fadeSeconds) {
     completionSeconds_ = fadeSeconds;
     isComplete_ = true;
     if (settings_)
-        settings_->writeBool(QString::fromLatin1(settings::onboardingComplete), true);
+        settings_->writeBool(QString(settings::onboardingComplete), true);
     emit isCompleteChanged();
     emit completed();
 }
