@@ -114,7 +114,7 @@ QColor ThemePalette::faded(const QColor& c, double factor) const {
 }
 
 QColor ThemePalette::secondaryLabel() const {
-    return contrast::readableOn(system_.secondaryLabel, {system_.menuBackground}, contrast::kText);
+    return contrast::readableOn(system_.secondaryLabel, menuBackdrops(), contrast::kText);
 }
 
 QList<QColor> ThemePalette::chassisBackdrops() const {
@@ -179,16 +179,24 @@ QColor ThemePalette::capsuleCountColor() const {
     return contrast::readableOn(color::whiteAt(0.5), capsule, contrast::kText);
 }
 
+QColor ThemePalette::panelBackgroundColor() const {
+    return isDarkAppearance() ? color::rgb(0.16, 0.16, 0.17) : color::rgb(0.95, 0.95, 0.96);
+}
+
+QList<QColor> ThemePalette::menuBackdrops() const {
+    return {system_.menuBackground, panelBackgroundColor()};
+}
+
 QColor ThemePalette::menuWarningColor() const {
-    return contrast::readableOn(orange(), {system_.menuBackground}, contrast::kText);
+    return contrast::readableOn(orange(), menuBackdrops(), contrast::kText);
 }
 
 QColor ThemePalette::menuFocusRingColor() const {
-    return contrast::readableOn(blue(), {system_.menuBackground}, contrast::kLargeText);
+    return contrast::readableOn(blue(), menuBackdrops(), contrast::kLargeText);
 }
 
 QColor ThemePalette::tertiaryText() const {
-    return contrast::readableOn(system_.tertiaryLabel, {system_.menuBackground}, contrast::kText);
+    return contrast::readableOn(system_.tertiaryLabel, menuBackdrops(), contrast::kText);
 }
 
 QColor ThemePalette::fillUnderWhite(const QColor& tint) const {

@@ -165,6 +165,10 @@ public:
     QColor menuWarningColor() const;
     QColor menuFocusRingColor() const;
     QColor tertiaryText() const;
+    // The tray panel's own fill.
+    QColor panelBackgroundColor() const;
+    // What the menus' and the panel's texts are drawn on.
+    QList<QColor> menuBackdrops() const;
     // A fill of that tint under a white label that reads on it (the tint, or a darker one).
     Q_INVOKABLE QColor fillUnderWhite(const QColor& tint) const;
 

@@ -2,13 +2,16 @@
 #include "QuickItemTree.h"
 #include "RenderedContrast.h"
 #include "app/PulcroApp.h"
+#include "app/TrayItem.h"
 #include "model/SettingsKeys.h"
 #include "platform/testing/SimulatedPlatform.h"
 #include "ui/main/ContentViewModel.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -125,6 +128,41 @@ INSTANTIATE_TEST_SUITE_P(EveryLook, MainWindowContrast,
                                                               "starlight", "gold", "sky_blue"),
                                             ::testing::Values("dark", "light")),
                          lookName);
+
+// The tray panel's texts, with the refusal and the permission warning showing, in both
+// appearances.
+TEST(PanelContrast, everyTextReadsInLightAndDark) {
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
+        QTemporaryDir dir;
+        auto* sim = new SimulatedPlatform;
+        auto settings = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
+        settings->writeBool(settings::onboardingComplete, true);
+        PulcroApp app(std::unique_ptr<Platform>(sim), std::move(settings),
+                      std::make_unique<FixedSystemAppearance>(scheme));
+        ASSERT_TRUE(app.showWindows());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app.mainWindow()));
+        sim->tapAvailable = false;
+        app.blocker().lock();
+        sim->accessGranted = false;
+        app.contentViewModel().applicationActivated();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        app.trayItem()->showPanel(QRect(area.center().x(), area.top(), 22, 22), QPoint());
+        QQuickWindow* panel = app.trayItem()->panel();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        QImage picture;
+        ASSERT_TRUE(waitUntilStill([&] { return picture = panel->grabWindow(); }));
+        for (const char* name : {"headerTitle", "headerSubtitle", "quitHint"}) {
+            QQuickItem* text = itemNamed(panel->contentItem(), QString::fromLatin1(name));
+            ASSERT_NE(text, nullptr) << name;
+            const auto measured = renderedContrast(picture, text);
+            EXPECT_GE(measured.ratio, contrast::kText)
+                << name << ": " << measured.ink.name().toStdString() << " on "
+                << measured.background.name().toStdString();
+        }
+    }
+}
 
 } // namespace
 } // namespace pulcro

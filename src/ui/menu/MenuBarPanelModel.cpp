@@ -169,8 +169,7 @@ int MenuBarPanelModel::keyboardStyleIndex() const {
 }
 
 QColor MenuBarPanelModel::backgroundColor() const {
-    const bool dark = theme_.isDarkAppearance();
-    return dark ? QColor::fromRgbF(0.16f, 0.16f, 0.17f) : QColor::fromRgbF(0.95f, 0.95f, 0.96f);
+    return theme_.panelBackgroundColor();
 }
 
 QColor MenuBarPanelModel::accentColor() const {
