@@ -134,10 +134,8 @@ void LockSession::finishLock(std::unique_ptr<InputTap> tap) {
     eventTap_ = std::move(tap);
     refusalCause_.reset();
     assignNotifying(refusal_, QString(), this, &LockSession::refusalChanged);
-    emit eventTapChanged();
     eventTap_->attach();
     tapAttached_ = true;
-    emit tapAttachedChanged();
     eventTap_->setEnabled(true);
     // The restore work acts for this lock only.
     hardware_.beginLock(savedBrightness_, savedBacklight_);
@@ -185,14 +183,8 @@ void LockSession::unlock(const std::optional<QString>& message) {
     // The input goes back at once: the tap stops delivering, then lets go.
     if (tapAttached_ && eventTap_)
         eventTap_->detach();
-    const bool wasAttached = tapAttached_;
-    const bool hadTap = eventTap_ != nullptr;
     eventTap_.reset();
     tapAttached_ = false;
-    if (wasAttached)
-        emit tapAttachedChanged();
-    if (hadTap)
-        emit eventTapChanged();
 
     isLocked_ = false;
     emit isLockedChanged();
@@ -246,7 +238,6 @@ bool LockSession::hasExternalPointingDevice() {
 }
 
 void LockSession::startRestoreTimer() {
-    const bool had = hardwareRestoreTimer_ != nullptr;
     hardwareRestoreTimer_.reset();
     QPointer<LockSession> self(this);
     const auto tick = [self] {
@@ -258,8 +249,6 @@ void LockSession::startRestoreTimer() {
     if (hardware_.watchLevels(tick))
         hardwareRestoreTimer_ =
             services_.timers.startRepeating(HardwareStateKeeper::restoreInterval, tick);
-    if (had != (hardwareRestoreTimer_ != nullptr))
-        emit hardwareRestoreTimerChanged();
 }
 
 void LockSession::stopRestoreTimer() {
@@ -267,7 +256,6 @@ void LockSession::stopRestoreTimer() {
     if (!hardwareRestoreTimer_)
         return;
     hardwareRestoreTimer_.reset();
-    emit hardwareRestoreTimerChanged();
 }
 
 void LockSession::restoreTick() {

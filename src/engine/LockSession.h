@@ -122,13 +122,10 @@ signals:
     // A lock asked for was refused: its cause, and what the platform saw (for stderr).
     void lockRefused(pulcro::LockRefusal cause, const QString& detail);
     void hasExternalMouseChanged();
-    void eventTapChanged();
-    void tapAttachedChanged();
     void savedFnStateChanged();
     void savedCapsLockChanged();
     void savedBrightnessChanged();
     void savedBacklightChanged();
-    void hardwareRestoreTimerChanged();
 
 private:
     // The rest of the lock once the input was taken, or the refusal when it was not.

@@ -44,7 +44,6 @@ void SystemWatchers::install() {
         }));
     }
     sessionTokens_ = std::move(tokens);
-    emit sessionTokensChanged();
 
     QPointer<LockSession> session = session_;
     screenLockTokens_.push_back(events_.watch(SessionEvent::sessionLocked, [session] {
@@ -52,7 +51,6 @@ void SystemWatchers::install() {
         if (session)
             session->unlock(localized("Bloqueo desactivado por pantalla bloqueada."));
     }));
-    emit screenLockTokensChanged();
 }
 
 void SystemWatchers::remove() {
@@ -60,13 +58,11 @@ void SystemWatchers::remove() {
         for (WatchToken t : sessionTokens_)
             events_.unwatch(t);
         sessionTokens_.clear();
-        emit sessionTokensChanged();
     }
     if (!screenLockTokens_.empty()) {
         for (WatchToken t : screenLockTokens_)
             events_.unwatch(t);
         screenLockTokens_.clear();
-        emit screenLockTokensChanged();
     }
 }
 

@@ -27,10 +27,6 @@ public:
     // The watch of the screen lock.
     const std::vector<WatchToken>& screenLockTokens() const { return screenLockTokens_; }
 
-signals:
-    void sessionTokensChanged();
-    void screenLockTokensChanged();
-
 private:
     SessionEvents& events_;
     QPointer<LockSession> session_;
