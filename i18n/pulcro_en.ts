@@ -36,6 +36,21 @@
     </message>
 </context>
 <context>
+    <name>ContentViewModel</name>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>JIS</source>
+        <translation>JIS</translation>
+    </message>
+    <message>
+        <source>ANSI</source>
+        <translation>ANSI</translation>
+    </message>
+</context>
+<context>
     <name>DetectionPage</name>
     <message>
         <source>Bloquear teclado para la prueba</source>
@@ -255,6 +270,10 @@
         <source>Acceso al teclado…</source>
         <translation>Keyboard access…</translation>
     </message>
+    <message>
+        <source>Teclado</source>
+        <translation>Keyboard</translation>
+    </message>
 </context>
 <context>
     <name>Pulcro</name>
@@ -361,6 +380,10 @@
     <message>
         <source>Cancelar</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Automático (%1)</source>
+        <translation>Automatic (%1)</translation>
     </message>
 </context>
 <context>

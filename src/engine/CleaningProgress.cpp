@@ -9,7 +9,7 @@ CleaningProgress::CleaningProgress(const KeyCodeSet& allKeys, const KeyCodeSet& 
                                    const KeyCodeSet& undeliverable, KeySoundPlayer& player,
                                    QObject* parent)
     : QObject(parent), player_(player), allKeys_(allKeys), hardwareOnlyKeys_(hardwareOnly),
-      undeliverableKeys_(undeliverable & allKeys),
+      undeliverable_(undeliverable), undeliverableKeys_(undeliverable & allKeys),
       requiredKeys_(allKeys_ - hardwareOnlyKeys_ - undeliverableKeys_) {}
 
 void CleaningProgress::setCleanedKeys(const KeyCodeSet& keys) {
@@ -46,6 +46,16 @@ void CleaningProgress::setHardwareOnlyKeys(const KeyCodeSet& keys) {
     hardwareOnlyKeys_ = keys;
     requiredKeys_ = allKeys_ - hardwareOnlyKeys_ - undeliverableKeys_;
     emit hardwareOnlyKeysChanged();
+    emit requiredKeysChanged();
+    emit progressChanged();
+}
+
+void CleaningProgress::setAllKeys(const KeyCodeSet& keys) {
+    if (keys == allKeys_)
+        return;
+    allKeys_ = keys;
+    undeliverableKeys_ = undeliverable_ & allKeys_;
+    requiredKeys_ = allKeys_ - hardwareOnlyKeys_ - undeliverableKeys_;
     emit requiredKeysChanged();
     emit progressChanged();
 }

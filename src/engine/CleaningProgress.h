@@ -33,6 +33,8 @@ public:
     const KeyCodeSet& hardwareOnlyKeys() const { return hardwareOnlyKeys_; }
     void setHardwareOnlyKeys(const KeyCodeSet& keys);
     const KeyCodeSet& undeliverableKeys() const { return undeliverableKeys_; }
+    // Another layout's keys: what is required follows; cleaned keys stay as pressed.
+    void setAllKeys(const KeyCodeSet& keys);
     // Kept current whenever the hardware-only keys change.
     const KeyCodeSet& requiredKeys() const { return requiredKeys_; }
 
@@ -50,11 +52,12 @@ signals:
 
 private:
     KeySoundPlayer& player_;
-    const KeyCodeSet allKeys_;
+    KeyCodeSet allKeys_;
     KeyCodeSet cleanedKeys_;
     bool trackpadTouched_ = false;
     KeyCodeSet hardwareOnlyKeys_;
-    const KeyCodeSet undeliverableKeys_;
+    const KeyCodeSet undeliverable_; // as the backend reports them
+    KeyCodeSet undeliverableKeys_;   // those of the layout
     KeyCodeSet requiredKeys_;
 };
 

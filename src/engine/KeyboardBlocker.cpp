@@ -8,6 +8,8 @@
 #include "Permission.h"
 #include "SystemWatchers.h"
 #include "TopRowDetection.h"
+#include "model/ISOKeyboardLayout.h"
+#include "model/JISKeyboardLayout.h"
 #include "model/SettingsKeys.h"
 #include "model/SettingsStore.h"
 #include "platform/Platform.h"
@@ -42,6 +44,20 @@ KeyCodeSet storedHardwareOnlyKeys(const SettingsStore& settings, const KeyCodeSe
     return topRow;
 }
 
+QString knownChoice(const std::optional<QString>& stored) {
+    static const QStringList known = {QStringLiteral("ansi"), QStringLiteral("iso"),
+                                      QStringLiteral("jis")};
+    return stored && known.contains(*stored) ? *stored : QStringLiteral("auto");
+}
+
+std::unique_ptr<KeyboardLayout> layoutFor(const std::string& id, bool exchanged) {
+    if (id == "iso")
+        return std::make_unique<ISOKeyboardLayout>(exchanged);
+    if (id == "jis")
+        return std::make_unique<JISKeyboardLayout>();
+    return std::make_unique<ANSIKeyboardLayout>();
+}
+
 void drainCallback(void* userData) {
     static_cast<KeyboardBlocker*>(userData)->runDeferredSteps();
 }
@@ -49,17 +65,23 @@ void drainCallback(void* userData) {
 } // namespace
 
 KeyboardBlocker::KeyboardBlocker(Platform& platform, SettingsStore& settings, QObject* parent)
-    : QObject(parent), platform_(platform), keySoundPlayer_(std::make_unique<KeySoundPlayer>(
-                                                platform.audio(), platform.resourceLocator())),
+    : QObject(parent), platform_(platform), settings_(settings),
+      layoutChoice_(knownChoice(settings.readText(settings::keyboardLayout))),
+      layout_(layoutFor(layoutChoice_ == QLatin1String("auto")
+                            ? platform.keyboardHardware().facts().modelID
+                            : layoutChoice_.toStdString(),
+                        platform.keyboardHardware().facts().graveAnd102ndExchanged)),
+      keySoundPlayer_(
+          std::make_unique<KeySoundPlayer>(platform.audio(), platform.resourceLocator())),
       hardware_(std::make_unique<HardwareStateKeeper>(HardwareStateKeeper::Services{
           platform.fnKeyMode(), platform.capsLock(), platform.displayBrightness(),
           platform.keyboardBacklight(), platform.timers()})),
       permission_(std::make_unique<Permission>(platform.inputAccess(), platform.workspace())),
       options_(std::make_unique<LockOptions>(settings, *keySoundPlayer_)),
       progress_(std::make_unique<CleaningProgress>(
-          layout_.allKeyCodes(), storedHardwareOnlyKeys(settings, layout_.topRowKeyCodes()),
+          layout_->allKeyCodes(), storedHardwareOnlyKeys(settings, layout_->topRowKeyCodes()),
           platform.inputTap().undeliverableKeys(), *keySoundPlayer_)),
-      detection_(std::make_unique<TopRowDetection>(layout_.topRowKeyCodes(), *hardware_, *progress_,
+      detection_(std::make_unique<TopRowDetection>(layout_->topRowKeyCodes(), *hardware_, *progress_,
                                                    settings)),
       session_(std::make_unique<LockSession>(
           LockSession::Services{platform.inputTap(), platform.pointingDevices(), platform.timers(),
@@ -113,11 +135,48 @@ KeyboardBlocker::KeyboardBlocker(Platform& platform, SettingsStore& settings, QO
     // The pool of players is ready before the first press.
     options_->configurePlayer();
     watchers_ = std::make_unique<SystemWatchers>(platform_.sessionEvents(), *session_);
+    // A later answer about the keyboard (the XKB model) may change what "auto" draws.
+    platform_.keyboardHardware().onChange([this] {
+        applyLayout();
+        emit layoutChanged();
+    });
     watchers_->install();
+}
+
+std::unique_ptr<KeyboardLayout> KeyboardBlocker::pickLayout() const {
+    const KeyboardHardwareFacts facts = platform_.keyboardHardware().facts();
+    const std::string id =
+        layoutChoice_ == QLatin1String("auto") ? facts.modelID : layoutChoice_.toStdString();
+    return layoutFor(id, facts.graveAnd102ndExchanged);
+}
+
+void KeyboardBlocker::applyLayout() {
+    std::unique_ptr<KeyboardLayout> next = pickLayout();
+    if (next->modelID() == layout_->modelID() && next->rows().data() == layout_->rows().data())
+        return;
+    // The old layout stays alive while views that held it move to the new one.
+    previousLayout_ = std::move(layout_);
+    layout_ = std::move(next);
+    progress_->setAllKeys(layout_->allKeyCodes());
+}
+
+void KeyboardBlocker::setKeyboardLayoutChoice(const QString& choice) {
+    const QString known = knownChoice(choice);
+    settings_.writeText(settings::keyboardLayout, known);
+    if (known == layoutChoice_)
+        return;
+    layoutChoice_ = known;
+    applyLayout();
+    emit layoutChanged();
+}
+
+QString KeyboardBlocker::detectedLayoutID() const {
+    return QString::fromStdString(platform_.keyboardHardware().facts().modelID);
 }
 
 KeyboardBlocker::~KeyboardBlocker() {
     unlock();
+    platform_.keyboardHardware().onChange({});
     watchers_.reset();
     platform_.mainQueue().setDrainCallback(nullptr, nullptr);
 }
@@ -185,7 +244,7 @@ void KeyboardBlocker::runDeferredSteps() {
             break;
         case K::media: {
             // The top-row key that sent this media action; other media keys mean nothing here.
-            const KeyCode key = layout_.keyForMediaCode(s.code);
+            const KeyCode key = layout_->keyForMediaCode(s.code);
             if (key == kNoKeyCode)
                 break;
             keyPress(key);

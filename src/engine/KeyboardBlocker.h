@@ -58,6 +58,11 @@ class KeyboardBlocker : public QObject {
     Q_PROPERTY(
         QList<int> detectionDetected READ detectionDetectedList NOTIFY detectionDetectedChanged)
     Q_PROPERTY(int requiredKeyCount READ requiredKeyCount NOTIFY requiredKeysChanged)
+    // The keyboard picker: "auto", "ansi", "iso" or "jis", stored; and what "auto" found.
+    Q_PROPERTY(QString keyboardLayoutChoice READ keyboardLayoutChoice WRITE setKeyboardLayoutChoice
+                   NOTIFY layoutChanged)
+    Q_PROPERTY(QString detectedLayoutID READ detectedLayoutID NOTIFY layoutChanged)
+    Q_PROPERTY(QString layoutID READ layoutID NOTIFY layoutChanged)
     Q_PROPERTY(int cleanedRequiredCount READ cleanedRequiredCount NOTIFY progressChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
 
@@ -98,7 +103,12 @@ public:
     bool refusedForPermission() const;
     // The cause of the last refusal; none once a lock started.
     std::optional<LockRefusal> lockRefusalCause() const;
-    const KeyboardLayout& layout() const { return layout_; }
+    const KeyboardLayout& layout() const { return *layout_; }
+    QString keyboardLayoutChoice() const { return layoutChoice_; }
+    // An unknown value counts as "auto".
+    void setKeyboardLayoutChoice(const QString& choice);
+    QString detectedLayoutID() const;
+    QString layoutID() const { return QString::fromStdString(layout_->modelID()); }
     const KeyCodeSet& cleanedKeys() const;
     void setCleanedKeys(const KeyCodeSet& keys);
     bool trackpadTouched() const;
@@ -162,15 +172,23 @@ signals:
     void detectionDetectedChanged();
     void requiredKeysChanged();
     void progressChanged();
+    // The layout was replaced: layout() refers to another one.
+    void layoutChanged();
 
 private:
     // Reads the parts for tests and benchmarks; nothing else does.
     friend class EngineProbe;
 
     void keyPress(KeyCode code);
+    // The layout the choice and the detected hardware name.
+    std::unique_ptr<KeyboardLayout> pickLayout() const;
+    void applyLayout();
 
     Platform& platform_;
-    const ANSIKeyboardLayout layout_;
+    SettingsStore& settings_;
+    QString layoutChoice_;
+    std::unique_ptr<KeyboardLayout> layout_;
+    std::unique_ptr<KeyboardLayout> previousLayout_;
     std::unique_ptr<KeySoundPlayer> keySoundPlayer_;
     std::unique_ptr<HardwareStateKeeper> hardware_;
     std::unique_ptr<Permission> permission_;

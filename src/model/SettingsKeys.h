@@ -33,6 +33,8 @@ inline constexpr Setting<double> keySoundVolume{"vt.keySoundVolume", 0.35};
 inline constexpr Key undetectableKeys{"vt.undetectableKeys"};
 inline constexpr Setting<const char*> chassisColor{"vt.chassisColor", "auto"};
 inline constexpr Setting<const char*> keyboardStyle{"vt.keyboardStyle", "auto"};
+// The keyboard drawn and cleaned: "ansi", "iso", "jis", or "auto" (as detected).
+inline constexpr Setting<const char*> keyboardLayout{"vt.keyboardLayout", "auto"};
 inline constexpr Setting<bool> menuOptionsOpen{"vt.menu.optionsOpen", true};
 inline constexpr Setting<bool> menuAppearanceOpen{"vt.menu.appearanceOpen", false};
 // False for the shell and the introduction, true for the main window.

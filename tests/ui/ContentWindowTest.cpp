@@ -199,9 +199,9 @@ TEST_F(ContentWindow, optionsMenuEntriesInOrderWithTheirConditions) {
     };
     click("optionsButton");
     settle();
-    const QStringList always = {"menuBlockTrackpad",   "menuKeySound",         "menuChassisColor",
-                                "menuKeyboardStyle",   "menuShowIntroduction", "menuRate",
-                                "menuKeyboardSettings"};
+    const QStringList always = {"menuBlockTrackpad", "menuKeySound",        "menuChassisColor",
+                                "menuKeyboardStyle", "menuKeyboardLayout",  "menuShowIntroduction",
+                                "menuRate",          "menuKeyboardSettings"};
     EXPECT_EQ(visibleEntries(), always.join(',').toStdString());
     click("optionsButton"); // closes it again
     settle();
@@ -218,9 +218,9 @@ TEST_F(ContentWindow, optionsMenuEntriesInOrderWithTheirConditions) {
     settle();
     EXPECT_EQ(visibleEntries(),
               (QStringList{"menuBlockTrackpad", "menuKeySound", "menuKeySoundType", "menuVolume",
-                           "menuChassisColor", "menuKeyboardStyle", "menuResetProgress",
-                           "menuShowIntroduction", "menuRate", "menuAccessibilitySettings",
-                           "menuKeyboardSettings"})
+                           "menuChassisColor", "menuKeyboardStyle", "menuKeyboardLayout",
+                           "menuResetProgress", "menuShowIntroduction", "menuRate",
+                           "menuAccessibilitySettings", "menuKeyboardSettings"})
                   .join(',')
                   .toStdString());
     // A picker opens inline under its title; choosing stores the raw value.
@@ -391,6 +391,48 @@ TEST_F(ContentWindow, theKeyboardReachesAndWorksEveryControlInReadingOrder) {
     EXPECT_FALSE(shown("optionsMenuContent"));
     EXPECT_EQ(window->activeFocusItem(), item("optionsButton"));
     EXPECT_TRUE(ringOf(item("optionsButton"))->isVisible());
+}
+
+TEST_F(ContentWindow, keyboardPickerShowsWhatWasFoundStoresTheChoiceAndTheDrawingFollows) {
+    sim->keyboardFacts.graveAnd102ndExchanged = true; // as hid_apple does on ISO keyboards
+    VirtualKeyboardItem* drawn = keys();
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(drawn->keyRect(KEY_102ND).isEmpty()); // ANSI: no key beside the left shift
+    click("optionsButton");
+    settle();
+    EXPECT_EQ(item("menuKeyboardLayout")->property("current").toString(), "Automático (ANSI)");
+    click("menuKeyboardLayout");
+    settle();
+    ASSERT_TRUE(shown("choice_layout_iso"));
+    click("choice_layout_iso");
+    settle();
+    EXPECT_EQ(app->settings().readText(settings::keyboardLayout), QString("iso"));
+    EXPECT_EQ(app->blocker().layout().modelID(), "iso");
+    EXPECT_EQ(item("menuKeyboardLayout")->property("current").toString(), "ISO");
+    // The extra key is drawn beside a shorter left shift, and Return reaches the row below.
+    const QRectF extra = drawn->keyRect(KEY_102ND);
+    const QRectF shift = drawn->keyRect(KEY_LEFTSHIFT);
+    ASSERT_FALSE(extra.isEmpty());
+    EXPECT_NEAR(extra.left(), shift.right() + 5, 1e-6);
+    EXPECT_EQ(app->blocker().requiredKeyCount(), 65); // one more than ANSI's 64
+
+    // Drawn: the face colour inside Return's lower part, and the new key's face.
+    click("optionsButton"); // closes the menu over the keyboard
+    app->blocker().lock();
+    press(KEY_102ND);
+    press(KEY_ENTER);
+    settle();
+    QImage image = window->grabWindow();
+    const QColor cleaned = QColor::fromRgbF(0.08f, 0.28f, 0.14f);
+    const QColor well = app->palette().theme().wellColor();
+    const auto face = [&](double fy) { return over(cleaned, well, 1 - 0.16 * fy); };
+    EXPECT_TRUE(near(keyPixel(image, KEY_102ND, 0.5, 0.1), face(0.1), 6));
+    QQuickItem* keyboard = item("keyboard");
+    const QRectF ret = drawn->keyRect(KEY_ENTER);
+    const QRectF below = drawn->keyRect(KEY_BACKSLASH); // Return's lower part is right of it
+    const QPointF inLowerPart = keyboard->mapToScene(QPointF(ret.right() - 6, below.center().y()));
+    EXPECT_TRUE(near(image.pixelColor(inLowerPart.toPoint()), cleaned, 24));
+    EXPECT_EQ(app->blocker().cleanedRequiredCount(), 2);
 }
 
 } // namespace

@@ -21,7 +21,8 @@ QString kindName(KeyDisplay::Kind kind) {
 } // namespace
 
 VirtualKeyItem::VirtualKeyItem(const RowItem& item, QObject* parent)
-    : QObject(parent), isKey_(item.isKey()), keyCode_(item.isKey() ? item.key.keyCode : -1),
+    : QObject(parent), isKey_(item.isKey()), isLowerPart_(item.isLowerPart()),
+      keyCode_(item.isKey() ? item.key.keyCode : -1),
       displayKind_(item.isKey() ? kindName(item.key.display.kind) : QStringLiteral("empty")),
       primary_(QString::fromStdString(item.key.display.primary)),
       secondary_(QString::fromStdString(item.key.display.secondary)),

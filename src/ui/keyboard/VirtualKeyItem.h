@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QRectF>
 #include <QString>
 
 namespace pulcro {
@@ -80,6 +81,10 @@ public:
     double symbolOpacity() const { return look_.symbolOpacity; }
 
     void setGeometry(double x, double y, double width, double height);
+    bool isLowerPart() const { return isLowerPart_; }
+    // For a tall key: where its lower part sits in the row below; empty otherwise.
+    QRectF lowerPart() const { return lowerPart_; }
+    void setLowerPart(const QRectF& part) { lowerPart_ = part; }
     // Recomputes the look; notifies only when something changed.
     void setState(bool cleaned, bool hardwareOnly, MacKeyboardStyle style, const QColor& green);
 
@@ -89,6 +94,8 @@ signals:
 
 private:
     bool isKey_;
+    bool isLowerPart_;
+    QRectF lowerPart_;
     int keyCode_;
     QString displayKind_;
     QString primary_;

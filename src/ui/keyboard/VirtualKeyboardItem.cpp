@@ -147,6 +147,7 @@ bool VirtualKeyboardItem::isAnimating() const {
 
 void VirtualKeyboardItem::rebuild() {
     QObject::disconnect(geometryConnection_);
+    QObject::disconnect(itemsConnection_);
     for (const auto& c : lookConnections_)
         QObject::disconnect(c);
     lookConnections_.clear();
@@ -165,6 +166,8 @@ void VirtualKeyboardItem::rebuild() {
         }
         geometryConnection_ = connect(model_, &VirtualKeyboardModel::geometryChanged, this,
                                       &VirtualKeyboardItem::relayout);
+        itemsConnection_ = connect(model_, &VirtualKeyboardModel::itemsChanged, this,
+                                   &VirtualKeyboardItem::rebuild);
     }
     relayout();
 }
@@ -193,9 +196,9 @@ VirtualKeyLook VirtualKeyboardItem::drawnLook(int keyCode) const {
 
 QRectF VirtualKeyboardItem::paintedRect(const Key& k) const {
     const double reach = kOverhang - 1; // the widest glow and its offset
-    return QRectF(k.item->x() + kOverhang, k.item->y() + kOverhang, k.item->width(),
-                  k.item->height())
-        .adjusted(-reach, -reach, reach, reach);
+    QRectF r(k.item->x(), k.item->y(), k.item->width(), k.item->height());
+    r |= k.item->lowerPart();
+    return r.translated(kOverhang, kOverhang).adjusted(-reach, -reach, reach, reach);
 }
 
 void VirtualKeyboardItem::lookChanged(std::size_t index) {
@@ -313,19 +316,43 @@ void VirtualKeyboardItem::paintKey(QPainter& p, Key& k) {
 
     // Every part carries the key's opacity on its own, as separately drawn parts of one key do.
     p.setOpacity(l.opacity);
-    if (l.shadowRadius > 0 && l.shadow.alpha() > 0)
-        shadowFor(l.shadowRadius, l.shadowOffsetY).draw(p, r, l.shadow);
+    // A tall key (ISO and JIS Return) reaches down to its lower part in the row below.
+    const QRectF lowerPart = k.item->lowerPart().translated(kOverhang, kOverhang);
+    const QRectF below = lowerPart.isEmpty()
+                             ? QRectF()
+                             : QRectF(QPointF(lowerPart.left(), r.top()), lowerPart.bottomRight());
+    if (l.shadowRadius > 0 && l.shadow.alpha() > 0) {
+        KeyShadow& shadow = shadowFor(l.shadowRadius, l.shadowOffsetY);
+        shadow.draw(p, r, l.shadow);
+        if (!below.isEmpty()) {
+            // The lower part's shadow only below the top part's, so the two do not add up.
+            p.save();
+            p.setClipRect(QRectF(below.left() - kOverhang, r.bottom(),
+                                 below.width() + 2 * kOverhang, below.height() + kOverhang),
+                          Qt::IntersectClip);
+            shadow.draw(p, below, l.shadow);
+            p.restore();
+        }
+    }
 
     // The face: the gradient within the border, the border's 0.5 ring inside the edge.
-    const QPainterPath inner = rounded(r.adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius - 0.5);
-    QLinearGradient gradient(r.topLeft(), r.bottomLeft());
+    const QRectF whole = below.isEmpty() ? r : r.united(below);
+    QLinearGradient gradient(whole.topLeft(), whole.bottomLeft());
     gradient.setColorAt(0, l.face);
     gradient.setColorAt(1, l.faceBottom);
-    p.fillPath(inner, gradient);
     p.setPen(QPen(l.border, 0.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(r.adjusted(0.25, 0.25, -0.25, -0.25), kCornerRadius - 0.25,
-                      kCornerRadius - 0.25);
+    if (below.isEmpty()) {
+        p.fillPath(rounded(r.adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius - 0.5), gradient);
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r.adjusted(0.25, 0.25, -0.25, -0.25), kCornerRadius - 0.25,
+                          kCornerRadius - 0.25);
+    } else {
+        const QPainterPath shape =
+            rounded(r.adjusted(0.25, 0.25, -0.25, -0.25), kCornerRadius - 0.25)
+                .united(rounded(below.adjusted(0.25, 0.25, -0.25, -0.25), kCornerRadius - 0.25));
+        p.setBrush(gradient);
+        p.drawPath(shape);
+    }
 
     if (!legend.main.isEmpty()) {
         p.setOpacity(l.opacity * legend.mainOpacity);

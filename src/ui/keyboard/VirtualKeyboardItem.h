@@ -79,6 +79,7 @@ private:
     std::vector<std::unique_ptr<KeyShadow>> shadows_;
     std::unique_ptr<Ticker> ticker_;
     QMetaObject::Connection geometryConnection_;
+    QMetaObject::Connection itemsConnection_;
     std::vector<QMetaObject::Connection> lookConnections_;
 };
 

@@ -4,6 +4,20 @@ namespace pulcro {
 
 VirtualKeyboardModel::VirtualKeyboardModel(const KeyboardLayout& layout, QObject* parent)
     : QObject(parent), green_(52, 199, 89) {
+    build(layout);
+}
+
+void VirtualKeyboardModel::setLayout(const KeyboardLayout& layout) {
+    const std::vector<VirtualKeyItem*> old = items_;
+    rows_.clear();
+    items_.clear();
+    build(layout);
+    emit itemsChanged();
+    for (VirtualKeyItem* i : old)
+        i->deleteLater();
+}
+
+void VirtualKeyboardModel::build(const KeyboardLayout& layout) {
     for (const KeyboardRow& row : layout.rows()) {
         std::vector<VirtualKeyItem*> items;
         for (const RowItem& item : row) {
@@ -66,6 +80,20 @@ void VirtualKeyboardModel::relayout() {
         for (std::size_t k = 0; k < row.size(); ++k) {
             row[k]->setGeometry(x, top, widths[k], h);
             x += widths[k] + metrics_.keySpacing;
+        }
+    }
+    // A tall key's lower part is the last key of the row above reaching down.
+    for (std::size_t r = 1; r < rows_.size(); ++r) {
+        for (VirtualKeyItem* part : rows_[r]) {
+            if (!part->isLowerPart())
+                continue;
+            for (auto it = rows_[r - 1].rbegin(); it != rows_[r - 1].rend(); ++it) {
+                if ((*it)->isKey()) {
+                    (*it)->setLowerPart(
+                        QRectF(part->x(), part->y(), part->width(), part->height()));
+                    break;
+                }
+            }
         }
     }
 }

@@ -19,12 +19,14 @@ namespace pulcro {
 // its own beyond what its owner sets.
 class VirtualKeyboardModel : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QList<QObject*> items READ items CONSTANT)
+    Q_PROPERTY(QList<QObject*> items READ items NOTIFY itemsChanged)
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY geometryChanged)
     Q_PROPERTY(double height READ height NOTIFY geometryChanged)
 
 public:
     VirtualKeyboardModel(const KeyboardLayout& layout, QObject* parent = nullptr);
+    // Another layout: every item is made anew (itemsChanged), in the states set so far.
+    void setLayout(const KeyboardLayout& layout);
 
     QList<QObject*> items() const;
     const std::vector<VirtualKeyItem*>& keyItems() const { return items_; }
@@ -45,8 +47,10 @@ public:
 
 signals:
     void geometryChanged();
+    void itemsChanged();
 
 private:
+    void build(const KeyboardLayout& layout);
     void relayout();
     void restyle();
 

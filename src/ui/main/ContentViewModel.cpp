@@ -33,6 +33,10 @@ ContentViewModel::ContentViewModel(KeyboardBlocker& blocker, SettingsStore& sett
           &KeyboardBlocker::isTakingLockChanged})
         connect(b, signal, this, &ContentViewModel::refresh);
     connect(b, &KeyboardBlocker::isLockedChanged, this, &ContentViewModel::onLockChanged);
+    connect(b, &KeyboardBlocker::layoutChanged, this, [this] {
+        keyboard_->setLayout(blocker_.layout());
+        refresh();
+    });
     connect(&palette_, &ThemePalette::paletteChanged, this, &ContentViewModel::refresh);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this,
@@ -41,6 +45,44 @@ ContentViewModel::ContentViewModel(KeyboardBlocker& blocker, SettingsStore& sett
                         applicationActivated();
                 });
     }
+}
+
+namespace {
+QString layoutShortName(const QString& id) {
+    if (id == QLatin1String("iso"))
+        return QCoreApplication::translate("ContentViewModel", "ISO");
+    if (id == QLatin1String("jis"))
+        return QCoreApplication::translate("ContentViewModel", "JIS");
+    return QCoreApplication::translate("ContentViewModel", "ANSI");
+}
+} // namespace
+
+QString ContentViewModel::keyboardLayoutRaw() const {
+    return blocker_.keyboardLayoutChoice();
+}
+
+void ContentViewModel::setKeyboardLayoutRaw(const QString& raw) {
+    blocker_.setKeyboardLayoutChoice(raw);
+}
+
+QString ContentViewModel::keyboardLayoutName() const {
+    const QString choice = blocker_.keyboardLayoutChoice();
+    if (choice == QLatin1String("auto"))
+        return tr("Automático (%1)").arg(layoutShortName(blocker_.detectedLayoutID()));
+    return layoutShortName(choice);
+}
+
+QVariantList ContentViewModel::keyboardLayoutChoices() const {
+    QVariantList out;
+    out.append(
+        QVariantMap{{QStringLiteral("raw"), QStringLiteral("auto")},
+                    {QStringLiteral("displayName"),
+                     tr("Automático (%1)").arg(layoutShortName(blocker_.detectedLayoutID()))}});
+    for (const char* id : {"ansi", "iso", "jis"})
+        out.append(
+            QVariantMap{{QStringLiteral("raw"), QString::fromLatin1(id)},
+                        {QStringLiteral("displayName"), layoutShortName(QString::fromLatin1(id))}});
+    return out;
 }
 
 void ContentViewModel::refresh() {

@@ -62,6 +62,12 @@ class ContentViewModel : public QObject {
     Q_PROPERTY(QColor unlockedStatusColor READ unlockedStatusColor NOTIFY stateChanged)
     // "Evaluar Pulcro" only where the system has a rating prompt.
     Q_PROPERTY(bool showsReview READ showsReview CONSTANT)
+    // The keyboard picker of the options menu: the choice shown ("Automático (ISO)" names what
+    // was detected), the choices ({raw, displayName}) and the stored raw value.
+    Q_PROPERTY(QString keyboardLayoutName READ keyboardLayoutName NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList keyboardLayoutChoices READ keyboardLayoutChoices NOTIFY stateChanged)
+    Q_PROPERTY(QString keyboardLayoutRaw READ keyboardLayoutRaw WRITE setKeyboardLayoutRaw NOTIFY
+                   stateChanged)
     // "Ajustes de Teclado…" only where the desktop has keyboard settings to open.
     Q_PROPERTY(bool showsKeyboardSettings READ showsKeyboardSettings CONSTANT)
     Q_PROPERTY(bool showsPermissionWarning READ showsPermissionWarning NOTIFY stateChanged)
@@ -158,6 +164,11 @@ public:
 
     // The application became active again.
     void applicationActivated();
+
+    QString keyboardLayoutName() const;
+    QVariantList keyboardLayoutChoices() const;
+    QString keyboardLayoutRaw() const;
+    void setKeyboardLayoutRaw(const QString& raw);
 
 signals:
     void stateChanged();

@@ -387,6 +387,23 @@ Popup {
                     onClicked: menu.theme.keyboardStyleRaw = modelData.raw
                 }
             }
+            PickerRow {
+                objectName: "menuKeyboardLayout"
+                key: "layout"
+                symbol: "keyboard"
+                title: qsTr("Teclado")
+                current: menu.viewModel.keyboardLayoutName
+            }
+            Repeater {
+                model: menu.openPicker === "layout" ? menu.viewModel.keyboardLayoutChoices : []
+                ChoiceRow {
+                    required property var modelData
+                    objectName: "choice_layout_" + modelData.raw
+                    title: modelData.displayName
+                    selected: menu.viewModel.keyboardLayoutRaw === modelData.raw
+                    onClicked: menu.viewModel.keyboardLayoutRaw = modelData.raw
+                }
+            }
             SeparatorRow {
                 objectName: "menuResetSeparator"
                 visible: menu.viewModel.showsResetProgress
