@@ -470,6 +470,8 @@ bool SimulatedPlatform::answerTap() {
 }
 
 InputTapService& SimulatedPlatform::inputTap() {
+    if (inputTapOverride)
+        return *inputTapOverride;
     return *services_;
 }
 InputAccess& SimulatedPlatform::inputAccess() {

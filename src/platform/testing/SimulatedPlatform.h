@@ -53,6 +53,7 @@ public:
     bool backgroundInline = false; // run background work at once instead of queueing it
     // Real or instrumented services used in place of the simulated ones (none: simulated).
     FnKeyMode* fnKeyModeOverride = nullptr;
+    InputTapService* inputTapOverride = nullptr;
     LightLevel* brightnessOverride = nullptr;
     LightLevel* backlightOverride = nullptr;
     Timers* timersOverride = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 
+#include <csignal>
 #include <cstdio>
 
 namespace pulcro {
@@ -18,10 +19,9 @@ void report(const QString& line) {
 
 } // namespace
 
-std::unique_ptr<EvdevInputTap> EvdevInputTap::create(const GuardLaunch& launch, TapScope scope,
-                                                     InputFilterCallback callback, void* userData,
-                                                     const Timing& timing, TapRefusal* refusal,
-                                                     const PolkitAnswer& polkit) {
+std::unique_ptr<EvdevInputTap> EvdevInputTap::start(const GuardLaunch& launch, TapScope scope,
+                                                    InputFilterCallback callback, void* userData,
+                                                    const Timing& timing, TapRefusal* refusal) {
     auto refuse = [&](LockRefusal cause, const QString& why) {
         if (refusal)
             *refusal = TapRefusal{cause, why};
@@ -37,13 +37,22 @@ std::unique_ptr<EvdevInputTap> EvdevInputTap::create(const GuardLaunch& launch, 
         new EvdevInputTap(std::move(process), scope, callback, userData, timing));
 
     // Both records go at once: the guard reads them when pkexec has started it. A program that
-    // has already ended is told apart below by its exit status.
+    // has already ended is told apart later by its exit status.
     if (tap->sendMessage(guard::Hello{guard::Role::Engine}))
         tap->sendMessage(guard::Configure{scope == TapScope::keyboardAndPointer});
+    return tap;
+}
 
-    const auto limit = launch.throughPkexec ? timing.pkexecStart : timing.directStart;
+std::unique_ptr<EvdevInputTap> EvdevInputTap::create(const GuardLaunch& launch, TapScope scope,
+                                                     InputFilterCallback callback, void* userData,
+                                                     const Timing& timing, TapRefusal* refusal,
+                                                     const PolkitAnswer& polkit) {
+    std::unique_ptr<EvdevInputTap> tap = start(launch, scope, callback, userData, timing, refusal);
+    if (!tap)
+        return nullptr;
+    const auto limit = startLimit(launch, timing);
     const QDeadlineTimer deadline(limit);
-    while (!tap->listEnded_ && !tap->ended_) {
+    while (!tap->handshakeOver()) {
         const auto left = deadline.remainingTimeAsDuration();
         if (left <= std::chrono::nanoseconds::zero())
             break;
@@ -54,49 +63,81 @@ std::unique_ptr<EvdevInputTap> EvdevInputTap::create(const GuardLaunch& launch, 
         else
             tap->sendHeartbeat();
     }
-    // A guard that holds no keyboard holds nothing worth showing as a lock.
-    if (tap->listEnded_ && !tap->ended_ && tap->keyboards_ == 0)
-        return refuse(LockRefusal::nothingHeld,
-                      QStringLiteral("the input guard holds no keyboard"));
-    if (tap->listEnded_ && !tap->ended_)
+    if (tap->holdsInput())
         return tap;
+    const TapRefusal why =
+        tap->handshakeOver()
+            ? tap->refusalAfterHandshake(
+                  launch, tap->ended_ ? tap->process_->waitExit(1000) : std::nullopt, polkit)
+            : timedOut(limit);
+    if (refusal)
+        *refusal = why;
+    return nullptr;
+}
 
-    if (!tap->ended_)
-        return refuse(LockRefusal::failed,
-                      QStringLiteral("the input guard did not hold the input within %1 s")
-                          .arg(limit.count() / 1000.0));
-    if (tap->error_) {
+std::chrono::milliseconds EvdevInputTap::startLimit(const GuardLaunch& launch,
+                                                    const Timing& timing) {
+    return launch.throughPkexec ? timing.pkexecStart : timing.directStart;
+}
+
+TapRefusal EvdevInputTap::timedOut(std::chrono::milliseconds limit) {
+    return {LockRefusal::failed,
+            QStringLiteral("the input guard did not hold the input within %1 s")
+                .arg(limit.count() / 1000.0)};
+}
+
+bool EvdevInputTap::readHandshake() {
+    if (!ended_)
+        readAvailable();
+    return handshakeOver();
+}
+
+std::optional<int> EvdevInputTap::exitStatusNow() {
+    return process_ ? process_->waitExit(0) : std::nullopt;
+}
+
+void EvdevInputTap::abandon() {
+    // pkexec still asking for the password, or a guard started directly: both end on SIGTERM
+    // (pkexec's dialog with it). A guard running as root ignores us and lets go at end of file.
+    if (process_ && process_->pid() > 0)
+        ::kill(process_->pid(), SIGTERM);
+}
+
+TapRefusal EvdevInputTap::refusalAfterHandshake(const GuardLaunch& launch, std::optional<int> code,
+                                                const PolkitAnswer& polkit) const {
+    // A guard that holds no keyboard holds nothing worth showing as a lock.
+    if (listEnded_ && !ended_)
+        return {LockRefusal::nothingHeld, QStringLiteral("the input guard holds no keyboard")};
+    if (error_) {
         const QString why = QStringLiteral("the input guard stopped: %1")
-                                .arg(QString::fromLatin1(guard::describe(*tap->error_)));
-        switch (*tap->error_) {
+                                .arg(QString::fromLatin1(guard::describe(*error_)));
+        switch (*error_) {
         case guard::ErrorCode::NoKeyboard:
         case guard::ErrorCode::NoDevices:
-            return refuse(LockRefusal::nothingHeld, why);
+            return {LockRefusal::nothingHeld, why};
         case guard::ErrorCode::KeyboardBusy:
-            return refuse(LockRefusal::keyboardBusy, why);
+            return {LockRefusal::keyboardBusy, why};
         default:
-            return refuse(LockRefusal::failed, why);
+            return {LockRefusal::failed, why};
         }
     }
-    const std::optional<int> code = tap->process_->waitExit(1000);
     if (launch.throughPkexec && code == kPkexecDismissed)
-        return refuse(LockRefusal::dialogDismissed,
-                      QStringLiteral("the password dialog was dismissed"));
+        return {LockRefusal::dialogDismissed, QStringLiteral("the password dialog was dismissed")};
     if (launch.throughPkexec && code == kPkexecNotAuthorised) {
         // pkexec says 127 both when polkit said no and when no agent could ask: polkit's own
         // answer now tells them apart.
         if (polkit && polkit() == PolkitAuthority::Answer::challenge)
-            return refuse(LockRefusal::noAuthenticationAgent,
-                          QStringLiteral("no authentication agent asked for the password"));
-        return refuse(LockRefusal::notAuthorised,
-                      QStringLiteral("not authorised to start the input guard"));
+            return {LockRefusal::noAuthenticationAgent,
+                    QStringLiteral("no authentication agent asked for the password")};
+        return {LockRefusal::notAuthorised,
+                QStringLiteral("not authorised to start the input guard")};
     }
-    if (tap->outOfStep_)
-        return refuse(LockRefusal::failed, tap->failure_);
-    return refuse(
+    if (outOfStep_)
+        return {LockRefusal::failed, failure_};
+    return {
         LockRefusal::failed,
         code ? QStringLiteral("the input guard ended before it held the input (exit %1)").arg(*code)
-             : QStringLiteral("the input guard ended before it held the input"));
+             : QStringLiteral("the input guard ended before it held the input")};
 }
 
 EvdevInputTap::EvdevInputTap(std::unique_ptr<GuardProcess> process, TapScope scope,

@@ -38,15 +38,42 @@ public:
     // refusal, "challenge" means nobody could ask for the password.
     using PolkitAnswer = std::function<PolkitAuthority::Answer()>;
 
-    // Starts the guard and waits until it holds the input. nullptr, with the cause in refusal,
+    // Starts the guard and waits until it holds the input (for tests: the lock asks through
+    // EvdevTapRequest, which never waits). nullptr, with the cause in refusal,
     // when it could not: not started, the password dialog dismissed, not authorised, no agent,
     // no keyboard (or every keyboard held by another program), no answer in time.
     static std::unique_ptr<EvdevInputTap> create(const GuardLaunch& launch, TapScope scope,
                                                  InputFilterCallback callback, void* userData,
                                                  const Timing& timing, TapRefusal* refusal,
                                                  const PolkitAnswer& polkit = {});
+    // Starts the guard and sends it the opening records, without waiting: the handshake goes on
+    // through readHandshake() (EvdevTapRequest does it from the main loop). nullptr, with the
+    // cause in refusal, when the guard could not be started at all.
+    static std::unique_ptr<EvdevInputTap> start(const GuardLaunch& launch, TapScope scope,
+                                                InputFilterCallback callback, void* userData,
+                                                const Timing& timing, TapRefusal* refusal);
+    // How long the guard may take to hold the input, and the refusal once that has passed.
+    static std::chrono::milliseconds startLimit(const GuardLaunch& launch, const Timing& timing);
+    static TapRefusal timedOut(std::chrono::milliseconds limit);
     // Tells the guard to give everything back and leaves it to exit.
     ~EvdevInputTap() override;
+
+    // --- the handshake ---------------------------------------------------------------------------
+    // Reads what the guard has sent; true once it has answered (held the input, or not).
+    bool readHandshake();
+    bool handshakeOver() const { return listEnded_ || ended_; }
+    // It holds the input, a keyboard among it.
+    bool holdsInput() const { return listEnded_ && !ended_ && keyboards_ > 0; }
+    bool hasEnded() const { return ended_; }
+    void sendHeartbeatNow() { sendHeartbeat(); }
+    int socket() const { return process_ ? process_->socket() : -1; }
+    // The exit status of the program started, if it has ended.
+    std::optional<int> exitStatusNow();
+    // Why a handshake that is over gave no tap, from the exit status of the program started.
+    TapRefusal refusalAfterHandshake(const GuardLaunch& launch, std::optional<int> exitCode,
+                                     const PolkitAnswer& polkit) const;
+    // Ends the program started (pkexec and its dialog, or a guard started directly).
+    void abandon();
 
     void attach() override;
     void detach() override;

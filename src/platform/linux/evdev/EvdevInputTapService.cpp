@@ -1,5 +1,7 @@
 #include "EvdevInputTapService.h"
 
+#include "EvdevTapRequest.h"
+
 namespace pulcro {
 
 EvdevInputTapService::EvdevInputTapService(std::optional<GuardLaunch> launch,
@@ -21,6 +23,24 @@ EvdevInputTapService::createTap(TapScope scope, InputFilterCallback callback, vo
     }
     return EvdevInputTap::create(*launch_, scope, callback, userData, timing_, &lastRefusal_,
                                  polkit_);
+}
+
+std::unique_ptr<PendingTap> EvdevInputTapService::requestTap(TapScope scope,
+                                                             InputFilterCallback callback,
+                                                             void* userData, TapAnswer answer) {
+    lastRefusal_ = {};
+    if (!launch_) {
+        answer(createTap(scope, callback, userData));
+        return nullptr;
+    }
+    std::unique_ptr<EvdevInputTap> tap =
+        EvdevInputTap::start(*launch_, scope, callback, userData, timing_, &lastRefusal_);
+    if (!tap) {
+        answer(nullptr);
+        return nullptr;
+    }
+    return std::make_unique<EvdevTapRequest>(std::move(tap), *launch_, timing_, polkit_,
+                                             std::move(answer), &lastRefusal_);
 }
 
 } // namespace pulcro

@@ -22,6 +22,9 @@ public:
 
     std::unique_ptr<InputTap> createTap(TapScope scope, InputFilterCallback callback,
                                         void* userData) override;
+    // The guard answers from the main loop: nothing waits for pkexec's dialog.
+    std::unique_ptr<PendingTap> requestTap(TapScope scope, InputFilterCallback callback,
+                                           void* userData, TapAnswer answer) override;
     KeyCodeSet undeliverableKeys() const override { return {}; }
     bool seesBuiltInPointerOnly() const override { return true; }
     // The guard grabs the power button's device: its KEY_POWER never reaches logind.
