@@ -494,6 +494,10 @@
         <source>Falta la parte de Pulcro que bloquea el teclado: vuelve a instalar Pulcro.</source>
         <translation>The part of Pulcro that locks the keyboard is missing: reinstall Pulcro.</translation>
     </message>
+    <message>
+        <source>El bloqueo terminó: otra ventana tomó el teclado.</source>
+        <translation>The lock ended: another window took the keyboard.</translation>
+    </message>
 </context>
 <context>
     <name>pulcro::MenuBarPanelModel</name>

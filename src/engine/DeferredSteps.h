@@ -12,7 +12,16 @@ namespace pulcro {
 // allocate while fewer than kReserved steps are pending.
 class DeferredSteps {
 public:
-    enum class Kind : std::uint8_t { keyPress, markOnly, media, detection, trackpad, unlock };
+    enum class Kind : std::uint8_t {
+        keyPress,
+        markOnly,
+        media,
+        detection,
+        trackpad,
+        unlock,
+        // The lock ends because another window took the keyboard.
+        unlockKeyboardTaken,
+    };
     struct Step {
         Kind kind;
         KeyCode code;

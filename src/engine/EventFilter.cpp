@@ -17,6 +17,8 @@ FilterResult keyboardEventFilter(const InputEvent& event, void* userData) {
         // is held by the time it runs.
         if (event.loss == TapLoss::ended)
             session->queue(K::unlock);
+        else if (event.loss == TapLoss::keyboardTaken)
+            session->queue(K::unlockKeyboardTaken);
         else
             session->reenableTap();
         return FilterResult::pass;

@@ -261,6 +261,9 @@ void KeyboardBlocker::runDeferredSteps() {
         case K::unlock:
             session_->unlock();
             break;
+        case K::unlockKeyboardTaken:
+            session_->unlock(LockSession::keyboardTakenMessage());
+            break;
         }
     });
 }

@@ -33,6 +33,10 @@ LockSession::LockSession(Services services, Permission& permission, const LockOp
     });
 }
 
+QString LockSession::keyboardTakenMessage() {
+    return tr("El bloqueo terminó: otra ventana tomó el teclado.");
+}
+
 QString LockSession::permissionRefusal() {
     return tr("Pulcro no puede tomar el teclado en esta sesión: mira «Acceso al teclado…» en las "
               "opciones.");

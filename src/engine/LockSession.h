@@ -60,6 +60,8 @@ public:
     // Ends the lock, or the attempt to take it (nothing the attempt changed stays changed);
     // without either nothing happens, not even to statusDetail.
     void unlock(const std::optional<QString>& message = std::nullopt);
+    // Why a lock ended when another window took the keyboard from a full-screen hold.
+    static QString keyboardTakenMessage();
     // Puts back at once what needs no display, for a process ending without its main loop
     // (KeyboardBlocker::restoreBeforeExit).
     void restoreBeforeExit();

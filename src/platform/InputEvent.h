@@ -20,6 +20,9 @@ enum class TapLoss : std::uint8_t {
     takenBySystem,
     // The helper that held the input ended: the input is free for good, so the lock is over.
     ended,
+    // Another window took the keyboard (the compositor moved the focus of a full-screen hold):
+    // the input is free for good, and the user is told why the lock ended.
+    keyboardTaken,
 };
 
 // The events a tap takes: the keyboard's alone, or the pointer's too.

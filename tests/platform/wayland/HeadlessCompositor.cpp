@@ -93,7 +93,21 @@ std::unique_ptr<HeadlessCompositor> HeadlessCompositor::sway(std::string& whyNot
                  "output * resolution 1280x800\n"
                  "bindsym Ctrl+Alt+k exec sh -c 'echo fired >> @DIR@/binding.log'\n";
     how.refusesRoot = true;
-    return launch(how, whyNot);
+    std::unique_ptr<HeadlessCompositor> sway = launch(how, whyNot);
+    if (!sway)
+        return nullptr;
+    const std::string wtype = findExecutable("wtype");
+    const pid_t keyboard = ::fork();
+    if (keyboard == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        ::setenv("XDG_RUNTIME_DIR", sway->runtimeDir_.c_str(), 1);
+        ::setenv("WAYLAND_DISPLAY", sway->socket_.c_str(), 1);
+        // It sleeps long before its only key, and is ended with the compositor.
+        ::execl(wtype.c_str(), "wtype", "-s", "86400000", "x", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    sway->keyboard_ = keyboard;
+    return sway;
 }
 
 std::unique_ptr<HeadlessCompositor> HeadlessCompositor::weston(std::string& whyNot) {
@@ -207,6 +221,10 @@ std::unique_ptr<HeadlessCompositor> HeadlessCompositor::launch(const Launch& how
 }
 
 HeadlessCompositor::~HeadlessCompositor() {
+    if (keyboard_ > 0) {
+        ::kill(keyboard_, SIGKILL);
+        ::waitpid(keyboard_, nullptr, 0);
+    }
     ::kill(pid_, SIGTERM);
     ::waitpid(pid_, nullptr, 0);
     runShell("rm -rf " + shellQuoted(dir_));

@@ -37,6 +37,9 @@ private:
     std::string ipcSocket() const;
 
     pid_t pid_;
+    // A virtual keyboard that stays for the compositor's life, as a laptop's own keyboard does:
+    // without it the seat loses its keyboard whenever wtype ends, and the focus with it.
+    pid_t keyboard_ = -1;
     std::string dir_;
     std::string runtimeDir_;
     std::string socket_;
