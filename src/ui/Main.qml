@@ -36,10 +36,6 @@ Window {
         id: content
         objectName: "contentView"
         anchors.fill: parent
-        // Nothing is painted past the window's edge. Qt 6.4's software renderer on Wayland
-        // crashed drawing the keyboard's picture where a compositor had made the window smaller
-        // than its content (a kiosk or tiling shell).
-        clip: true
         viewModel: window.viewModel
         enabled: !introduction.wanted
         visible: !introduction.wanted || introduction.opacity < 1
