@@ -147,9 +147,22 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app->mainWindow()));
     }
 
-    // The tree as a client reads it, once the picture has settled.
+    // The tree as a client reads it, once the picture has settled: read until two readings in a
+    // row agree, so every fade that changes what is showing has ended.
     QStringList tree() {
-        QTest::qWait(700); // let fades finish; the tree is read as it stands then
+        QStringList last = readTree();
+        QStringList now;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                now = readTree();
+                const bool still = now == last;
+                last = now;
+                return still;
+            },
+            60000));
+        return now;
+    }
+    QStringList readTree() {
         QProcess client;
         client.start(gProgram, {QStringLiteral("--read-tree"), gA11yAddress});
         EXPECT_TRUE(waitUntil([&] { return client.state() == QProcess::NotRunning; }, 60000));

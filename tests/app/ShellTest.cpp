@@ -136,7 +136,14 @@ TEST_F(ShellTest, theIntroductionCoversTheMainViewForKeysClicksAndScreenReaders)
     QTest::mouseClick(window, Qt::LeftButton, {}, lockCentre);
     QTest::keyClick(window, Qt::Key_Space);
     QTest::keyClick(window, Qt::Key_Return);
-    QTest::qWait(50);
+    // Whatever those keys queued has run once marks queued after them have come back (three in
+    // turn: a queued step may queue the next).
+    for (int turn = 0; turn < 3; ++turn) {
+        bool back = false;
+        QMetaObject::invokeMethod(
+            qApp, [&back] { back = true; }, Qt::QueuedConnection);
+        ASSERT_TRUE(waitUntil([&] { return back; }));
+    }
     EXPECT_FALSE(app->blocker().isLocked());
 
     // Once the introduction has gone, the main view is reachable again.

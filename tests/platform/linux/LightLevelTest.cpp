@@ -280,6 +280,11 @@ TEST(SysfsLightLevel, aReportOfTheKernelWakesTheWatch) {
     int reports = 0;
     auto watch = level->watchChanges([&] { ++reports; });
     ASSERT_NE(watch, nullptr);
+    // A second watch of the same attribute tells when the kernel's report has been delivered, so
+    // "no report" is checked after one, not after a pause.
+    int witnessed = 0;
+    auto witness = level->watchChanges([&] { ++witnessed; });
+    ASSERT_NE(witness, nullptr);
     QCoreApplication::processEvents();
     EXPECT_EQ(reports, 0) << "a report before any change";
 
@@ -295,19 +300,20 @@ TEST(SysfsLightLevel, aReportOfTheKernelWakesTheWatch) {
     };
     if (!changeInChild())
         GTEST_SKIP() << "unshare may not create a UTS namespace here";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return reports >= 1; }, 10000));
-    // Taken once: no further report without a further change.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reports >= 1 && witnessed >= 1; }, 10000));
+    // Taken once: one further change, one further report.
     const int taken = reports;
-    QTest::qWait(50);
-    EXPECT_EQ(reports, taken);
+    const int seen = witnessed;
     ASSERT_TRUE(changeInChild());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return reports > taken; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reports > taken && witnessed > seen; }, 10000));
+    EXPECT_EQ(reports, taken + 1);
 
     // Gone with the watch.
     watch.reset();
     const int before = reports;
+    const int seenBefore = witnessed;
     ASSERT_TRUE(changeInChild());
-    QTest::qWait(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return witnessed > seenBefore; }, 10000));
     EXPECT_EQ(reports, before);
 }
 
