@@ -209,12 +209,19 @@ protected:
     // Under emulation Pulcro's main loop can stall for seconds (drawing its window); the guard
     // then gives the input back, as it must, and says so at once on the log it shares with Pulcro
     // (Pulcro says so too, but only once it runs again). Checks of what the lock holds are only
-    // meaningful where it did not.
+    // meaningful where it did not. The guard writes its notice just after it has let go, so what
+    // slipped through in between can reach the client before the notice reaches the log: where
+    // something got through, the notice is waited for before it counts as a leak. A leak the
+    // wait excuses wrongly costs an attempt, not the verdict: the next attempt checks again.
     static qsizetype pulcroLogSize() { return readLog(QStringLiteral("pulcro.log")).size(); }
-    static bool stalledSince(qsizetype mark) {
-        return readLog(QStringLiteral("pulcro.log"))
-            .mid(mark)
-            .contains(QStringLiteral("gave the input back"));
+    static bool stalledSince(qsizetype mark, bool somethingGotThrough) {
+        const auto said = [mark] {
+            return readLog(QStringLiteral("pulcro.log"))
+                .mid(mark)
+                .contains(QStringLiteral("gave the input back"));
+        };
+        // One pass of the guard's loop, however slowly the emulated machine runs it.
+        return somethingGotThrough ? waitUntil(said, 10s) : said();
     }
 
     // lock(), then the client in front again once Pulcro's window has taken the focus.
@@ -280,7 +287,7 @@ TEST_F(WaylandLockVm, noKeyReachesTheClientWhileLockedAndKeysDoAfterThreeEscapes
         // the keys had their chance to arrive.
         mouse->emit(EV_REL, REL_WHEEL, 1);
         ASSERT_TRUE(waitUntil([&] { return wevSays(QStringLiteral("axis"), locked); }, 20s));
-        if (stalledSince(mark))
+        if (stalledSince(mark, wevSays(pressOf(KEY_B), locked) || wevSays(pressOf(KEY_C), locked)))
             continue;
         checked = true;
         EXPECT_FALSE(wevSays(pressOf(KEY_B), locked));
@@ -291,7 +298,7 @@ TEST_F(WaylandLockVm, noKeyReachesTheClientWhileLockedAndKeysDoAfterThreeEscapes
     const qsizetype mark = pulcroLogSize();
     ASSERT_TRUE(unlockWithEscapes()) << "three Escapes did not end the lock";
     // The Escapes themselves were held too.
-    if (!stalledSince(mark)) {
+    if (!stalledSince(mark, wevSays(pressOf(KEY_ESC), locked))) {
         EXPECT_FALSE(wevSays(pressOf(KEY_ESC), locked));
     }
     EXPECT_TRUE(waitUntil(
@@ -330,11 +337,12 @@ TEST_F(WaylandLockVm, thePadGivesOnlyItsLeftClickWhileLockedAndAUsbMouseEverythi
         // The mouse's wheel is the marker that everything before it was read.
         mouse->emit(EV_REL, REL_WHEEL, -1);
         ASSERT_TRUE(waitUntil([&] { return wevSays(QStringLiteral("axis"), locked); }, 20s));
-        if (stalledSince(mark))
-            continue;
-        checked = true;
         const qsizetype marker = wevOutput().indexOf(QStringLiteral("axis"), locked);
         const QString whileLocked = wevOutput().mid(locked, marker - locked);
+        if (stalledSince(mark, whileLocked.contains(QStringLiteral("motion")) ||
+                                   whileLocked.contains(QStringLiteral("button: 273"))))
+            continue;
+        checked = true;
         EXPECT_FALSE(whileLocked.contains(QStringLiteral("motion"))) << whileLocked.toStdString();
         EXPECT_FALSE(whileLocked.contains(QStringLiteral("button: 273")))
             << whileLocked.toStdString();
