@@ -121,7 +121,7 @@ LinuxPlatform::LinuxPlatform(const QString& resourceDir, const QString& programD
     // Hardware state.
     const QString sysfs = sysfsRoot();
     fnKeyMode_ = orFallback<FnKeyMode, fallback::NoFnKeyMode>(
-        CompositeFnKeyMode::of(HidAppleFnKeyMode::create(sysfs), AppleTouchBarMode::create(sysfs)));
+        CompositeFnKeyMode::of(hidAppleFnKeyMode(sysfs), appleTouchBarMode(sysfs)));
     keyboardHardware_ = std::make_unique<LinuxKeyboardHardware>(sysfs);
     capsLock_ =
         orFallback<CapsLock, fallback::NoCapsLock>(XkbCapsLock::create(X11Session::connection()));

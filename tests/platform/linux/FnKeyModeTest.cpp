@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace pulcro::testing {
@@ -37,16 +38,55 @@ public:
     }
     // The backend LinuxPlatform builds for this folder.
     std::unique_ptr<FnKeyMode> backend() const {
-        return CompositeFnKeyMode::of(HidAppleFnKeyMode::create(root()),
-                                      AppleTouchBarMode::create(root()));
+        return CompositeFnKeyMode::of(hidAppleFnKeyMode(root()), appleTouchBarMode(root()));
     }
 
 private:
     QTemporaryDir dir_;
 };
 
-// The lock's three steps on one file: what a read finds, what the lock's write leaves, what the
-// restore leaves.
+// One file of a machine: the value it holds, and what a lock leaves in it ("" where it holds
+// nothing to read).
+struct Place {
+    const char* file;
+    const char* before;
+    const char* duringLock;
+};
+
+// The lock's three steps on a machine's files: what a read finds, what the lock's write leaves,
+// and that the restore leaves every file as it was. The top row reads as sending function keys
+// before the lock as functionKeysFirst says, and during it as duringLock says.
+void expectLockAndRestore(std::initializer_list<Place> places, bool functionKeysFirst,
+                          bool duringLock = true) {
+    SysfsModes sysfs;
+    std::size_t readable = 0;
+    for (const Place& place : places) {
+        sysfs.set(place.file, QByteArray(place.before) + (*place.before ? "\n" : ""));
+        readable += *place.before ? 1 : 0;
+    }
+    auto mode = sysfs.backend();
+    ASSERT_NE(mode, nullptr);
+    const FnKeyModeState saved = mode->read();
+    EXPECT_EQ(saved.functionKeysFirst, functionKeysFirst);
+    ASSERT_EQ(saved.places.size(), readable);
+    for (const Place& place : places) {
+        if (!*place.before)
+            continue;
+        const auto found = std::ranges::find(saved.places, sysfs.path(place.file).toStdString(),
+                                             &std::pair<std::string, std::string>::first);
+        ASSERT_NE(found, saved.places.end()) << place.file;
+        EXPECT_EQ(found->second, place.before) << place.file;
+    }
+    mode->writeFunctionKeysFirst();
+    for (const Place& place : places)
+        EXPECT_EQ(sysfs.value(place.file), place.duringLock) << place.file;
+    EXPECT_EQ(mode->read().functionKeysFirst, duringLock);
+    mode->restore(saved);
+    for (const Place& place : places)
+        EXPECT_EQ(sysfs.value(place.file), place.before) << place.file;
+}
+
+// One file's value, how it reads and what a lock leaves in it.
 struct ModeRow {
     const char* before;
     bool functionKeysFirst;
@@ -55,19 +95,7 @@ struct ModeRow {
 
 void expectLockAndRestore(const char* file, const ModeRow& row) {
     SCOPED_TRACE(std::string(file) + " holding " + row.before);
-    SysfsModes sysfs;
-    sysfs.set(file, QByteArray(row.before) + "\n");
-    auto mode = sysfs.backend();
-    ASSERT_NE(mode, nullptr);
-    const FnKeyModeState saved = mode->read();
-    EXPECT_EQ(saved.functionKeysFirst, row.functionKeysFirst);
-    ASSERT_EQ(saved.places.size(), 1u);
-    EXPECT_EQ(saved.places[0].second, row.before);
-    mode->writeFunctionKeysFirst();
-    EXPECT_EQ(sysfs.value(file), row.duringLock);
-    EXPECT_EQ(mode->read().functionKeysFirst, true);
-    mode->restore(saved);
-    EXPECT_EQ(sysfs.value(file), row.before);
+    expectLockAndRestore({{file, row.before, row.duringLock}}, row.functionKeysFirst);
 }
 
 // Both fn-mode modules take the same values; a lock writes 2 and gives back exactly the value it
@@ -102,41 +130,14 @@ TEST(AppleTouchBar, everyModeIsReadAndPutBackAsItWas) {
 // A machine with several of them: the top row sends function keys only when all do, the lock
 // changes only those that do not, and each gets its own value back.
 TEST(AppleFnMode, eachPlaceOfAMachineKeepsItsOwnValue) {
-    SysfsModes sysfs;
-    sysfs.set(kHidApple, "2\n");
-    sysfs.set(kAppleSpi, "3\n");
-    sysfs.set(kTouchBar, "2\n");
-    auto mode = sysfs.backend();
-    ASSERT_NE(mode, nullptr);
-    const FnKeyModeState saved = mode->read();
-    EXPECT_FALSE(saved.functionKeysFirst);
-    EXPECT_EQ(saved.places.size(), 3u);
-    mode->writeFunctionKeysFirst();
-    EXPECT_EQ(sysfs.value(kHidApple), "2");
-    EXPECT_EQ(sysfs.value(kAppleSpi), "2");
-    EXPECT_EQ(sysfs.value(kTouchBar), "1");
-    mode->restore(saved);
-    EXPECT_EQ(sysfs.value(kHidApple), "2");
-    EXPECT_EQ(sysfs.value(kAppleSpi), "3");
-    EXPECT_EQ(sysfs.value(kTouchBar), "2");
+    expectLockAndRestore({{kHidApple, "2", "2"}, {kAppleSpi, "3", "2"}, {kTouchBar, "2", "1"}},
+                         false);
 }
 
-// Nothing to read: nothing is written, and nothing is put back.
+// Nothing to read: nothing is written, and nothing is put back; the top row that part belongs to
+// cannot be said to send function keys.
 TEST(AppleFnMode, aValueThatCannotBeReadIsLeftAlone) {
-    SysfsModes sysfs;
-    sysfs.set(kHidApple, "1\n");
-    sysfs.set(kTouchBar, "");
-    auto mode = sysfs.backend();
-    ASSERT_NE(mode, nullptr);
-    const FnKeyModeState saved = mode->read();
-    EXPECT_FALSE(saved.functionKeysFirst);
-    ASSERT_EQ(saved.places.size(), 1u);
-    mode->writeFunctionKeysFirst();
-    EXPECT_EQ(sysfs.value(kHidApple), "2");
-    EXPECT_EQ(sysfs.value(kTouchBar), "");
-    mode->restore(saved);
-    EXPECT_EQ(sysfs.value(kHidApple), "1");
-    EXPECT_EQ(sysfs.value(kTouchBar), "");
+    expectLockAndRestore({{kHidApple, "1", "2"}, {kTouchBar, "", ""}}, false, false);
 }
 
 // Without either module or a Touch Bar there is no backend: the platform's answer for a missing
@@ -145,8 +146,8 @@ TEST(AppleFnMode, aMachineWithoutThemHasNoBackend) {
     SysfsModes sysfs;
     QDir().mkpath(sysfs.path("module/usbhid/parameters"));
     QDir().mkpath(sysfs.path("bus/hid/drivers/hid-appletb-kbd"));
-    EXPECT_EQ(HidAppleFnKeyMode::create(sysfs.root()), nullptr);
-    EXPECT_EQ(AppleTouchBarMode::create(sysfs.root()), nullptr);
+    EXPECT_EQ(hidAppleFnKeyMode(sysfs.root()), nullptr);
+    EXPECT_EQ(appleTouchBarMode(sysfs.root()), nullptr);
     EXPECT_EQ(sysfs.backend(), nullptr);
 }
 

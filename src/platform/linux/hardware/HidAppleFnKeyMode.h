@@ -11,18 +11,8 @@ namespace pulcro {
 // its module is loaded. 0: no fn translation, the keys send F1..F12; 1: media keys first;
 // 2: function keys first; 3: left to the driver, media keys first on Apple's own keyboards;
 // 4 (newer kernels): the F-keys are never translated, F1..F12 always. A lock writes 2.
-class HidAppleFnKeyMode final : public SysfsTopRowMode {
-public:
-    // The modules' parameter files under sysfsRoot ("/sys" on a real system; tests pass a
-    // folder they built) that exist; nullptr when neither module is there.
-    static std::unique_ptr<HidAppleFnKeyMode> create(const QString& sysfsRoot);
-
-protected:
-    bool sendsFunctionKeys(int value) const override;
-    int functionKeysValue() const override;
-
-private:
-    using SysfsTopRowMode::SysfsTopRowMode;
-};
+// The modules' parameter files under sysfsRoot ("/sys" on a real system; tests pass a folder they
+// built) that exist; nullptr when neither module is there.
+std::unique_ptr<SysfsTopRowMode> hidAppleFnKeyMode(const QString& sysfsRoot);
 
 } // namespace pulcro

@@ -1,7 +1,9 @@
 #include "SysfsTopRowMode.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -35,13 +37,26 @@ void writeValue(const QString& path, const std::string& value) {
 
 } // namespace
 
-SysfsTopRowMode::SysfsTopRowMode(QStringList files) : files_(std::move(files)) {}
+std::unique_ptr<SysfsTopRowMode> SysfsTopRowMode::create(const QStringList& candidates,
+                                                         Values values) {
+    QStringList files;
+    for (const QString& file : candidates)
+        if (QFileInfo::exists(file))
+            files << file;
+    if (files.isEmpty())
+        return nullptr;
+    return std::unique_ptr<SysfsTopRowMode>(new SysfsTopRowMode(files, std::move(values)));
+}
+
+SysfsTopRowMode::SysfsTopRowMode(QStringList files, Values values)
+    : files_(std::move(files)), values_(std::move(values)) {}
 
 bool SysfsTopRowMode::sendsFunctionKeys(const std::string& value) const {
     int number = 0;
     const char* end = value.data() + value.size();
     const auto [rest, ec] = std::from_chars(value.data(), end, number);
-    return ec == std::errc() && rest == end && sendsFunctionKeys(number);
+    return ec == std::errc() && rest == end &&
+           std::ranges::find(values_.functionKeys, number) != values_.functionKeys.end();
 }
 
 FnKeyModeState SysfsTopRowMode::read() {
@@ -59,7 +74,7 @@ FnKeyModeState SysfsTopRowMode::read() {
 }
 
 void SysfsTopRowMode::writeFunctionKeysFirst() {
-    const std::string value = std::to_string(functionKeysValue());
+    const std::string value = std::to_string(values_.functionKeysFirst);
     for (const QString& file : files_) {
         // A value that cannot be read could not be put back: it is left alone.
         const auto now = readValue(file);

@@ -5,32 +5,38 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 namespace pulcro {
 
 // A top-row mode kept in small sysfs files holding one number each (a module parameter, a
-// device attribute). A value is kept exactly as read: one this program does not know counts as
-// not sending function keys and is written back as it was. Written straight to the file, never
-// through a shell or a helper program; where the process may not write it, writes do nothing.
-// Main thread only.
-class SysfsTopRowMode : public FnKeyMode {
+// device attribute), all of one kind. A value is kept exactly as read: one this program does not
+// know counts as not sending function keys and is written back as it was. Written straight to the
+// file, never through a shell or a helper program; where the process may not write it, writes do
+// nothing. Main thread only.
+class SysfsTopRowMode final : public FnKeyMode {
 public:
+    // What the numbers of one kind of file mean: those under which the top row sends F1..F12,
+    // and the one a lock writes to have it send them.
+    struct Values {
+        std::vector<int> functionKeys;
+        int functionKeysFirst = 0;
+    };
+
+    // The candidate files that exist, in their order; nullptr when none does.
+    static std::unique_ptr<SysfsTopRowMode> create(const QStringList& candidates, Values values);
+
     FnKeyModeState read() override;
     void writeFunctionKeysFirst() override;
     void restore(const FnKeyModeState& saved) override;
 
-    const QStringList& files() const { return files_; }
-
-protected:
-    explicit SysfsTopRowMode(QStringList files);
-    // Whether the top row sends F1..F12 while a file holds `value`.
-    virtual bool sendsFunctionKeys(int value) const = 0;
-    // The value that makes it send them.
-    virtual int functionKeysValue() const = 0;
-
 private:
+    SysfsTopRowMode(QStringList files, Values values);
     bool sendsFunctionKeys(const std::string& value) const;
 
     QStringList files_;
+    Values values_;
 };
 
 } // namespace pulcro
