@@ -1,6 +1,7 @@
 #include "HeadlessCompositor.h"
 
 #include "MainLoopWait.h"
+#include "ServerLaunch.h"
 #include "XvfbServer.h"
 
 #include <chrono>
@@ -158,44 +159,20 @@ std::unique_ptr<HeadlessCompositor> HeadlessCompositor::launch(const Launch& how
     std::ofstream(dir + "/config") << withDir(how.config);
     const std::string log = dir + "/compositor.log";
 
-    std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + runtime, "HOME=" + dir,
-                                    "PATH=/usr/bin:/bin"};
-    env.insert(env.end(), how.environment.begin(), how.environment.end());
-    std::vector<std::string> args = {how.program};
+    ServerLaunch child;
+    child.program = how.program;
     for (const std::string& a : how.arguments)
-        args.push_back(withDir(a));
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    const pid_t pid = ::fork();
+        child.arguments.push_back(withDir(a));
+    child.environment = {"XDG_RUNTIME_DIR=" + runtime, "HOME=" + dir, "PATH=/usr/bin:/bin"};
+    child.environment->insert(child.environment->end(), how.environment.begin(),
+                              how.environment.end());
+    child.log = log;
+    if (uid != ::getuid())
+        child.user = {uid, gid};
+    const pid_t pid = launchServer(std::move(child));
     if (pid < 0) {
         whyNot = "fork failed";
         return nullptr;
-    }
-    if (pid == 0) {
-        // The compositor ends with the test even when the test dies without cleaning up.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int devnull = ::open("/dev/null", O_RDONLY);
-        if (devnull >= 0)
-            ::dup2(devnull, STDIN_FILENO);
-        if (out >= 0) {
-            ::dup2(out, STDOUT_FILENO);
-            ::dup2(out, STDERR_FILENO);
-        }
-        if (uid != ::getuid()) {
-            if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 ||
-                ::setresuid(uid, uid, uid) != 0)
-                ::_exit(126);
-        }
-        ::execve(how.program.c_str(), argv.data(), envp.data());
-        ::_exit(127);
     }
 
     // The compositor makes its socket and lock file once it accepts clients.

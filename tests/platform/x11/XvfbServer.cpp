@@ -1,12 +1,12 @@
 #include "XvfbServer.h"
 
+#include "ServerLaunch.h"
+
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sstream>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,31 +54,17 @@ std::unique_ptr<XvfbServer> XvfbServer::startServer(const std::string& program,
         whyNot = "no pipe for -displayfd";
         return nullptr;
     }
-    // Made before the fork: the child only execs.
-    std::vector<std::string> all = {program,     "-displayfd", std::to_string(fds[1]),
-                                    "-nolisten", "tcp",        "-noreset"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
+    ServerLaunch child;
+    child.program = program;
+    child.arguments = {"-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-noreset"};
+    child.arguments.insert(child.arguments.end(), args.begin(), args.end());
+    child.parentsEnd = fds[0];
+    const pid_t pid = launchServer(std::move(child));
     if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
         whyNot = "fork failed";
         return nullptr;
-    }
-    if (pid == 0) {
-        // The server ends with the test even when the test dies without cleaning up.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        ::close(fds[0]);
-        const int devnull = ::open("/dev/null", O_RDWR);
-        if (devnull >= 0) {
-            ::dup2(devnull, STDIN_FILENO);
-            ::dup2(devnull, STDOUT_FILENO);
-            ::dup2(devnull, STDERR_FILENO);
-        }
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
     }
     ::close(fds[1]);
 
