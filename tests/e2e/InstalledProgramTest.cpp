@@ -77,6 +77,7 @@ TEST_F(InstalledPulcro, laysOutTheDesktopFilesUnderThePrefix) {
         "share/pulcro/resources/fonts/MaterialIcons-Regular.ttf",
         "share/pulcro/resources/help/input-access.html",
         "share/pulcro/resources/help/input-access.en.html",
+        "share/pulcro/resources/help/help.css",
         "share/man/man1/pulcro.1.gz",
         "share/doc/pulcro/copyright",
     };
