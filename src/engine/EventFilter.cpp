@@ -40,7 +40,9 @@ FilterResult keyboardEventFilter(const InputEvent& event, void* userData) {
     case InputKind::key:
         if (!event.down)
             return FilterResult::drop;
-        if (event.code == kTouchIdKeyCode && !session->deliversPowerKey())
+        // A press the system acts on counts only while it is told not to act.
+        if ((event.code == kTouchIdKeyCode || event.observed) &&
+            !session->deliversPowerKey(event.observed))
             return FilterResult::drop;
         session->queue(K::keyPress, event.code);
         if (session->wantsDetection(event.code))

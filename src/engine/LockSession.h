@@ -104,8 +104,12 @@ public:
     bool wantsDetection(KeyCode code) const { return detection_.wants(code); }
     // The power button stands for the Touch ID key only while the system ignores it: the tap
     // holds it itself, or logind's inhibitor keeps it from acting. Otherwise pressing it powers
-    // off or suspends, and the key stays hardware-only.
-    bool deliversPowerKey() const { return tapHoldsPowerKey_ || powerKeysInhibitor_ != 0; }
+    // off or suspends, and the key stays hardware-only. A press the tap only `observed` (a power
+    // button sharing its device with the lid, which is never held) reached logind too: it
+    // counts with the inhibitor alone.
+    bool deliversPowerKey(bool observed = false) const {
+        return (tapHoldsPowerKey_ && !observed) || powerKeysInhibitor_ != 0;
+    }
     // Counts an Escape press; true when it is the one that ends the lock.
     bool countEscape();
     // Defers a step to the main loop, in order; the first pending step wakes the loop.
@@ -159,7 +163,7 @@ private:
     bool hasExternalMouse_ = false;
     // The running tap sees the built-in pad alone (read at lock, constant while locked).
     bool builtInPointerOnly_ = false;
-    // The running tap holds the power key itself (read at lock).
+    // The running tap holds the power key itself where it reports it as held (read at lock).
     bool tapHoldsPowerKey_ = false;
     std::unique_ptr<InputTap> eventTap_;
     bool tapAttached_ = false;

@@ -22,6 +22,8 @@ struct DeviceCandidate {
     // Described from the node's own capabilities the moment it appeared, before udev's rules ran:
     // the properties are the guard's reading of them, and udev's confirmation follows.
     bool fromCapabilities = false;
+    // It can send KEY_POWER or KEY_SLEEP (its key capabilities), which matters for a switch.
+    bool powerKeys = false;
 };
 
 // What an event node says it can do (EVIOCGBIT and EVIOCGPROP), one bit per code.

@@ -3,7 +3,10 @@
 
 #include <linux/input.h>
 
+#include <climits>
+#include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 
 namespace pulcro::guard {
@@ -63,6 +66,30 @@ std::map<std::string, std::string> DeviceRules::propertiesOf(const Capabilities&
     return p;
 }
 
+bool DeviceRules::hasPowerKeys(const std::vector<bool>& keys) {
+    return has(keys, KEY_POWER) || has(keys, KEY_SLEEP);
+}
+
+bool DeviceRules::hasPowerKeys(const std::string& sysfsKeyBitmap) {
+    std::istringstream words(sysfsKeyBitmap);
+    std::vector<std::string> highestFirst;
+    for (std::string word; words >> word;)
+        highestFirst.push_back(word);
+    constexpr unsigned kWordBits = sizeof(unsigned long) * CHAR_BIT;
+    std::vector<bool> keys(highestFirst.size() * kWordBits);
+    for (std::size_t i = 0; i < highestFirst.size(); ++i) {
+        const unsigned long word = std::strtoul(highestFirst[i].c_str(), nullptr, 16);
+        const std::size_t base = (highestFirst.size() - 1 - i) * kWordBits;
+        for (unsigned bit = 0; bit < kWordBits; ++bit)
+            keys[base + bit] = (word >> bit) & 1;
+    }
+    return hasPowerKeys(keys);
+}
+
+bool DeviceRules::reportsObserved(const RawEvent& e) {
+    return e.type == EV_KEY && (e.code == KEY_POWER || e.code == KEY_SLEEP) && e.value == 1;
+}
+
 bool DeviceRules::isKeyboard(const DeviceCandidate& d) {
     return flag(d, "ID_INPUT_KEYBOARD");
 }
@@ -79,8 +106,11 @@ bool DeviceRules::isBuiltInPointer(const DeviceCandidate& d) {
 }
 
 std::optional<DeviceKind> DeviceRules::classify(const DeviceCandidate& d, bool blockPointers) {
-    if (d.isResendDevice || !flag(d, "ID_INPUT") || flag(d, "ID_INPUT_SWITCH"))
+    if (d.isResendDevice || !flag(d, "ID_INPUT"))
         return std::nullopt;
+    // Grabbing a switch would keep the lid from logind, which must still end the lock as sleep.
+    if (flag(d, "ID_INPUT_SWITCH"))
+        return d.powerKeys ? std::optional(DeviceKind::Observed) : std::nullopt;
     if (flag(d, "ID_INPUT_KEYBOARD"))
         return DeviceKind::Keyboard;
     const bool pointer = flag(d, "ID_INPUT_MOUSE") || flag(d, "ID_INPUT_TOUCHPAD") ||

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pulcro::guard {
 
@@ -13,8 +14,18 @@ class DeviceRules {
 public:
     // The kind the guard holds the device as, or none when it must stay with the desktop:
     // switches (the lid must reach logind), external mice and every other pointer, the guard's own
-    // re-send device, and the built-in pointing devices unless `blockPointers`.
+    // re-send device, and the built-in pointing devices unless `blockPointers`. A switch that also
+    // carries the power or sleep key is observed: read without a grab.
     static std::optional<DeviceKind> classify(const DeviceCandidate& device, bool blockPointers);
+
+    // Whether an event of an observed device is reported: presses of the power and sleep keys.
+    static bool reportsObserved(const RawEvent& event);
+
+    // KEY_POWER or KEY_SLEEP among the key capabilities.
+    static bool hasPowerKeys(const std::vector<bool>& keys);
+    // The same from sysfs's capabilities/key text: hexadecimal words of the kernel's long, the
+    // highest first, separated by spaces.
+    static bool hasPowerKeys(const std::string& sysfsKeyBitmap);
 
     // The ID_INPUT_* properties udev's input_id would give a device with these capabilities,
     // for a node the guard takes before udev has described it.

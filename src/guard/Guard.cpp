@@ -86,10 +86,12 @@ void Guard::configure(const Configure& c) {
     }
     for (const DeviceCandidate& candidate : layer_.list())
         addDevice(candidate);
-    std::uint32_t grabbed = 0, waiting = 0, keyboards = 0;
+    std::uint32_t grabbed = 0, waiting = 0, keyboards = 0, observed = 0;
     bool busyKeyboard = false;
     for (const auto& [id, device] : devices_) {
-        (device.state == State::Grabbed ? grabbed : waiting)++;
+        (device.state == State::Grabbed    ? grabbed
+         : device.state == State::Observed ? observed
+                                           : waiting)++;
         if (!device.keyboard)
             continue;
         // Held, or waiting only for its keys to go up: it will be held.
@@ -105,7 +107,7 @@ void Guard::configure(const Configure& c) {
             fail(ErrorCode::NoKeyboard, "no keyboard of this seat could be opened");
         return;
     }
-    send(DeviceListEnd{grabbed, waiting, keyboards});
+    send(DeviceListEnd{grabbed, waiting, keyboards, observed});
 }
 
 void Guard::addDevice(const DeviceCandidate& candidate) {
@@ -122,7 +124,7 @@ void Guard::addDevice(const DeviceCandidate& candidate) {
     Device& device = devices_[id];
     device.candidate = candidate;
     device.kind = *kind;
-    device.keyboard = DeviceRules::isKeyboard(candidate);
+    device.keyboard = *kind != DeviceKind::Observed && DeviceRules::isKeyboard(candidate);
     device.fresh = candidate.fromCapabilities;
     device.input = std::move(input);
     device.state = timedOut_ ? State::GivenBack : State::Waiting;
@@ -143,6 +145,14 @@ void Guard::removeDevice(std::map<std::uint32_t, Device>::iterator it) {
 
 bool Guard::tryGrab(std::uint32_t id, Device& device) {
     const bool fresh = std::exchange(device.fresh, false);
+    if (device.kind == DeviceKind::Observed) {
+        // Nothing is taken from anyone, so a key down does not matter; what it sent before
+        // this moment is not reported.
+        device.state = State::Observed;
+        device.grabbedAtUs = fresh ? 0 : layer_.nowUs();
+        announce(id, device);
+        return true;
+    }
     // Taking a device while a key is down would leave the desktop with a press and no release.
     if (!fresh && device.input->anyKeyDown()) {
         device.refused = device.busy = false;
@@ -163,12 +173,16 @@ bool Guard::tryGrab(std::uint32_t id, Device& device) {
     }
     device.state = State::Grabbed;
     device.grabbedAtUs = grabbingAt;
-    if (!device.announced) {
-        device.announced = true;
-        send(DeviceAdded{id, device.kind, device.candidate.bus, device.candidate.vendor,
-                         device.candidate.product});
-    }
+    announce(id, device);
     return true;
+}
+
+void Guard::announce(std::uint32_t id, Device& device) {
+    if (device.announced)
+        return;
+    device.announced = true;
+    send(DeviceAdded{id, device.kind, device.candidate.bus, device.candidate.vendor,
+                     device.candidate.product});
 }
 
 void Guard::onDeviceReadable(std::uint32_t id) {
@@ -178,7 +192,7 @@ void Guard::onDeviceReadable(std::uint32_t id) {
     readBuffer_.clear();
     const bool alive = it->second.input->read(readBuffer_);
     // Events of a device not held are drained and forgotten: the desktop has them already.
-    if (it->second.state == State::Grabbed)
+    if (it->second.state == State::Grabbed || it->second.state == State::Observed)
         for (const RawEvent& event : readBuffer_)
             forward(id, it->second, event);
     if (!alive)
@@ -190,6 +204,10 @@ void Guard::forward(std::uint32_t id, Device& device, const RawEvent& event) {
     if (event.timeUs < device.grabbedAtUs)
         return;
     if (event.type != EV_KEY && event.type != EV_REL && event.type != EV_ABS)
+        return;
+    // Of a device read beside everyone else, only what the lock needs: the lid and whatever
+    // else it carries are none of Pulcro's business.
+    if (device.kind == DeviceKind::Observed && !DeviceRules::reportsObserved(event))
         return;
     const bool leftButton = device.kind == DeviceKind::BuiltInPointer && event.type == EV_KEY &&
                             event.code == BTN_LEFT && event.value != 2;
@@ -261,7 +279,7 @@ void Guard::confirm(std::map<std::uint32_t, Device>::iterator it, const DeviceCa
     const bool ours = kind && DeviceRules::onSeat(udev, options_.seat);
     if (ours && *kind == it->second.kind) {
         it->second.candidate = udev;
-        it->second.keyboard = DeviceRules::isKeyboard(udev);
+        it->second.keyboard = *kind != DeviceKind::Observed && DeviceRules::isKeyboard(udev);
         return;
     }
     // Another seat's device, a mouse, or the guard's own: the desktop opens it once udev is

@@ -75,12 +75,13 @@ public:
     // What ended the guard, for stderr; never contains key data.
     const std::string& exitReason() const { return exitReason_; }
 
-    // For tests and the benchmark: the ids of the devices held now.
+    // For tests and the benchmark: the ids of the devices held now (observed ones are not held).
     std::vector<std::uint32_t> grabbedIds() const;
     bool heartbeatTimedOut() const { return timedOut_; }
 
 private:
-    enum class State { Waiting, Grabbed, GivenBack };
+    // Observed: read for its power and sleep keys, never grabbed.
+    enum class State { Waiting, Grabbed, Observed, GivenBack };
     struct Device {
         DeviceCandidate candidate;
         DeviceKind kind = DeviceKind::Keyboard;
@@ -108,6 +109,8 @@ private:
     // udev's description of a node taken from its capabilities: kept, or given back.
     void confirm(std::map<std::uint32_t, Device>::iterator it, const DeviceCandidate& udev);
     bool tryGrab(std::uint32_t id, Device& device);
+    // The first DeviceAdded of a device grabbed or observed.
+    void announce(std::uint32_t id, Device& device);
     void forward(std::uint32_t id, Device& device, const RawEvent& event);
     void applyVerdict(const Verdict& verdict);
     void expireClicks(std::int64_t now);

@@ -19,12 +19,13 @@
 //                    Release (or just closing the pipe). A Heartbeat at least every
 //                    kHeartbeatIntervalMs; after kHeartbeatTimeoutMs without any record the guard
 //                    gives every device back until records arrive again.
-//   guard -> engine: Hello(role guard); after Configure: one DeviceAdded per device grabbed at
-//   once,
-//                    DeviceListEnd; then Event, DeviceAdded (a device grabbed later: hotplug, or
-//                    its held keys were released), DeviceRemoved, HeartbeatTimeout (heartbeats
-//                    resumed after the guard had given the devices back) in any mix; finally
-//                    Released (after Release) or Error, then end of file.
+//   guard -> engine: Hello(role guard); after Configure: one DeviceAdded per device grabbed (or
+//                    observed) at once, DeviceListEnd; then Event, DeviceAdded (a device grabbed
+//                    later: hotplug, or its held keys were released), DeviceRemoved,
+//                    HeartbeatTimeout (heartbeats resumed after the guard had given the devices
+//                    back) in any mix; finally Released (after Release) or Error, then end of
+//                    file. An Error may also come before DeviceListEnd (the lock is refused) or
+//                    at any time after it (the lock ends: the session stopped being active).
 //
 // Verdicts: a Verdict names the seq of one Event record. Verdicts come in increasing event-seq
 // order and never name an event not yet sent; events skipped by a verdict count as dropped, so the
@@ -46,7 +47,8 @@
 namespace pulcro::guard {
 
 inline constexpr std::uint16_t kMagic = 0x4750; // "PG" little endian
-inline constexpr std::uint8_t kProtocolVersion = 2;
+// 3: observed devices (DeviceKind::Observed, DeviceListEnd's observed count).
+inline constexpr std::uint8_t kProtocolVersion = 3;
 inline constexpr std::size_t kRecordSize = 32;
 inline constexpr std::size_t kHeaderSize = 12;
 inline constexpr int kHeartbeatIntervalMs = 500;
@@ -74,6 +76,11 @@ enum class Role : std::uint8_t { Guard = 1, Engine = 2 };
 enum class DeviceKind : std::uint8_t {
     Keyboard = 1,       // anything with keys: keyboards, power button, media-key devices
     BuiltInPointer = 2, // the laptop's own touchpad or pointing stick (only with blocking asked)
+    // A switch device that also carries the power or sleep key (the lid's, on laptops whose power
+    // button shares it): read without a grab, so the lid still reaches logind, and only presses
+    // of those two keys are reported. Everyone else sees them too: the system acts on them unless
+    // logind's key inhibitor is held.
+    Observed = 3,
 };
 
 // Hello payload: role u8 at 12.
@@ -105,16 +112,19 @@ struct DeviceRemoved {
 
 // DeviceListEnd payload: grabbed u32 at 12, waiting u32 at 16 (devices found with a key held; they
 // are announced with DeviceAdded once every key is up), keyboards u32 at 20 (of those, the ones
-// udev calls keyboards: a lock that holds none holds nothing worth holding).
+// udev calls keyboards: a lock that holds none holds nothing worth holding), observed u32 at 24
+// (devices read without a grab, not counted in the others).
 struct DeviceListEnd {
     std::uint32_t grabbed = 0;
     std::uint32_t waiting = 0;
     std::uint32_t keyboards = 0;
+    std::uint32_t observed = 0;
 };
 
 // Event payload: device u32 at 12, kind u8 at 16, reserved u8, type u16 at 18, code u16 at 20,
 // reserved u16, value i32 at 24. One evdev input_event of a grabbed device (EV_KEY, EV_REL, EV_ABS;
-// synchronisation and scan-code events are not sent).
+// synchronisation and scan-code events are not sent), or a power or sleep key press of an observed
+// one (kind Observed).
 struct Event {
     std::uint32_t device = 0;
     DeviceKind kind = DeviceKind::Keyboard;
@@ -206,7 +216,8 @@ template <class... F> Overload(F...) -> Overload<F...>;
 
 inline bool validKind(std::uint8_t k) {
     return k == static_cast<std::uint8_t>(DeviceKind::Keyboard) ||
-           k == static_cast<std::uint8_t>(DeviceKind::BuiltInPointer);
+           k == static_cast<std::uint8_t>(DeviceKind::BuiltInPointer) ||
+           k == static_cast<std::uint8_t>(DeviceKind::Observed);
 }
 
 // Bytes of the payload a type uses; everything after them must be zero.
@@ -220,8 +231,8 @@ inline std::size_t payloadUsed(RecordType t) {
     case RecordType::Error:
         return 4;
     case RecordType::DeviceAdded:
-    case RecordType::DeviceListEnd:
         return 12;
+    case RecordType::DeviceListEnd:
     case RecordType::Event:
         return 16;
     case RecordType::Verdict:
@@ -265,6 +276,7 @@ inline RecordBytes encode(std::uint32_t seq, const Message& message) {
                        put32(b, 12, m.grabbed);
                        put32(b, 16, m.waiting);
                        put32(b, 20, m.keyboards);
+                       put32(b, 24, m.observed);
                    },
                    [&](const Event& m) {
                        put32(b, 12, m.device);
@@ -333,7 +345,7 @@ inline DecodeResult decode(const RecordBytes& b) {
         r.message = DeviceRemoved{get32(b, 12)};
         break;
     case RecordType::DeviceListEnd:
-        r.message = DeviceListEnd{get32(b, 12), get32(b, 16), get32(b, 20)};
+        r.message = DeviceListEnd{get32(b, 12), get32(b, 16), get32(b, 20), get32(b, 24)};
         break;
     case RecordType::Event:
         if (!validKind(b[16]))

@@ -106,6 +106,8 @@ std::optional<DeviceCandidate> UdevDeviceLayer::candidateOf(udev_device* device)
     c.bus = hexAttribute(parent, "id/bustype");
     c.vendor = hexAttribute(parent, "id/vendor");
     c.product = hexAttribute(parent, "id/product");
+    const char* keys = parent ? udev_device_get_sysattr_value(parent, "capabilities/key") : nullptr;
+    c.powerKeys = keys && DeviceRules::hasPowerKeys(std::string(keys));
     const char* parentPath = parent ? udev_device_get_syspath(parent) : nullptr;
     c.isResendDevice = parentPath && !resendSyspath_.empty() && resendSyspath_ == parentPath;
     return c;
@@ -210,6 +212,7 @@ UdevDeviceLayer::candidateFromCapabilities(const std::string& name) const {
     }
     ::close(fd);
     c.properties = DeviceRules::propertiesOf(caps);
+    c.powerKeys = DeviceRules::hasPowerKeys(caps.key);
     c.fromCapabilities = true;
     const std::string parent = c.key.substr(0, c.key.rfind('/'));
     c.isResendDevice = !resendSyspath_.empty() && parent == resendSyspath_;

@@ -36,6 +36,9 @@ struct InputEvent {
     bool repeat = false; // key: the auto-repeat of a held key (down is true)
     PointerButton button = PointerButton::left;
     TapLoss loss = TapLoss::afterStall;
+    // key: seen beside the system rather than held (a power button that shares its device with
+    // the lid switch, which must stay free): the system acts on it unless told not to.
+    bool observed = false;
 
     static constexpr InputEvent key(KeyCode code, bool down, bool repeat = false) {
         return {InputKind::key, code, down, repeat && down};

@@ -57,7 +57,8 @@ public:
     // mice are never intercepted, so they reach the desktop whatever the filter answers.
     virtual bool seesBuiltInPointerOnly() const = 0;
     // True when the taps hold the power key themselves (an evdev grab): nobody else, logind
-    // included, sees it, so a press of it is harmless whatever logind's inhibitors say.
+    // included, sees it, so a press of it is harmless whatever logind's inhibitors say. A press
+    // such a tap only observed arrives marked so (InputEvent::observed) and is not held.
     virtual bool holdsPowerKey() const { return false; }
 };
 

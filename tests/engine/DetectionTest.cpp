@@ -177,7 +177,9 @@ TEST_F(Detection, everyTopRowKeyArrivingEndsThePassByItself) {
 // The power button stands for the Touch ID key only while the system ignores it: the tap holds
 // it itself (the input guard's grab: logind never sees it), or logind's inhibitor is held.
 // Otherwise pressing it would power off or suspend, so it is never counted and stays
-// hardware-only, while every other key counts as before.
+// hardware-only, while every other key counts as before. A press the guard only observed (a
+// power button sharing its device with the lid switch, never grabbed) reached logind as well:
+// it needs the inhibitor although the tap holds every other power button.
 TEST_F(Detection, thePowerKeyCountsOnlyWhileTheSystemIgnoresIt) {
     struct Row {
         const char* name;
@@ -185,12 +187,15 @@ TEST_F(Detection, thePowerKeyCountsOnlyWhileTheSystemIgnoresIt) {
         bool inhibitor;
         bool powerKeysBlocked; // counts
         KeyCodeSet storedAfterTheWholeRow;
+        bool observedPress = false;
     };
     const Row rows[] = {
-        {"observed, inhibitor held", false, true, true, {}},
-        {"observed, inhibitor refused", false, false, false, {kTouchIdKeyCode}},
+        {"not held by the tap, inhibitor held", false, true, true, {}},
+        {"not held by the tap, inhibitor refused", false, false, false, {kTouchIdKeyCode}},
         {"grabbed, inhibitor held", true, true, true, {}},
         {"grabbed, no logind at all", true, false, true, {}},
+        {"observed beside the lid, inhibitor held", true, true, true, {}, true},
+        {"observed beside the lid, inhibitor refused", true, false, false, {kTouchIdKeyCode}, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -203,7 +208,9 @@ TEST_F(Detection, thePowerKeyCountsOnlyWhileTheSystemIgnoresIt) {
         e.lock();
         e.startDetection();
         for (KeyCode k : kTopRow.toVector()) {
-            p.inject(InputEvent::key(k, true));
+            InputEvent press = InputEvent::key(k, true);
+            press.observed = row.observedPress && k == kTouchIdKeyCode;
+            p.inject(press);
             p.drainMainQueue();
         }
         EXPECT_EQ(e.detectionDetected().contains(kTouchIdKeyCode), row.powerKeysBlocked);

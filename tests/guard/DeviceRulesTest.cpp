@@ -17,6 +17,7 @@ struct RuleCase {
     bool resendDevice;
     std::optional<DeviceKind> withPointerBlocking;
     std::optional<DeviceKind> withoutPointerBlocking;
+    bool powerKeys = false; // its key capabilities include KEY_POWER or KEY_SLEEP
 };
 
 void PrintTo(const RuleCase& c, std::ostream* os) {
@@ -27,7 +28,8 @@ class DeviceRulesTable : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(DeviceRulesTable, holdsOnlyWhatTheLockMustKeep) {
     const RuleCase& c = GetParam();
-    const DeviceCandidate d{"/sys/x", c.properties, c.bus, 1, 2, c.resendDevice};
+    DeviceCandidate d{"/sys/x", c.properties, c.bus, 1, 2, c.resendDevice};
+    d.powerKeys = c.powerKeys;
     EXPECT_EQ(DeviceRules::classify(d, true), c.withPointerBlocking);
     EXPECT_EQ(DeviceRules::classify(d, false), c.withoutPointerBlocking);
 }
@@ -39,6 +41,7 @@ auto with(std::map<std::string, std::string> p, const char* key, const char* val
 
 constexpr auto kKeyboard = DeviceKind::Keyboard;
 constexpr auto kPad = DeviceKind::BuiltInPointer;
+constexpr auto kObserved = DeviceKind::Observed;
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, DeviceRulesTable,
@@ -49,6 +52,13 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"lidSwitch", switchProperties(), BUS_HOST, false, std::nullopt, std::nullopt},
         RuleCase{"keysAndSwitches", with(powerButtonProperties(), "ID_INPUT_SWITCH"), BUS_HOST,
                  false, std::nullopt, std::nullopt},
+        // "Apple SMC power/lid events" and the like: the lid must stay logind's.
+        RuleCase{"lidWithThePowerButton", with(powerButtonProperties(), "ID_INPUT_SWITCH"),
+                 BUS_HOST, false, kObserved, kObserved, true},
+        RuleCase{"lidWithPowerKeysButNoKeyTag", switchProperties(), BUS_HOST, false, kObserved,
+                 kObserved, true},
+        RuleCase{"powerButtonAloneStaysHeld", powerButtonProperties(), BUS_HOST, false, kKeyboard,
+                 kKeyboard, true},
         RuleCase{"internalTouchpad", touchpadProperties("internal"), BUS_USB, false, kPad,
                  std::nullopt},
         RuleCase{"externalTouchpad", touchpadProperties("external"), BUS_I8042, false, std::nullopt,
@@ -121,6 +131,7 @@ TEST_P(DeviceCapabilities, readLikeUdevReadsThem) {
     caps.prop = bits(c.prop, INPUT_PROP_CNT);
     DeviceCandidate d{"/sys/x", DeviceRules::propertiesOf(caps), BUS_USB, 1, 2, false};
     d.fromCapabilities = true;
+    d.powerKeys = DeviceRules::hasPowerKeys(caps.key);
     EXPECT_EQ(DeviceRules::classify(d, true), c.asBlockedPointer);
     EXPECT_EQ(DeviceRules::isKeyboard(d), c.keyboard);
 }
@@ -150,6 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
                        std::nullopt,
                        false},
         CapabilityCase{"lidSwitch", {EV_SW}, {}, {}, {}, {}, std::nullopt, false},
+        CapabilityCase{
+            "lidWithThePowerButton", {EV_KEY, EV_SW}, {KEY_POWER}, {}, {}, {}, kObserved, false},
+        CapabilityCase{
+            "lidWithTheSleepKey", {EV_KEY, EV_SW}, {KEY_SLEEP}, {}, {}, {}, kObserved, false},
         CapabilityCase{"gamepad",
                        {EV_KEY, EV_ABS},
                        {BTN_GAMEPAD, BTN_SOUTH},
@@ -159,5 +174,46 @@ INSTANTIATE_TEST_SUITE_P(
                        std::nullopt,
                        false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// sysfs writes a device's key bitmap as hexadecimal words of the kernel's long, the highest
+// first; KEY_POWER is bit 116 and KEY_SLEEP bit 142, both in the second word of 64 bits.
+TEST(DeviceRulesPowerKeys, areReadFromSysfsBitmaps) {
+    static_assert(sizeof(unsigned long) == 8, "the bitmaps below are written for 64-bit words");
+    struct Row {
+        const char* text;
+        bool powerKeys;
+    } const rows[] = {
+        {"", false},
+        {"0", false},
+        {"10000000000000 0", true},             // KEY_POWER alone (a power button)
+        {"4000 0 0", true},                     // KEY_SLEEP, with a third word above it
+        {"8000 0 0", false},                    // KEY_WAKEUP, the key above KEY_SLEEP
+        {"3 fffffffffffffffe", false},          // Escape to the first keys of the next word
+        {"1 0 0 0 0 0 10000000000000 0", true}, // a keyboard's long bitmap, KEY_POWER among it
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(DeviceRules::hasPowerKeys(std::string(row.text)), row.powerKeys);
+    }
+}
+
+// Of a device read beside everyone else only the presses of the power and sleep keys go to
+// Pulcro: not their releases or repeats, not the lid, not any other key it has.
+TEST(DeviceRulesPowerKeys, onlyPowerAndSleepPressesOfAnObservedDeviceAreReported) {
+    struct Row {
+        RawEvent event;
+        bool reported;
+    } const rows[] = {
+        {{0, EV_KEY, KEY_POWER, 1}, true},  {{0, EV_KEY, KEY_SLEEP, 1}, true},
+        {{0, EV_KEY, KEY_POWER, 0}, false}, {{0, EV_KEY, KEY_POWER, 2}, false},
+        {{0, EV_SW, SW_LID, 1}, false},     {{0, EV_KEY, KEY_WAKEUP, 1}, false},
+        {{0, EV_KEY, KEY_A, 1}, false},     {{0, EV_SYN, SYN_REPORT, 0}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message()
+                     << row.event.type << "/" << row.event.code << "=" << row.event.value);
+        EXPECT_EQ(DeviceRules::reportsObserved(row.event), row.reported);
+    }
+}
 
 } // namespace

@@ -112,6 +112,7 @@ DeviceCandidate& FakeDeviceLayer::add(const std::string& key,
     makePipe(state->readFd, state->writeFd);
     states_[key] = state;
     present_.push_back(DeviceCandidate{key, std::move(properties), bus, 0x1234, 0x5678, false});
+    present_.back().powerKeys = powerKeys.count(key) > 0;
     return present_.back();
 }
 
@@ -123,6 +124,7 @@ void FakeDeviceLayer::plug(const std::string& key, std::map<std::string, std::st
         appeared = states_.count(key) > 0;
     }
     DeviceCandidate candidate{key, properties, bus, 0x1234, 0x5678, false};
+    candidate.powerKeys = powerKeys.count(key) > 0;
     if (appeared) {
         std::lock_guard lock(mutex_);
         present_.push_back(candidate);
@@ -142,6 +144,7 @@ void FakeDeviceLayer::appear(const std::string& key, std::map<std::string, std::
     states_[key] = state;
     DeviceCandidate c{key, std::move(properties), bus, 0x1234, 0x5678, false};
     c.fromCapabilities = true;
+    c.powerKeys = powerKeys.count(key) > 0;
     appeared_.push_back(c);
     (void)!::write(nodeWrite_, "n", 1);
 }
@@ -265,6 +268,10 @@ std::map<std::string, std::string> switchProperties() {
 
 std::map<std::string, std::string> powerButtonProperties() {
     return {{"ID_INPUT", "1"}, {"ID_INPUT_KEY", "1"}};
+}
+
+std::map<std::string, std::string> lidAndPowerButtonProperties() {
+    return {{"ID_INPUT", "1"}, {"ID_INPUT_KEY", "1"}, {"ID_INPUT_SWITCH", "1"}};
 }
 
 } // namespace pulcro::guard::testing

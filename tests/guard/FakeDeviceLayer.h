@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ public:
     void advanceUs(std::int64_t us);
     void setRealClock(bool real) { realClock_ = real; }
     bool resendAvailable = true;
+    // The devices (by key) whose keys include the power or sleep key; set before adding them.
+    std::set<std::string> powerKeys;
     // Called (on the guard's thread) for each re-sent click, after it is recorded.
     std::function<void(bool down)> onResend;
 
@@ -94,5 +97,8 @@ std::map<std::string, std::string> touchpadProperties(const char* integration);
 std::map<std::string, std::string> mouseProperties();
 std::map<std::string, std::string> switchProperties();
 std::map<std::string, std::string> powerButtonProperties();
+// A switch device that carries the power button too ("Apple SMC power/lid events"); add its key
+// to FakeDeviceLayer::powerKeys.
+std::map<std::string, std::string> lidAndPowerButtonProperties();
 
 } // namespace pulcro::guard::testing

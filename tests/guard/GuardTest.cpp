@@ -550,6 +550,70 @@ TEST_F(GuardTest, aNewNodeIsHeldFromItsCapabilitiesAndUdevConfirmsOrReleasesIt) 
     EXPECT_EQ(out.all<DeviceAdded>().size(), 4u) << "a confirmed device is not announced again";
 }
 
+// A power button that shares its device with the lid switch ("Apple SMC power/lid events") is
+// read without a grab, so the lid still reaches logind, even with a key down; only its power and
+// sleep key presses go to Pulcro, marked observed. It is no keyboard, counts apart in the list's
+// end, and goes quiet while the input is given back after a heartbeat timeout.
+TEST_F(GuardTest, aPowerButtonSharingTheLidsDeviceIsObservedNeverHeld) {
+    layer.powerKeys = {"smc", "smc2"};
+    layer.add("smc", lidAndPowerButtonProperties(), BUS_HOST);
+    layer.setKeyDown("smc", true);
+    start();
+    EXPECT_TRUE(layer.open("smc"));
+    EXPECT_FALSE(layer.grabbed("smc"));
+    const auto added = out.all<DeviceAdded>();
+    ASSERT_EQ(added.size(), 3u);
+    EXPECT_EQ(added[2].kind, DeviceKind::Observed);
+    const std::uint32_t smc = added[2].id;
+    const DeviceListEnd end = out.all<DeviceListEnd>().at(0);
+    EXPECT_EQ(end.grabbed, 2u);
+    EXPECT_EQ(end.observed, 1u);
+    EXPECT_EQ(end.waiting, 0u);
+    EXPECT_EQ(end.keyboards, 1u);
+    EXPECT_EQ(guard->grabbedIds().size(), 2u);
+
+    auto powerEvents = [&] {
+        std::vector<Event> got;
+        for (const Event& e : out.all<Event>())
+            if (e.device == smc)
+                got.push_back(e);
+        return got;
+    };
+    const RawEvent sent[] = {{0, EV_SW, SW_LID, 1},      {0, EV_KEY, KEY_POWER, 1},
+                             {0, EV_SYN, SYN_REPORT, 0}, {0, EV_KEY, KEY_POWER, 0},
+                             {0, EV_KEY, KEY_SLEEP, 1},  {0, EV_KEY, KEY_SLEEP, 0},
+                             {0, EV_SW, SW_LID, 0}};
+    for (const RawEvent& e : sent)
+        layer.queue("smc", e.type, e.code, e.value);
+    guard->onDeviceReadable(smc);
+    auto got = powerEvents();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].kind, DeviceKind::Observed);
+    EXPECT_EQ(got[0].code, KEY_POWER);
+    EXPECT_EQ(got[0].value, 1);
+    EXPECT_EQ(got[1].code, KEY_SLEEP);
+
+    layer.advanceUs(2'000'000);
+    guard->onTick();
+    layer.queue("smc", EV_KEY, KEY_POWER, 1);
+    guard->onDeviceReadable(smc);
+    EXPECT_EQ(powerEvents().size(), 2u) << "reported while the input was given back";
+    engine(Heartbeat{});
+    layer.queue("smc", EV_KEY, KEY_POWER, 1);
+    guard->onDeviceReadable(smc);
+    EXPECT_EQ(powerEvents().size(), 3u);
+
+    // One plugged in during the lock is observed from its capabilities, and udev agrees.
+    layer.appear("smc2", lidAndPowerButtonProperties(), BUS_HOST);
+    guard->onNewNodes();
+    layer.plug("smc2", lidAndPowerButtonProperties(), BUS_HOST);
+    guard->onHotplug();
+    EXPECT_TRUE(layer.open("smc2"));
+    EXPECT_EQ(out.all<DeviceAdded>().back().kind, DeviceKind::Observed);
+    EXPECT_EQ(out.all<DeviceAdded>().size(), 4u);
+    EXPECT_EQ(layer.grabs("smc") + layer.grabs("smc2"), 0) << "a switch device was grabbed";
+}
+
 TEST_F(GuardTest, keyboardPluggedInWhileGivenBackIsTakenWhenTheEngineReturns) {
     start();
     layer.advanceUs(2'000'000);
@@ -639,6 +703,12 @@ INSTANTIATE_TEST_SUITE_P(
                        [](FakeDeviceLayer& l) {
                            l.add("pad", {{"ID_INPUT", "1"}, {"ID_INPUT_JOYSTICK", "1"}});
                            l.add("power", powerButtonProperties(), BUS_HOST);
+                       },
+                       ErrorCode::NoKeyboard, 0},
+        NoKeyboardCase{"aPowerButtonSharingTheLidOnly",
+                       [](FakeDeviceLayer& l) {
+                           l.powerKeys = {"smc"};
+                           l.add("smc", lidAndPowerButtonProperties(), BUS_HOST);
                        },
                        ErrorCode::NoKeyboard, 0},
         NoKeyboardCase{"theKeyboardCannotBeOpened",

@@ -205,6 +205,69 @@ INSTANTIATE_TEST_SUITE_P(
         DeviceCase{"lidSwitch", Kind::LidSwitch, EV_SW, SW_LID, 1, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A power button that shares its device with the lid switch: the guard never grabs it, so the
+// lid and the power key still reach another reader (logind among them); Pulcro is told of the
+// power and sleep key presses alone, marked observed, and counts them only while logind's key
+// inhibitor keeps them harmless (the engine's side, tested on the host).
+TEST_F(GuardVm, aPowerButtonSharingTheLidsDeviceIsObservedAndTheLidStaysFree) {
+    UinputTestDevice smc(Kind::LidAndPowerButton);
+    ASSERT_TRUE(smc.ok());
+    settleUdev();
+    ASSERT_EQ(udevProperty(smc.devnode(), "ID_INPUT_SWITCH"), "1");
+    EvdevReader logind(smc.devnode());
+    ASSERT_TRUE(logind.ok());
+    auto peer = lock(true);
+    std::uint32_t id = 0;
+    for (const Record& r : peer->records())
+        if (const auto* added = std::get_if<DeviceAdded>(&r.message);
+            added && added->kind == DeviceKind::Observed)
+            id = added->id;
+    ASSERT_NE(id, 0u) << "the power/lid device was not observed";
+    const auto end = std::find_if(peer->records().begin(), peer->records().end(), [](auto& r) {
+        return std::holds_alternative<DeviceListEnd>(r.message);
+    });
+    ASSERT_NE(end, peer->records().end());
+    EXPECT_EQ(std::get<DeviceListEnd>(end->message).observed, 1u);
+
+    const std::size_t before = peer->records().size();
+    smc.emit(EV_SW, SW_LID, 1);
+    smc.emit(EV_SW, SW_LID, 0);
+    smc.emit(EV_KEY, KEY_POWER, 1);
+    smc.emit(EV_KEY, KEY_POWER, 0);
+    const auto seen = logind.pending();
+    const auto saw = [&](std::uint16_t type, std::uint16_t code, std::int32_t value) {
+        return std::any_of(seen.begin(), seen.end(), [&](const input_event& e) {
+            return e.type == type && e.code == code && e.value == value;
+        });
+    };
+    EXPECT_TRUE(saw(EV_SW, SW_LID, 1) && saw(EV_SW, SW_LID, 0)) << "the lid did not reach logind";
+    EXPECT_TRUE(saw(EV_KEY, KEY_POWER, 1)) << "the power key did not reach logind";
+    ASSERT_TRUE(peer->waitFor(
+        [&](const Record& r) {
+            const auto* e = std::get_if<Event>(&r.message);
+            return e && e->device == id && e->code == KEY_POWER;
+        },
+        5s))
+        << "Pulcro was not told of the power key";
+    // Everything else the device sent stays with it: a key on the keyboard after it arrives
+    // after whatever the guard would have reported.
+    keyboard->emit(EV_KEY, KEY_Z, 1);
+    keyboard->emit(EV_KEY, KEY_Z, 0);
+    ASSERT_TRUE(peer->waitFor(
+        [](const Record& r) {
+            const auto* e = std::get_if<Event>(&r.message);
+            return e && e->code == KEY_Z && e->value == 0;
+        },
+        5s));
+    std::vector<Event> reported;
+    for (std::size_t i = before; i < peer->records().size(); ++i)
+        if (const auto* e = std::get_if<Event>(&peer->records()[i].message); e && e->device == id)
+            reported.push_back(*e);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].kind, DeviceKind::Observed);
+    EXPECT_EQ(reported[0].value, 1);
+}
+
 TEST_F(GuardVm, withoutPointerBlockingThePadStaysWithTheDesktop) {
     EvdevReader reader(touchpad->devnode());
     EvdevReader keys(keyboard->devnode());

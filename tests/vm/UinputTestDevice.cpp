@@ -69,6 +69,12 @@ UinputTestDevice::UinputTestDevice(Kind kind, const std::string& name) {
         libevdev_set_id_bustype(dev, BUS_HOST);
         enable(dev, EV_SW, {SW_LID});
         break;
+    case Kind::LidAndPowerButton:
+        libevdev_set_name(dev, name.empty() ? "Test power/lid events" : name.c_str());
+        libevdev_set_id_bustype(dev, BUS_HOST);
+        enable(dev, EV_KEY, {KEY_POWER, KEY_SLEEP});
+        enable(dev, EV_SW, {SW_LID});
+        break;
     }
     if (libevdev_uinput_create_from_device(dev, LIBEVDEV_UINPUT_OPEN_MANAGED, &device_) != 0)
         device_ = nullptr;

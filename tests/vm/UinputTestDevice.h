@@ -1,5 +1,6 @@
 // A uinput device made inside the VM, described in a few lines (keyboard, built-in touchpad, USB
-// mouse, power button, lid switch), and a plain evdev reader of any node: "another program".
+// mouse, power button, lid switch, both in one), and a plain evdev reader of any node: "another
+// program".
 #pragma once
 
 #include <linux/input.h>
@@ -16,7 +17,16 @@ namespace pulcro::vmtest {
 
 class UinputTestDevice {
 public:
-    enum class Kind { Keyboard, BuiltInTouchpad, UsbMouse, PowerButton, LidSwitch };
+    // LidAndPowerButton: one device with the lid switch and the power and sleep keys, as
+    // "Apple SMC power/lid events" is.
+    enum class Kind {
+        Keyboard,
+        BuiltInTouchpad,
+        UsbMouse,
+        PowerButton,
+        LidSwitch,
+        LidAndPowerButton
+    };
 
     explicit UinputTestDevice(Kind kind, const std::string& name = {});
     ~UinputTestDevice();

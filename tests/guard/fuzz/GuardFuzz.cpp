@@ -41,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FakeDeviceLayer layer;
     layer.add("kbd", keyboardProperties());
     layer.add("pad", touchpadProperties("internal"), BUS_I8042);
+    // Read without a grab: its power key presses are reported as observed.
+    layer.powerKeys = {"smc"};
+    layer.add("smc", lidAndPowerButtonProperties(), BUS_HOST);
     CheckedOutput out;
     {
         Guard guard(layer, out);
@@ -52,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             guard.onInput(encode(engineSeq++, Configure{(mode & 2) != 0}));
             layer.queue("kbd", EV_KEY, KEY_A, 1);
             layer.queue("pad", EV_KEY, BTN_LEFT, 1);
+            layer.queue("smc", EV_SW, SW_LID, 1);
+            layer.queue("smc", EV_KEY, KEY_POWER, 1);
             for (std::uint32_t id = 1; id <= out.lastDevice; ++id)
                 guard.onDeviceReadable(id);
         }
@@ -67,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         guard.onEndOfInput();
         // However it ended, nothing is held any more.
-        if (layer.grabbed("kbd") || layer.grabbed("pad"))
+        if (layer.grabbed("kbd") || layer.grabbed("pad") || layer.grabs("smc") != 0)
             std::abort();
     }
 

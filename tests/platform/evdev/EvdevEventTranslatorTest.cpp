@@ -66,6 +66,22 @@ TEST(EvdevEventTranslator, keyboardsGiveKeysModifiersAndMediaKeysWithTheirOwnCod
     });
 }
 
+// The power and sleep keys of a device the guard reads without holding it (the lid's): the
+// same keys, marked as seen beside the system.
+TEST(EvdevEventTranslator, keysOfAnObservedDeviceAreMarkedObserved) {
+    constexpr auto Seen = DeviceKind::Observed;
+    auto observed = [](InputEvent e) {
+        e.observed = true;
+        return e;
+    };
+    run({
+        {"power button", Seen, EV_KEY, KEY_POWER, 1, observed(key(KEY_POWER, true, false))},
+        {"sleep key", Seen, EV_KEY, KEY_SLEEP, 1, observed(key(KEY_SLEEP, true, false))},
+        {"the lid", Seen, EV_SW, SW_LID, 1, none},
+        {"a held power button", Kbd, EV_KEY, KEY_POWER, 1, key(KEY_POWER, true, false)},
+    });
+}
+
 TEST(EvdevEventTranslator, theBuiltInPadGivesButtonsMotionAndScrolls) {
     const InputEvent motion = InputEvent::motion();
     run({

@@ -28,7 +28,10 @@ constexpr bool isWheel(std::uint16_t code) {
 std::optional<InputEvent> EvdevEventTranslator::translate(const guard::Event& event) {
     if (event.kind == guard::DeviceKind::BuiltInPointer)
         return pointerEvent(event.type, event.code, event.value);
-    return keyboardEvent(event.type, event.code, event.value);
+    std::optional<InputEvent> key = keyboardEvent(event.type, event.code, event.value);
+    if (key && event.kind == guard::DeviceKind::Observed)
+        key->observed = true;
+    return key;
 }
 
 std::optional<InputEvent>

@@ -11,7 +11,7 @@ namespace pulcro {
 // Turns the kernel events the input guard reports into the engine's typed events: keys with
 // their kernel codes as they come (modifiers as modifier changes, the top row's media actions
 // as media keys), the built-in pointing devices' buttons, motion, touches and wheels as pointer
-// events. Pure.
+// events; the keys of a device the guard observes without holding it are marked observed. Pure.
 class EvdevEventTranslator {
 public:
     // nullopt for what means nothing to the engine (synchronisation, LEDs, key repeats of

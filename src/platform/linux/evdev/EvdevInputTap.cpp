@@ -271,11 +271,11 @@ void EvdevInputTap::handle(const guard::Record& record) {
                            callback_(InputEvent::tapLost(TapLoss::afterStall), userData_);
                        }
                    },
-                   [&](const guard::DeviceAdded&) { ++heldDevices_; },
-                   [&](const guard::DeviceRemoved&) {
-                       if (heldDevices_ > 0)
-                           --heldDevices_;
+                   [&](const guard::DeviceAdded& d) {
+                       if (d.kind != guard::DeviceKind::Observed)
+                           held_.insert(d.id);
                    },
+                   [&](const guard::DeviceRemoved& d) { held_.erase(d.id); },
                    [&](const guard::DeviceListEnd& e) {
                        listEnded_ = true;
                        keyboards_ = e.keyboards;
@@ -299,7 +299,7 @@ void EvdevInputTap::end(const QString& why) {
     heartbeat_.stop();
     if (notifier_)
         notifier_->setEnabled(false);
-    heldDevices_ = 0;
+    held_.clear();
     // While locked this is worth a line: the input is free again although Pulcro shows a lock.
     if (listEnded_)
         report(why + QStringLiteral("; the keyboard is free again"));

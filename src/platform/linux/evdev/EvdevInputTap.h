@@ -15,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace pulcro {
@@ -81,8 +82,8 @@ public:
 
     // The guard is running and speaking in step with us.
     bool isConnected() const { return process_ != nullptr && !ended_; }
-    // Devices the guard holds now.
-    int heldDevices() const { return heldDevices_; }
+    // Devices the guard holds now (not those it only observes).
+    int heldDevices() const { return static_cast<int>(held_.size()); }
     pid_t guardPid() const { return process_ ? process_->pid() : -1; }
 
 private:
@@ -116,7 +117,7 @@ private:
     std::uint32_t keyboards_ = 0;
     bool ended_ = false;
     bool outOfStep_ = false;
-    int heldDevices_ = 0;
+    std::set<std::uint32_t> held_;
     QString failure_;
     std::optional<guard::ErrorCode> error_;
 };

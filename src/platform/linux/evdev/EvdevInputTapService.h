@@ -27,7 +27,8 @@ public:
                                            void* userData, TapAnswer answer) override;
     KeyCodeSet undeliverableKeys() const override { return {}; }
     bool seesBuiltInPointerOnly() const override { return true; }
-    // The guard grabs the power button's device: its KEY_POWER never reaches logind.
+    // The guard grabs the power button's device: its KEY_POWER never reaches logind (one that
+    // shares its device with the lid switch is only observed, and its presses say so).
     bool holdsPowerKey() const override { return true; }
 
     // Why the last tap was refused.
