@@ -233,7 +233,8 @@ TEST_F(PulcroE2E, stoppedWhileLockedTheKeyboardComesBackAndTheLockResumes) {
 // Sounds are decoded once: a start that finds every clip in the user's cache maps none of
 // FFmpeg's libraries, and leaves the cache as it was.
 // The first start decodes its clips for the cache in a child process and the second reads them;
-// neither maps FFmpeg, and both end up with the same shared libraries.
+// neither maps FFmpeg, and both end up with the same shared libraries. Nothing has played yet, so
+// neither has loaded the sound output's library either.
 TEST_F(PulcroE2E, aFirstStartDecodesItsClipsAsideAndMapsWhatALaterStartMaps) {
     QTemporaryDir cache;
     ASSERT_TRUE(cache.isValid());
@@ -264,6 +265,10 @@ TEST_F(PulcroE2E, aFirstStartDecodesItsClipsAsideAndMapsWhatALaterStartMaps) {
             return l.contains("libavcodec") || l.contains("pulcro-clip-decoder");
         });
     };
+    const auto mapsSoundOutput = [](const std::set<QByteArray>& libs) {
+        return std::any_of(libs.begin(), libs.end(),
+                           [](const QByteArray& l) { return l.contains("libSDL2"); });
+    };
     std::set<QByteArray> firstLibraries;
     {
         PulcroProcess first(PULCRO_BINARY, QString(), {}, env);
@@ -272,12 +277,14 @@ TEST_F(PulcroE2E, aFirstStartDecodesItsClipsAsideAndMapsWhatALaterStartMaps) {
         ASSERT_EQ(entries().size(), 2);
         firstLibraries = libraries(first.pid());
         EXPECT_FALSE(mapsDecoder(firstLibraries));
+        EXPECT_FALSE(mapsSoundOutput(firstLibraries));
     }
     const QStringList before = entries();
     PulcroProcess second(PULCRO_BINARY, QString(), {}, env);
     ASSERT_FALSE(waitForPulcroWindow(second, *screen).isEmpty());
     const std::set<QByteArray> secondLibraries = libraries(second.pid());
     EXPECT_FALSE(mapsDecoder(secondLibraries));
+    EXPECT_FALSE(mapsSoundOutput(secondLibraries));
     EXPECT_EQ(entries(), before); // read, not written again
     EXPECT_EQ(firstLibraries, secondLibraries);
 }

@@ -2,34 +2,12 @@
 
 #include "MixerVoice.h"
 
-#include <SDL.h>
-#include <dlfcn.h>
+#include "SdlLibrary.h"
 
 #include <algorithm>
 #include <mutex>
 
 namespace pulcro {
-
-namespace {
-
-void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
-
-// alsa-lib prints its own errors (no sound card, say) to stderr; SDL loads it at run time, so
-// its handler is set through the same shared library, when it is there at all.
-void silenceAlsa() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-        if (!alsa)
-            return;
-        using SetHandler = int (*)(decltype(&quietAlsa));
-        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
-            set(&quietAlsa);
-        // Kept loaded: the handler must outlive every later use by SDL.
-    });
-}
-
-} // namespace
 
 std::shared_ptr<AudioMixer> AudioMixer::shared() {
     static std::mutex mutex;
@@ -45,11 +23,6 @@ std::shared_ptr<AudioMixer> AudioMixer::shared() {
 }
 
 AudioMixer::AudioMixer() : limiter_(clipRate) {
-    // Nothing is printed, whatever the drivers run into.
-    silenceAlsa();
-    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Pulcro");
     voices_.reserve(32);
 }
 
@@ -63,6 +36,9 @@ void AudioMixer::setScheduler(Scheduler scheduler) {
 
 void AudioMixer::hold(bool held) {
     held_ = held;
+    // Clicks are coming: SDL is loaded now, so that the first one does not wait for it.
+    if (held)
+        sdl_ = SdlLibrary::get();
     if (device_)
         scheduleIdleCheck();
 }
@@ -76,15 +52,18 @@ void AudioMixer::willPlay() {
 void AudioMixer::open() {
     if (device_)
         return;
+    sdl_ = SdlLibrary::get();
+    if (!sdl_)
+        return;
     // SDL's own choice (or SDL_AUDIODRIVER), then the dummy driver, which always opens. The
     // driver is loaded for the device's life only: a loaded sound-server driver keeps its own
     // connection and thread.
     for (const char* driver : {static_cast<const char*>(nullptr), "dummy"}) {
-        driverLoaded_ = SDL_AudioInit(driver) == 0;
+        driverLoaded_ = sdl_->audioInit(driver) == 0;
         if (driverLoaded_ && openDevice())
             return;
         if (driverLoaded_)
-            SDL_AudioQuit();
+            sdl_->audioQuit();
         driverLoaded_ = false;
     }
 }
@@ -100,24 +79,24 @@ bool AudioMixer::openDevice() {
     SDL_AudioSpec obtained{};
     // Rate, format and channels stay the clips' (SDL converts if the device differs); the
     // buffer may follow the device.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    device_ = sdl_->openAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (!device_)
         return false;
     ++opens_;
     bufferFrames_ = obtained.samples;
     limiter_ = PeakLimiter(clipRate);
-    if (const char* name = SDL_GetCurrentAudioDriver())
+    if (const char* name = sdl_->currentAudioDriver())
         driver_ = name;
-    SDL_PauseAudioDevice(device_, 0);
+    sdl_->pauseAudioDevice(device_, 0);
     return true;
 }
 
 void AudioMixer::close() {
     if (device_)
-        SDL_CloseAudioDevice(device_);
+        sdl_->closeAudioDevice(device_);
     device_ = 0;
     if (driverLoaded_)
-        SDL_AudioQuit();
+        sdl_->audioQuit();
     driverLoaded_ = false;
     quietChecks_ = 0;
     playedSinceCheck_ = false;
@@ -164,27 +143,27 @@ bool AudioMixer::anyVoicePlaying() const {
 
 void AudioMixer::add(MixerVoice& voice) {
     if (device_)
-        SDL_LockAudioDevice(device_);
+        sdl_->lockAudioDevice(device_);
     voices_.push_back(&voice);
     if (device_)
-        SDL_UnlockAudioDevice(device_);
+        sdl_->unlockAudioDevice(device_);
 }
 
 void AudioMixer::remove(MixerVoice& voice) {
     if (device_)
-        SDL_LockAudioDevice(device_);
+        sdl_->lockAudioDevice(device_);
     voices_.erase(std::remove(voices_.begin(), voices_.end(), &voice), voices_.end());
     if (device_)
-        SDL_UnlockAudioDevice(device_);
+        sdl_->unlockAudioDevice(device_);
 }
 
 void AudioMixer::setOutputTap(OutputTap tap, void* context) {
     if (device_)
-        SDL_LockAudioDevice(device_);
+        sdl_->lockAudioDevice(device_);
     tap_ = tap;
     tapContext_ = context;
     if (device_)
-        SDL_UnlockAudioDevice(device_);
+        sdl_->unlockAudioDevice(device_);
 }
 
 void AudioMixer::callback(void* self, std::uint8_t* stream, int length) {

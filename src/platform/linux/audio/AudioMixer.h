@@ -13,13 +13,15 @@
 namespace pulcro {
 
 class MixerVoice;
+class SdlLibrary;
 
 // The process's one audio output: an SDL2 device whose callback adds up every live voice and
 // passes the sum through a peak limiter. The device is open only while sounds play: a sound opens
 // it, and it closes once quiet, after a short linger while held (a lock with click sounds on:
 // one stream for a run of clicks) and at once otherwise. An open device keeps the sound server's
 // stream and SDL's thread busy even in silence, so it is closed, not paused. When no device opens
-// (no sound card, no sound server) it runs on SDL's dummy driver and stays silent; it never fails.
+// (no sound card, no sound server) it runs on SDL's dummy driver and stays silent, and without
+// SDL2 at all it opens nothing; it never fails.
 class AudioMixer {
 public:
     // Clips are decoded at this rate whatever the device runs at (SDL converts), so that they
@@ -98,6 +100,8 @@ private:
     int quietChecks_ = 0;
     int opens_ = 0;
 
+    // Loaded with the first device (or the first hold); null before, and when SDL is missing.
+    const SdlLibrary* sdl_ = nullptr;
     std::uint32_t device_ = 0;
     bool driverLoaded_ = false;
     int bufferFrames_ = preferredBufferFrames;
