@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="es">
 <context>
+    <name>AboutWindow</name>
+    <message>
+        <source>Acerca de Pulcro</source>
+        <translation>About Pulcro</translation>
+    </message>
+    <message>
+        <source>Versión %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Bloquea el teclado y el trackpad mientras los limpias, y muestra qué teclas ya están limpias.</source>
+        <translation>Locks the keyboard and the trackpad while you clean them, and shows which keys are already clean.</translation>
+    </message>
+    <message>
+        <source>Software libre con licencia MIT.</source>
+        <translation>Free software under the MIT licence.</translation>
+    </message>
+    <message>
+        <source>Página del proyecto</source>
+        <translation>Project page</translation>
+    </message>
+    <message>
+        <source>Nota de privacidad</source>
+        <translation>Privacy note</translation>
+    </message>
+    <message>
+        <source>Cerrar</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Empieza un bloqueo de limpieza enseguida.</source>

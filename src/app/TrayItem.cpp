@@ -8,6 +8,7 @@
 #include "platform/ResourceLocator.h"
 #include "platform/SystemAppearance.h"
 #include "platform/linux/x11/X11Session.h"
+#include "ui/about/AboutModel.h"
 #include "ui/menu/MenuBarPanelModel.h"
 #include "ui/menu/MenuShortcuts.h"
 
@@ -17,7 +18,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QQmlComponent>
@@ -43,7 +43,8 @@ TrayItem::TrayItem(KeyboardBlocker& blocker, SettingsStore& settings, ThemePalet
     : QObject(parent), blocker_(blocker), settings_(settings), palette_(palette),
       appearance_(appearance), updater_(updater), resources_(resources), engine_(engine),
       panelModel_(std::make_unique<MenuBarPanelModel>(blocker, settings, palette, workspace)),
-      menu_(std::make_unique<QMenu>()), tray_(std::make_unique<QSystemTrayIcon>()) {
+      menu_(std::make_unique<QMenu>()), tray_(std::make_unique<QSystemTrayIcon>()),
+      aboutModel_(std::make_unique<AboutModel>(resources, workspace, palette)) {
     // The way back to a main window that was closed into the tray.
     openWindow_ = menu_->addAction(tr("Abrir Pulcro"));
     connect(openWindow_, &QAction::triggered, this, &TrayItem::openWindowRequested);
@@ -89,6 +90,7 @@ TrayItem::~TrayItem() {
     // Before the QML engine goes: a closed panel may still wait for the main loop.
     delete closedPanel_;
     panel_.reset();
+    aboutWindow_.reset();
     panelComponent_.reset();
     tray_.reset();
     menu_.reset();
@@ -249,10 +251,22 @@ QRect TrayItem::panelGeometry(const QRect& iconGeometry, const QPoint& anchor,
 }
 
 void TrayItem::showAbout() {
-    const QString version = resources_.programVersion();
-    QMessageBox::about(nullptr, tr("Acerca de Pulcro"),
-                       version.isEmpty() ? QStringLiteral("Pulcro")
-                                         : QStringLiteral("Pulcro %1").arg(version));
+    if (!aboutWindow_) {
+        QQmlComponent component(&engine_,
+                                QUrl(QStringLiteral("qrc:/Pulcro/about/AboutWindow.qml")));
+        QObject* object = component.createWithInitialProperties(
+            {{QStringLiteral("model"), QVariant::fromValue<QObject*>(aboutModel_.get())},
+             {QStringLiteral("theme"), QVariant::fromValue<QObject*>(&palette_)}});
+        auto* window = qobject_cast<QQuickWindow*>(object);
+        if (!window) {
+            delete object;
+            return;
+        }
+        aboutWindow_.reset(window);
+    }
+    aboutWindow_->show();
+    aboutWindow_->raise();
+    aboutWindow_->requestActivate();
 }
 
 } // namespace pulcro

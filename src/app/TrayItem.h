@@ -20,6 +20,7 @@ class QSystemTrayIcon;
 
 namespace pulcro {
 
+class AboutModel;
 class AppUpdater;
 class ResourceLocator;
 class KeyboardBlocker;
@@ -36,8 +37,8 @@ class Workspace;
 class TrayItem : public QObject {
     Q_OBJECT
 public:
-    // The workspace takes the panel's rating request; the resource locator gives the version shown
-    // in "Acerca de Pulcro".
+    // The workspace takes the panel's rating request and opens the about window's privacy note;
+    // the resource locator gives the version and the image shown in "Acerca de Pulcro".
     TrayItem(KeyboardBlocker& blocker, SettingsStore& settings, ThemePalette& palette,
              SystemAppearance& appearance, AppUpdater& updater, Workspace& workspace,
              const ResourceLocator& resources, QQmlEngine& engine, QObject* parent = nullptr);
@@ -64,6 +65,11 @@ public:
     // The panel window while it is open; null once closed (it is made at each opening and
     // released when it goes away) and when it could not be loaded.
     QQuickWindow* panel() const { return panel_.get(); }
+    // The about window once "Acerca de Pulcro" has opened it (it is kept, hidden, after it
+    // closes); null before and when it could not be loaded.
+    QQuickWindow* aboutWindow() const { return aboutWindow_.get(); }
+    // Opens the about window, or raises it when it is open.
+    void showAbout();
 
     // Opens the panel next to the icon's rectangle (or at anchor when the tray gives none), or
     // closes it when it is open.
@@ -97,7 +103,6 @@ private:
     // The panel goes away when the focus moves to another window, not when a grab takes it.
     void panelActiveChanged();
     bool focusStaysOnPanel() const;
-    void showAbout();
 
     KeyboardBlocker& blocker_;
     SettingsStore& settings_;
@@ -115,6 +120,8 @@ private:
     QAction* quit_ = nullptr;
     std::unique_ptr<QQmlComponent> panelComponent_;
     std::unique_ptr<QQuickWindow> panel_;
+    std::unique_ptr<AboutModel> aboutModel_;
+    std::unique_ptr<QQuickWindow> aboutWindow_;
     // The last closed panel until the main loop deletes it.
     QPointer<QQuickWindow> closedPanel_;
     // Where the open panel hangs from: the icon (or the pointer) and the screen's free area, so

@@ -199,6 +199,10 @@ QColor ThemePalette::tertiaryText() const {
     return contrast::readableOn(system_.tertiaryLabel, menuBackdrops(), contrast::kText);
 }
 
+QColor ThemePalette::linkColor() const {
+    return contrast::readableOn(blue(), menuBackdrops(), contrast::kText);
+}
+
 QColor ThemePalette::fillUnderWhite(const QColor& tint) const {
     return contrast::fillUnder(tint, QColor(Qt::white), contrast::kText);
 }

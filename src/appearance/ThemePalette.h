@@ -92,6 +92,9 @@ class ThemePalette : public QObject {
     Q_PROPERTY(QColor menuWarningColor READ menuWarningColor NOTIFY paletteChanged)
     Q_PROPERTY(QColor menuFocusRingColor READ menuFocusRingColor NOTIFY paletteChanged)
     Q_PROPERTY(QColor tertiaryText READ tertiaryText NOTIFY paletteChanged)
+    // Links in the program's own windows (the about window), on the panel's fill.
+    Q_PROPERTY(QColor linkColor READ linkColor NOTIFY paletteChanged)
+    Q_PROPERTY(QColor panelBackgroundColor READ panelBackgroundColor NOTIFY paletteChanged)
 
 public:
     ThemePalette(SettingsStore& settings, SystemAppearance& appearance, QObject* parent = nullptr);
@@ -165,6 +168,7 @@ public:
     QColor menuWarningColor() const;
     QColor menuFocusRingColor() const;
     QColor tertiaryText() const;
+    QColor linkColor() const;
     // The tray panel's own fill.
     QColor panelBackgroundColor() const;
     // What the menus' and the panel's texts are drawn on.

@@ -2,7 +2,9 @@
 
 namespace pulcro {
 
-enum class SettingsLocation { inputAccess, keyboard };
+// Where openSettings goes: the input-access help, the desktop's keyboard settings, or the
+// privacy section of Pulcro's own help page.
+enum class SettingsLocation { inputAccess, keyboard, privacyNote };
 
 class Workspace {
 public:

@@ -255,6 +255,23 @@ TEST_F(AtSpiTree, thePanelNamesItsRowsAndTheirStates) {
     expectNamedControls(t);
 }
 
+TEST_F(AtSpiTree, theAboutWindowNamesItsLinksAndButton) {
+    start(true);
+    app->trayItem()->showAbout();
+    ASSERT_NE(app->trayItem()->aboutWindow(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app->trayItem()->aboutWindow()));
+    const QStringList t = tree();
+    EXPECT_TRUE(mentions(t, "|Acerca de Pulcro|")) << "the window's name";
+    EXPECT_FALSE(nodes(t, "heading", "Pulcro").isEmpty());
+    EXPECT_FALSE(nodes(t, "link", "Página del proyecto").isEmpty());
+    EXPECT_FALSE(nodes(t, "link", "Nota de privacidad").isEmpty());
+    EXPECT_FALSE(nodes(t, "push button", "Cerrar").isEmpty());
+    EXPECT_TRUE(mentions(t, "licencia MIT")) << "the licence line";
+    // This program has no version: its line is hidden, and not read either.
+    EXPECT_FALSE(mentions(t, "|Versión")) << "a hidden line is read";
+    expectNamedControls(t);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -276,6 +276,65 @@ TEST_F(ShellTest, contextMenuOpensTheWindowThenHasAboutThenCheckForUpdatesThenQu
     EXPECT_FALSE(item.checkForUpdatesAction().isEnabled());
 }
 
+// "Acerca de Pulcro" opens the program's own window: image, name, version, purpose, licence and
+// two links, all reached by Tab from the close button that has the focus; Return follows a link,
+// Escape closes.
+TEST_F(ShellTest, theAboutWindowShowsTheProgramAndIsUsedByKeyboard) {
+    start(true);
+    platform->programVersion = QStringLiteral("1.2.3");
+    // The shell's appearance is dark: the dark image.
+    platform->resources["icon-dark.svg"] = PULCRO_RESOURCE_DIR "/icon-dark.svg";
+    platform->resources["icon-light.svg"] = PULCRO_RESOURCE_DIR "/icon-light.svg";
+    TrayItem& item = *app->trayItem();
+    item.aboutAction().trigger();
+    QQuickWindow* about = item.aboutWindow();
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    EXPECT_EQ(about->title(), QStringLiteral("Acerca de Pulcro"));
+    const auto text = [about](const char* name) {
+        QQuickItem* i = testing::itemNamed(about->contentItem(), QString::fromLatin1(name));
+        return i && i->isVisible() ? i->property("text").toString() : QString();
+    };
+    EXPECT_EQ(text("aboutName"), QStringLiteral("Pulcro"));
+    EXPECT_EQ(text("aboutVersion"), QStringLiteral("Versión 1.2.3"));
+    EXPECT_FALSE(text("aboutPurpose").isEmpty());
+    EXPECT_TRUE(text("aboutLicence").contains(QLatin1String("MIT")));
+    QQuickItem* image = testing::itemNamed(about->contentItem(), QStringLiteral("aboutImage"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->property("source").toUrl().toString().endsWith("icon-dark.svg"));
+    // Everything fits: the window is as tall as its content.
+    QQuickItem* body = testing::itemNamed(about->contentItem(), QStringLiteral("aboutBody"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_LE(body->y() + body->height(), about->height());
+
+    const auto focused = [about] {
+        QQuickItem* f = about->activeFocusItem();
+        return f ? f->objectName() : QString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "aboutCloseButton"; }, 5000));
+    QTest::keyClick(about, Qt::Key_Tab);
+    EXPECT_EQ(focused(), QStringLiteral("projectPageLink"));
+    QTest::keyClick(about, Qt::Key_Tab);
+    EXPECT_EQ(focused(), QStringLiteral("privacyNoteLink"));
+    QTest::keyClick(about, Qt::Key_Return);
+    const auto calls = platform->calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "open privacyNote"), 1);
+    QTest::keyClick(about, Qt::Key_Tab);
+    EXPECT_EQ(focused(), QStringLiteral("aboutCloseButton"));
+
+    QTest::keyClick(about, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !about->isVisible(); }, 5000));
+    EXPECT_TRUE(app->mainWindow()->isVisible()) << "closing the about window closed more";
+
+    // Opened again: the same window, the focus on its button again; Space closes it.
+    item.aboutAction().trigger();
+    EXPECT_EQ(item.aboutWindow(), about);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == "aboutCloseButton"; }, 5000));
+    QTest::keyClick(about, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !about->isVisible(); }, 5000));
+}
+
 TEST_F(ShellTest, checkForUpdatesIsEnabledOnlyWhileACheckCanStart) {
     start(true, true);
     ASSERT_NE(controller, nullptr);

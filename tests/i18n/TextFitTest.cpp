@@ -326,6 +326,21 @@ TEST_P(TextFit, trayPanelFreeAndLocked) {
     app->blocker().unlock();
 }
 
+TEST_P(TextFit, aboutWindow) {
+    start(true);
+    platform->programVersion = QStringLiteral("1.0.0");
+    platform->resources["icon-dark.svg"] = PULCRO_RESOURCE_DIR "/icon-dark.svg";
+    TrayItem& item = *app->trayItem();
+    item.showAbout();
+    QQuickWindow* about = item.aboutWindow();
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    check(about, QStringLiteral("about window"), QStringLiteral("about"));
+    if (language != QLatin1String("es")) {
+        EXPECT_NE(about->title(), QStringLiteral("Acerca de Pulcro")) << "an untranslated title";
+    }
+}
+
 struct RouteName {
     InputAccessRoute route;
     const char* name;

@@ -3,6 +3,7 @@
 #include "RenderedContrast.h"
 #include "app/PulcroApp.h"
 #include "app/TrayItem.h"
+#include "i18n/Translations.h"
 #include "model/SettingsKeys.h"
 #include "platform/testing/SimulatedPlatform.h"
 #include "ui/main/ContentViewModel.h"
@@ -16,7 +17,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 namespace pulcro {
@@ -160,6 +163,59 @@ TEST(PanelContrast, everyTextReadsInLightAndDark) {
             EXPECT_GE(measured.ratio, contrast::kText)
                 << name << ": " << measured.ink.name().toStdString() << " on "
                 << measured.background.name().toStdString();
+        }
+    }
+}
+
+// The about window's texts and links in both appearances; its pictures go to PULCRO_SHOTS_DIR
+// when that is set.
+TEST(AboutContrast, everyTextReadsInLightAndDarkInEachLanguage) {
+    for (const auto& [scheme, language] :
+         {std::pair{ColorScheme::light, "es"}, std::pair{ColorScheme::dark, "es"},
+          std::pair{ColorScheme::light, "en"}, std::pair{ColorScheme::dark, "en"}}) {
+        const char* schemeName = scheme == ColorScheme::dark ? "dark" : "light";
+        SCOPED_TRACE(std::string(schemeName) + " " + language);
+        std::optional<Translations> translations;
+        if (std::string_view(language) != "es")
+            translations.emplace(QString::fromLatin1(language));
+        QTemporaryDir dir;
+        auto* sim = new SimulatedPlatform;
+        sim->programVersion = QStringLiteral("1.0.0");
+        sim->resources["icon-light.svg"] = PULCRO_RESOURCE_DIR "/icon-light.svg";
+        sim->resources["icon-dark.svg"] = PULCRO_RESOURCE_DIR "/icon-dark.svg";
+        auto settings = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
+        settings->writeBool(settings::onboardingComplete, true);
+        PulcroApp app(std::unique_ptr<Platform>(sim), std::move(settings),
+                      std::make_unique<FixedSystemAppearance>(scheme));
+        ASSERT_TRUE(app.showWindows());
+        app.trayItem()->showAbout();
+        QQuickWindow* about = app.trayItem()->aboutWindow();
+        ASSERT_NE(about, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+        QImage picture;
+        ASSERT_TRUE(waitUntilStill([&] { return picture = about->grabWindow(); }));
+        for (const char* name : {"aboutName", "aboutVersion", "aboutPurpose", "aboutLicence",
+                                 "projectPageLinkText", "privacyNoteLinkText", "aboutCloseLabel"}) {
+            QQuickItem* text = itemNamed(about->contentItem(), QString::fromLatin1(name));
+            ASSERT_NE(text, nullptr) << name;
+            ASSERT_TRUE(text->isVisible()) << name;
+            const auto measured = renderedContrast(picture, text);
+            EXPECT_GE(measured.ratio, contrast::kText)
+                << name << ": " << measured.ink.name().toStdString() << " on "
+                << measured.background.name().toStdString();
+            if (const QByteArray out = qgetenv("PULCRO_CONTRAST_REPORT"); !out.isEmpty()) {
+                QFile f(QString::fromLocal8Bit(out));
+                if (f.open(QIODevice::Append))
+                    f.write(QStringLiteral("about %1 %2 %3\n")
+                                .arg(QLatin1String(schemeName), QLatin1String(name))
+                                .arg(measured.ratio, 0, 'f', 2)
+                                .toUtf8());
+            }
+        }
+        if (const QString folder = qEnvironmentVariable("PULCRO_SHOTS_DIR"); !folder.isEmpty()) {
+            QDir().mkpath(folder);
+            picture.save(QStringLiteral("%1/about-%2-%3.png")
+                             .arg(folder, QLatin1String(schemeName), QLatin1String(language)));
         }
     }
 }

@@ -285,10 +285,20 @@ struct SimulatedPlatform::Services final : InputTapService,
     }
 
     void openSettings(SettingsLocation loc) override {
-        p.record(loc == SettingsLocation::inputAccess ? "open inputAccess" : "open keyboard");
+        switch (loc) {
+        case SettingsLocation::inputAccess:
+            p.record("open inputAccess");
+            break;
+        case SettingsLocation::keyboard:
+            p.record("open keyboard");
+            break;
+        case SettingsLocation::privacyNote:
+            p.record("open privacyNote");
+            break;
+        }
     }
     bool canOpenSettings(SettingsLocation loc) const override {
-        return loc == SettingsLocation::inputAccess || p.keyboardSettingsAvailable;
+        return loc != SettingsLocation::keyboard || p.keyboardSettingsAvailable;
     }
     void activateApplication() override { p.record("activate"); }
     bool canRequestReview() const override { return p.reviewAvailable; }

@@ -85,7 +85,7 @@ bool DesktopWorkspace::canOpenSettings(SettingsLocation location) const {
 
 bool DesktopWorkspace::takeOpening(SettingsLocation location,
                                    std::chrono::steady_clock::time_point now) {
-    auto& last = lastOpened_[location == SettingsLocation::keyboard ? 1 : 0];
+    auto& last = lastOpened_[static_cast<int>(location)];
     if (last && now - *last < std::chrono::seconds(2))
         return false;
     last = now;
@@ -110,6 +110,16 @@ void DesktopWorkspace::openSettings(SettingsLocation location) {
         const auto page = accessibilityHelpPage();
         if (page && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             QDesktopServices::openUrl(QUrl::fromLocalFile(*page));
+        break;
+    }
+    case SettingsLocation::privacyNote: {
+        // The same page, at its section on what Pulcro keeps of what is typed (nothing).
+        if (const auto page = accessibilityHelpPage();
+            page && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QUrl url = QUrl::fromLocalFile(*page);
+            url.setFragment(QStringLiteral("privacy"));
+            QDesktopServices::openUrl(url);
+        }
         break;
     }
     }

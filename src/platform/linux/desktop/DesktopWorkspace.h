@@ -29,7 +29,7 @@ public:
 
     void openSettings(SettingsLocation location) override;
     // The keyboard location where a known settings program is installed, the accessibility one
-    // where the help page is.
+    // and the privacy note where the help page is.
     bool canOpenSettings(SettingsLocation location) const override;
     // Whether a request to open location at now opens it: not when the same location was opened
     // less than two seconds before (the lock's permission prompt that follows a click on
@@ -51,7 +51,7 @@ public:
 
 private:
     const ResourceLocator& resources_;
-    std::optional<std::chrono::steady_clock::time_point> lastOpened_[2];
+    std::optional<std::chrono::steady_clock::time_point> lastOpened_[3];
 };
 
 } // namespace pulcro
