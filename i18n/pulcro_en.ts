@@ -660,6 +660,17 @@
     </message>
 </context>
 <context>
+    <name>pulcro::PulcroApp</name>
+    <message>
+        <source>Pulcro sigue en la bandeja del sistema</source>
+        <translation>Pulcro is still in the system tray</translation>
+    </message>
+    <message>
+        <source>Cerrar la ventana no cierra Pulcro. Haz clic en su icono de la bandeja para volver a abrirla o para salir.</source>
+        <translation>Closing the window does not close Pulcro. Click its tray icon to open the window again or to quit.</translation>
+    </message>
+</context>
+<context>
     <name>pulcro::TrayItem</name>
     <message>
         <source>Abrir Pulcro</source>

@@ -1,6 +1,7 @@
 #include "PulcroApp.h"
 
 #include "AppUpdater.h"
+#include "DesktopNotifier.h"
 #include "ReviewPromptPolicy.h"
 #include "TrayItem.h"
 #include "model/SettingsKeys.h"
@@ -54,6 +55,7 @@ PulcroApp::PulcroApp(std::unique_ptr<Platform> platform, std::unique_ptr<Setting
 PulcroApp::~PulcroApp() {
     // Windows go first so no view reads the engine while it ends its lock.
     trayItem_.reset();
+    notifier_.reset();
     qml_.reset();
     delete introduction_;
     contentViewModel_.reset();
@@ -166,13 +168,44 @@ bool PulcroApp::closesToTray() const {
 
 bool PulcroApp::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Close && watched == mainWindow()) {
-        if (closesToTray())
+        if (blocker_ && (blocker_->isLocked() || blocker_->isTakingLock())) {
+            // The window stays: it shows the lock and how to end it, and holds the unlock
+            // button, which a window closed into the tray (or a quit) would take away.
+            event->ignore();
+            return true;
+        }
+        if (closesToTray()) {
+            tellKeepsRunningInTray();
             return false; // the window hides; Pulcro stays in the tray
+        }
         // Queued: the window finishes its close first; the quit then ends the lock.
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
                                   Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
+}
+
+DesktopNotifier& PulcroApp::notifier() {
+    if (!notifier_) {
+        notifier_ = std::make_unique<DesktopNotifier>();
+        connect(notifier_.get(), &DesktopNotifier::answered, this, [this](bool shown) {
+            noticePending_ = false;
+            // Without a notification server the user was told nothing: a later close tries again.
+            if (shown)
+                settings_->writeBool(settings::trayNoticeShown, true);
+        });
+    }
+    return *notifier_;
+}
+
+void PulcroApp::tellKeepsRunningInTray() {
+    if (noticePending_ ||
+        settings_->boolValue(settings::trayNoticeShown, settings::trayNoticeShown.fallback))
+        return;
+    noticePending_ = true;
+    notifier().notify(tr("Pulcro sigue en la bandeja del sistema"),
+                      tr("Cerrar la ventana no cierra Pulcro. Haz clic en su icono de la bandeja "
+                         "para volver a abrirla o para salir."));
 }
 
 void PulcroApp::activateMainWindow() {

@@ -21,6 +21,7 @@ namespace pulcro {
 
 class AppUpdater;
 class ContentViewModel;
+class DesktopNotifier;
 class TrayItem;
 class OnboardingViewModel;
 class Platform;
@@ -75,8 +76,12 @@ public:
     bool showWindows();
 
     // While the tray item is shown, closing the main window hides it and Pulcro goes on in the
-    // tray; without a tray there would be no way back, so closing quits.
+    // tray; without a tray there would be no way back, so closing quits. The first such close
+    // says so in a desktop notification. While a lock is on the window does not close: it is
+    // what shows the lock and holds the unlock button.
     bool closesToTray() const;
+    // What says, once, that Pulcro goes on in the tray.
+    DesktopNotifier& notifier();
     // Shows the main window (again), raised and given the focus.
     void activateMainWindow();
     // An action of the launcher entry or of the desktop ("lock"): shows the main window and
@@ -102,6 +107,11 @@ private:
     std::unique_ptr<AppUpdater> updater_;
     std::unique_ptr<QQmlApplicationEngine> qml_;
     std::unique_ptr<TrayItem> trayItem_;
+    std::unique_ptr<DesktopNotifier> notifier_;
+    // A notice asked for and not answered yet: a second close asks for no second one.
+    bool noticePending_ = false;
+
+    void tellKeepsRunningInTray();
 };
 
 } // namespace pulcro

@@ -37,6 +37,8 @@ inline constexpr Setting<const char*> keyboardStyle{"vt.keyboardStyle", "auto"};
 inline constexpr Setting<const char*> keyboardLayout{"vt.keyboardLayout", "auto"};
 inline constexpr Setting<bool> menuOptionsOpen{"vt.menu.optionsOpen", true};
 inline constexpr Setting<bool> menuAppearanceOpen{"vt.menu.appearanceOpen", false};
+// True once a notification has said that closing the window leaves Pulcro running in the tray.
+inline constexpr Setting<bool> trayNoticeShown{"vt.trayNoticeShown", false};
 // False for the shell and the introduction, true for the main window.
 inline constexpr Key onboardingComplete{"onboardingComplete"};
 inline constexpr Setting<std::int64_t> reviewCompletedCleanings{"review.completedCleanings", 0};
