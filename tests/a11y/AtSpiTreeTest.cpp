@@ -199,6 +199,17 @@ protected:
             }
         }
     }
+    // Only what is on screen is in the tree: every node below the application is showing (a
+    // hidden or covered item is left out, not listed as not showing).
+    static void expectOnlyWhatIsShown(const QStringList& tree) {
+        for (const QString& line : tree.mid(1)) {
+            const QStringList f = line.trimmed().split(QLatin1Char('|'));
+            if (f.size() == 4) {
+                EXPECT_TRUE(f[3].split(QLatin1Char(' ')).contains(QStringLiteral("showing")))
+                    << "a hidden node: " << line.toStdString();
+            }
+        }
+    }
     static bool mentions(const QStringList& tree, const QString& text) {
         for (const QString& line : tree) {
             if (line.contains(text))
@@ -220,11 +231,15 @@ TEST_F(AtSpiTree, theIntroductionPageIsReadAndTheCoveredWindowIsNot) {
                     .contains("push button|Omitir introducción||showing"));
     EXPECT_TRUE(mentions(t, "|Bienvenido a Pulcro|")) << "the page's title";
     EXPECT_TRUE(mentions(t, "sin interrupciones")) << "the page's text";
-    // The covered main view is not shown to assistive technology, nor are the other pages.
-    for (const QString& covered : nodes(t, "push button", "Bloquear teclado"))
-        EXPECT_FALSE(covered.endsWith("showing")) << covered.toStdString();
+    // The covered main view is not in the tree at all, nor are the other pages.
+    EXPECT_TRUE(nodes(t, "push button", "Bloquear teclado").isEmpty());
+    EXPECT_TRUE(nodes(t, "push button", "Opciones").isEmpty());
+    EXPECT_FALSE(mentions(t, "|Teclado|"));
     EXPECT_FALSE(mentions(t, "|¿Cómo funciona?|"));
+    // The first page has no way back.
+    EXPECT_TRUE(nodes(t, "push button", "Volver").isEmpty());
     expectNamedControls(t);
+    expectOnlyWhatIsShown(t);
 }
 
 TEST_F(AtSpiTree, theMainWindowNamesItsControlsAndSaysTheProgress) {
@@ -234,7 +249,12 @@ TEST_F(AtSpiTree, theMainWindowNamesItsControlsAndSaysTheProgress) {
     EXPECT_TRUE(mentions(t, "|Opciones|"));
     EXPECT_TRUE(mentions(t, "|Teclado|0 de ")) << "the keyboard picture says the progress";
     EXPECT_TRUE(mentions(t, "|Bloquea el teclado y empieza a limpiar|")) << "the footer";
+    // Unlocked with the permission: no capsule, no locked hint, no warning.
+    EXPECT_FALSE(mentions(t, "progress bar|"));
+    EXPECT_FALSE(mentions(t, "Desbloquear"));
+    EXPECT_FALSE(mentions(t, "requerid"));
     expectNamedControls(t);
+    expectOnlyWhatIsShown(t);
 }
 
 TEST_F(AtSpiTree, thePanelNamesItsRowsAndTheirStates) {
@@ -253,6 +273,19 @@ TEST_F(AtSpiTree, thePanelNamesItsRowsAndTheirStates) {
     EXPECT_FALSE(nodes(t, "check box", "Sonido de teclas").isEmpty());
     EXPECT_TRUE(mentions(t, "|Teclado activo|")) << "the header's title";
     expectNamedControls(t);
+    expectOnlyWhatIsShown(t);
+    // The closed "Apariencia" section's pickers and the sound's controls while it is off are
+    // not read; once the sound is on they are.
+    ASSERT_FALSE(app->blocker().keySoundEnabled());
+    EXPECT_TRUE(nodes(t, "combo box", "Color del chasis").isEmpty());
+    EXPECT_TRUE(nodes(t, "slider", "Volumen").isEmpty());
+    EXPECT_TRUE(nodes(t, "combo box", "Tipo de sonido").isEmpty());
+    app->blocker().setKeySoundEnabled(true);
+    const QStringList withSound = tree();
+    EXPECT_FALSE(nodes(withSound, "slider", "Volumen").isEmpty());
+    EXPECT_FALSE(nodes(withSound, "combo box", "Tipo de sonido").isEmpty());
+    EXPECT_TRUE(nodes(withSound, "combo box", "Color del chasis").isEmpty());
+    expectOnlyWhatIsShown(withSound);
 }
 
 TEST_F(AtSpiTree, theAboutWindowNamesItsLinksAndButton) {
@@ -270,6 +303,7 @@ TEST_F(AtSpiTree, theAboutWindowNamesItsLinksAndButton) {
     // This program has no version: its line is hidden, and not read either.
     EXPECT_FALSE(mentions(t, "|Versión")) << "a hidden line is read";
     expectNamedControls(t);
+    expectOnlyWhatIsShown(t);
 }
 
 } // namespace

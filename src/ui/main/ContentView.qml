@@ -151,6 +151,7 @@ Item {
                     }
                     Accessible.role: Accessible.ProgressBar
                     Accessible.name: root.viewModel.progressDescription
+                    Accessible.ignored: !visible
                     implicitWidth: capsuleRow.implicitWidth + 24
                     implicitHeight: capsuleRow.implicitHeight + 12
                     radius: height / 2
@@ -216,6 +217,7 @@ Item {
                     text: root.viewModel.lockButtonText
                     focusPolicy: Qt.TabFocus
                     Accessible.name: root.viewModel.lockButtonText
+                    Accessible.ignored: !visible
                     Keys.onReturnPressed: root.viewModel.toggleLock()
                     Keys.onEnterPressed: root.viewModel.toggleLock()
                     onClicked: root.viewModel.toggleLock()
@@ -271,6 +273,7 @@ Item {
                     focusPolicy: Qt.TabFocus
                     Accessible.role: Accessible.ButtonMenu
                     Accessible.name: qsTr("Opciones")
+                    Accessible.ignored: !visible
                     Keys.onReturnPressed: optionsButton.clicked()
                     Keys.onEnterPressed: optionsButton.clicked()
                     Keys.onDownPressed: optionsButton.clicked()
@@ -399,6 +402,7 @@ Item {
                         Accessible.role: Accessible.Graphic
                         Accessible.name: qsTr("Teclado")
                         Accessible.description: root.viewModel.progressDescription
+                        Accessible.ignored: !visible
                         width: parent.width
                         model: root.viewModel.keyboard
                         opacity: root.viewModel.keyboardOpacity
@@ -491,6 +495,7 @@ Item {
                         Text {
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
+                            Accessible.ignored: !visible
                             objectName: "unlockClickHint"
                             visible: root.viewModel.showsUnlockClickHint
                             anchors.verticalCenter: parent.verticalCenter
@@ -522,6 +527,7 @@ Item {
                         Text {
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
+                            Accessible.ignored: !visible
                             objectName: "unlockedStatus"
                             anchors.verticalCenter: parent.verticalCenter
                             text: root.viewModel.unlockedStatus
@@ -540,6 +546,7 @@ Item {
                     id: permissionWarning
                     objectName: "permissionWarning"
                     visible: root.viewModel.showsPermissionWarning
+                    Accessible.ignored: !visible
                     text: root.viewModel.permissionWarning
                     focusPolicy: Qt.TabFocus
                     Keys.onReturnPressed: root.viewModel.openInputAccessSettings()

@@ -67,6 +67,7 @@ Popup {
         Accessible.checked: toggleRow.checked
         Accessible.onToggleAction: toggleRow.toggled(!toggleRow.checked)
         Accessible.onPressAction: toggleRow.toggled(!toggleRow.checked)
+        Accessible.ignored: !visible
         Keys.onSpacePressed: toggleRow.toggled(!toggleRow.checked)
         Keys.onReturnPressed: toggleRow.toggled(!toggleRow.checked)
         Keys.onEnterPressed: toggleRow.toggled(!toggleRow.checked)
@@ -126,6 +127,7 @@ Popup {
         text: picker.title
         Accessible.role: Accessible.ButtonDropDown
         Accessible.description: picker.current
+        Accessible.ignored: !visible
         Keys.onRightPressed: menu.openPicker = key
         Keys.onLeftPressed: menu.openPicker = ""
         width: parent ? parent.width : 0
@@ -189,6 +191,7 @@ Popup {
         Accessible.role: Accessible.RadioButton
         Accessible.checkable: true
         Accessible.checked: choice.selected
+        Accessible.ignored: !visible
         width: parent ? parent.width : 0
         height: menu.rowHeight
         // The label takes the row's whole height: its line is taller than the style's padded box.
@@ -335,6 +338,7 @@ Popup {
                     id: volume
                     objectName: "volumeSlider"
                     Accessible.name: qsTr("Volumen")
+                    Accessible.ignored: !visible
                     FocusRing {
                         target: volume
                         ink: menu.theme.menuFocusRingColor

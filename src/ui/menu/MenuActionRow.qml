@@ -17,6 +17,7 @@ AbstractButton {
     implicitWidth: 290
     implicitHeight: content.implicitHeight + 10
     focusPolicy: Qt.TabFocus
+    Accessible.ignored: !visible
     text: root.title
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()

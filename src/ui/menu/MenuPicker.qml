@@ -27,6 +27,7 @@ ComboBox {
     font.pixelSize: 11
     displayText: currentIndex >= 0 ? currentText : ""
     Accessible.name: root.label
+    Accessible.ignored: !visible
     onActivated: index => root.picked(valueAt(index))
 
     leftPadding: 6

@@ -16,6 +16,7 @@ AbstractButton {
     implicitWidth: 290
     implicitHeight: content.implicitHeight + 16
     focusPolicy: Qt.TabFocus
+    Accessible.ignored: !visible
     text: root.title
     Keys.onReturnPressed: Qt.quit()
     Keys.onEnterPressed: Qt.quit()

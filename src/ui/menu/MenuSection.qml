@@ -35,6 +35,7 @@ Column {
         Accessible.checkable: true
         Accessible.checked: root.isOpen
         Accessible.description: root.isOpen ? qsTr("Abierta") : qsTr("Cerrada")
+        Accessible.ignored: !visible
         Keys.onReturnPressed: root.isOpenEdited(!root.isOpen)
         Keys.onEnterPressed: root.isOpenEdited(!root.isOpen)
         Keys.onRightPressed: if (!root.isOpen)

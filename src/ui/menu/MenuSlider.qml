@@ -12,6 +12,7 @@ Slider {
     to: 1
     stepSize: 0
     focusPolicy: Qt.TabFocus
+    Accessible.ignored: !visible
     FocusRing {
         target: root
         ink: root.theme.menuFocusRingColor

@@ -59,6 +59,7 @@ Item {
                 Text {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
+                    Accessible.ignored: !visible
                     objectName: "headerTitle"
                     text: model.title
                     font.pixelSize: 13
@@ -68,6 +69,7 @@ Item {
                 Text {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
+                    Accessible.ignored: !visible
                     objectName: "headerSubtitle"
                     visible: !model.showsCount
                     text: model.subtitle

@@ -21,6 +21,7 @@ MenuControlRow {
     Accessible.checked: root.isOn
     Accessible.onToggleAction: root.isOnEdited(!root.isOn)
     Accessible.onPressAction: root.isOnEdited(!root.isOn)
+    Accessible.ignored: !visible
     onRowClicked: root.isOnEdited(!root.isOn)
 
     MiniSwitch {

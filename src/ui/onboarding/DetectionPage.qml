@@ -68,6 +68,7 @@ Column {
                 Text {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
+                    Accessible.ignored: !visible
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: page.detection.title
@@ -78,6 +79,7 @@ Column {
                 Text {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
+                    Accessible.ignored: !visible
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
@@ -100,6 +102,7 @@ Column {
             Text {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
+                Accessible.ignored: !visible
                 objectName: "permissionHint"
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: page.detection.permissionHintVisible
@@ -129,6 +132,7 @@ Column {
                 Text {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
+                    Accessible.ignored: !visible
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
@@ -140,6 +144,7 @@ Column {
                 Text {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
+                    Accessible.ignored: !visible
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
@@ -174,6 +179,7 @@ Column {
                 Text {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
+                    Accessible.ignored: !visible
                     objectName: "detectionStatusText"
                     anchors.verticalCenter: parent.verticalCenter
                     text: page.detection.statusText

@@ -25,6 +25,7 @@ Column {
         Text {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
+            Accessible.ignored: !visible
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("¡Todo listo!")
@@ -35,6 +36,7 @@ Column {
         Text {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
+            Accessible.ignored: !visible
             objectName: "doneMessage"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter

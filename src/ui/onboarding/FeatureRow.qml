@@ -36,6 +36,7 @@ Rectangle {
             Text {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
+                Accessible.ignored: !visible
                 Layout.fillWidth: true
                 text: row.feature.title
                 font.pixelSize: 13
@@ -45,6 +46,7 @@ Rectangle {
             Text {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
+                Accessible.ignored: !visible
                 Layout.fillWidth: true
                 text: row.feature.description
                 wrapMode: Text.WordWrap

@@ -11,6 +11,7 @@ Column {
     Text {
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+        Accessible.ignored: !visible
         objectName: "featuresTitle"
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTr("¿Cómo funciona?")

@@ -18,6 +18,7 @@ Item {
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: root.text
+    Accessible.ignored: !visible
     Keys.onSpacePressed: if (root.enabled)
         root.clicked()
     Keys.onReturnPressed: if (root.enabled)

@@ -35,6 +35,7 @@ Column {
         Text {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
+            Accessible.ignored: !visible
             objectName: "permissionTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -47,6 +48,7 @@ Column {
         Text {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
+            Accessible.ignored: !visible
             objectName: "permissionExplanation"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -97,6 +99,7 @@ Column {
             Text {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
+                Accessible.ignored: !visible
                 anchors.verticalCenter: parent.verticalCenter
                 text: page.model.permissionGrantedLabel
                 font.pixelSize: 14
@@ -128,6 +131,7 @@ Column {
             Text {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
+                Accessible.ignored: !visible
                 objectName: "permissionInstruction"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter

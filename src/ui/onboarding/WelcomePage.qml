@@ -40,6 +40,7 @@ Column {
         Text {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
+            Accessible.ignored: !visible
             objectName: "welcomeTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -51,6 +52,7 @@ Column {
         Text {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
+            Accessible.ignored: !visible
             objectName: "welcomeBody"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
