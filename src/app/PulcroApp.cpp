@@ -7,6 +7,7 @@
 #include "model/SettingsKeys.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/desktop/PortalSystemAppearance.h"
+#include "platform/linux/desktop/SessionKeyboardLegends.h"
 #include "ui/components/QmlEngineSetup.h"
 #include "ui/main/ContentViewModel.h"
 #include "ui/onboarding/OnboardingViewModel.h"
@@ -30,13 +31,20 @@ PulcroApp::PulcroApp(QObject* parent) : PulcroApp(std::make_unique<LinuxPlatform
 PulcroApp::PulcroApp(std::unique_ptr<Platform> platform, QObject* parent)
     : PulcroApp(std::move(platform),
                 std::make_unique<SettingsStore>(SettingsStore::defaultFilePath()),
-                std::make_unique<PortalSystemAppearance>(), parent) {}
+                std::make_unique<PortalSystemAppearance>(), nullptr, parent) {}
 
 PulcroApp::PulcroApp(std::unique_ptr<Platform> platform, std::unique_ptr<SettingsStore> settings,
                      std::unique_ptr<SystemAppearance> appearance, QObject* parent)
+    : PulcroApp(std::move(platform), std::move(settings), std::move(appearance),
+                std::make_unique<FixedKeyboardLegendSource>(), parent) {}
+
+PulcroApp::PulcroApp(std::unique_ptr<Platform> platform, std::unique_ptr<SettingsStore> settings,
+                     std::unique_ptr<SystemAppearance> appearance,
+                     std::unique_ptr<KeyboardLegendSource> legends, QObject* parent)
     : QObject(parent), platform_(std::move(platform)), settings_(std::move(settings)),
       appearance_(std::move(appearance)),
-      palette_(std::make_unique<ThemePalette>(*settings_, *appearance_)) {
+      palette_(std::make_unique<ThemePalette>(*settings_, *appearance_)),
+      legends_(std::move(legends)) {
     boundSharedThreadPool();
     connect(settings_.get(), &SettingsStore::valueChanged, this, [this](const QString& key) {
         if (key == QLatin1String(settings::onboardingComplete))
@@ -59,6 +67,7 @@ PulcroApp::~PulcroApp() {
     qml_.reset();
     delete introduction_;
     contentViewModel_.reset();
+    legends_.reset();
     blocker_.reset();
 }
 
@@ -93,10 +102,12 @@ ContentViewModel& PulcroApp::contentViewModel() {
             return ReviewPromptPolicy(*store, platform->resourceLocator())
                 .recordCompletedCleaning(now);
         };
+        if (!legends_)
+            legends_ = sessionKeyboardLegends();
         contentViewModel_ = std::make_unique<ContentViewModel>(
             blocker(), *settings_, *palette_,
             ContentViewModel::Services{platform_->workspace(), platform_->timers(),
-                                       platform_->clock()},
+                                       platform_->clock(), legends_.get()},
             consult);
         connect(contentViewModel_.get(), &ContentViewModel::introductionRequested, this,
                 [this] { setOnboardingComplete(false); });

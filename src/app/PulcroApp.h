@@ -5,6 +5,7 @@
 #include "appearance/ThemePalette.h"
 #include "engine/KeyboardBlocker.h"
 #include "model/SettingsStore.h"
+#include "platform/KeyboardLegendSource.h"
 #include "platform/SystemAppearance.h"
 
 #include <QObject>
@@ -39,9 +40,14 @@ public:
     explicit PulcroApp(QObject* parent = nullptr);
     // A given platform with the user's settings file and the desktop's colour scheme.
     explicit PulcroApp(std::unique_ptr<Platform> platform, QObject* parent = nullptr);
-    // Given services (tests: the simulated platform, a temporary store, a fixed appearance).
+    // Given services (tests: the simulated platform, a temporary store, a fixed appearance);
+    // the keyboard keeps its layout's own legends.
     PulcroApp(std::unique_ptr<Platform> platform, std::unique_ptr<SettingsStore> settings,
               std::unique_ptr<SystemAppearance> appearance, QObject* parent = nullptr);
+    // ... with the given legends; null: those of the session's layout.
+    PulcroApp(std::unique_ptr<Platform> platform, std::unique_ptr<SettingsStore> settings,
+              std::unique_ptr<SystemAppearance> appearance,
+              std::unique_ptr<KeyboardLegendSource> legends, QObject* parent = nullptr);
     ~PulcroApp() override;
 
     // How long a thread of Qt's global pool outlives its last job, once the program has bounded
@@ -101,6 +107,7 @@ private:
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<SystemAppearance> appearance_;
     std::unique_ptr<ThemePalette> palette_;
+    std::unique_ptr<KeyboardLegendSource> legends_;
     std::unique_ptr<KeyboardBlocker> blocker_;
     std::unique_ptr<ContentViewModel> contentViewModel_;
     QPointer<OnboardingViewModel> introduction_;

@@ -3,22 +3,34 @@
 namespace pulcro {
 
 VirtualKeyboardModel::VirtualKeyboardModel(const KeyboardLayout& layout, QObject* parent)
-    : QObject(parent), green_(52, 199, 89) {
-    build(layout);
+    : QObject(parent), layoutRows_(layout.rows()), green_(52, 199, 89) {
+    build();
 }
 
 void VirtualKeyboardModel::setLayout(const KeyboardLayout& layout) {
+    layoutRows_ = layout.rows();
+    rebuild();
+}
+
+void VirtualKeyboardModel::setLegends(const KeyLegends& legends) {
+    if (legends == legends_)
+        return;
+    legends_ = legends;
+    rebuild();
+}
+
+void VirtualKeyboardModel::rebuild() {
     const std::vector<VirtualKeyItem*> old = items_;
     rows_.clear();
     items_.clear();
-    build(layout);
+    build();
     emit itemsChanged();
     for (VirtualKeyItem* i : old)
         i->deleteLater();
 }
 
-void VirtualKeyboardModel::build(const KeyboardLayout& layout) {
-    for (const KeyboardRow& row : layout.rows()) {
+void VirtualKeyboardModel::build() {
+    for (const KeyboardRow& row : legends_.appliedTo(layoutRows_)) {
         std::vector<VirtualKeyItem*> items;
         for (const RowItem& item : row) {
             auto* vi = new VirtualKeyItem(item, this);

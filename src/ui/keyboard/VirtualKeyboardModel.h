@@ -4,6 +4,7 @@
 #include "VirtualKeyItem.h"
 #include "appearance/MacKeyboardStyle.h"
 #include "model/KeyCodeSet.h"
+#include "model/KeyLegends.h"
 #include "model/KeyboardLayout.h"
 
 #include <QColor>
@@ -27,6 +28,10 @@ public:
     VirtualKeyboardModel(const KeyboardLayout& layout, QObject* parent = nullptr);
     // Another layout: every item is made anew (itemsChanged), in the states set so far.
     void setLayout(const KeyboardLayout& layout);
+    // The character legends of the user's own layout; the keys they leave out keep the
+    // layout's. A change makes every item anew (itemsChanged), in the states set so far.
+    void setLegends(const KeyLegends& legends);
+    const KeyLegends& legends() const { return legends_; }
 
     QList<QObject*> items() const;
     const std::vector<VirtualKeyItem*>& keyItems() const { return items_; }
@@ -50,10 +55,13 @@ signals:
     void itemsChanged();
 
 private:
-    void build(const KeyboardLayout& layout);
+    void rebuild();
+    void build();
     void relayout();
     void restyle();
 
+    std::vector<KeyboardRow> layoutRows_;
+    KeyLegends legends_;
     std::vector<std::vector<VirtualKeyItem*>> rows_;
     std::vector<VirtualKeyItem*> items_;
     KeyboardMetrics metrics_;

@@ -38,6 +38,11 @@ ContentViewModel::ContentViewModel(KeyboardBlocker& blocker, SettingsStore& sett
         refresh();
     });
     connect(&palette_, &ThemePalette::paletteChanged, this, &ContentViewModel::refresh);
+    if (KeyboardLegendSource* legends = services_.legends) {
+        keyboard_->setLegends(legends->legends());
+        connect(legends, &KeyboardLegendSource::changed, this,
+                [this, legends] { keyboard_->setLegends(legends->legends()); });
+    }
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) {

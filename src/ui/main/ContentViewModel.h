@@ -3,6 +3,7 @@
 #include "appearance/ThemePalette.h"
 #include "engine/KeyboardBlocker.h"
 #include "model/SettingsStore.h"
+#include "platform/KeyboardLegendSource.h"
 #include "sound/KeySound.h"
 #include "ui/keyboard/VirtualKeyboardModel.h"
 #include "ui/keyboard/VirtualTrackpadModel.h"
@@ -100,6 +101,8 @@ public:
         Workspace& workspace;
         Timers& timers;
         const Clock& clock;
+        // The character legends the keyboard shows; the layout's own without one.
+        KeyboardLegendSource* legends = nullptr;
     };
 
     ContentViewModel(KeyboardBlocker& blocker, SettingsStore& settings, ThemePalette& palette,
