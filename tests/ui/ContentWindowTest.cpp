@@ -435,5 +435,58 @@ TEST_F(ContentWindow, keyboardPickerShowsWhatWasFoundStoresTheChoiceAndTheDrawin
     EXPECT_EQ(app->blocker().cleanedRequiredCount(), 2);
 }
 
+TEST_F(ContentWindow, jisDrawingHasItsOwnKeysAShorterSpaceBarAndTheTallReturn) {
+    VirtualKeyboardItem* drawn = keys();
+    ASSERT_TRUE(drawn);
+    const double ansiSpace = drawn->keyRect(KEY_SPACE).width();
+    app->blocker().setKeyboardLayoutChoice(QStringLiteral("jis"));
+    ASSERT_EQ(app->blocker().layout().modelID(), "jis");
+    settle();
+    // ¥ after "^" in the number row, ろ before the right shift, 英数 and かな either side of a
+    // shorter space bar; Return reaches down beside "]" (KEY_BACKSLASH on JIS).
+    const QRectF yen = drawn->keyRect(KEY_YEN);
+    const QRectF ro = drawn->keyRect(KEY_RO);
+    const QRectF eisu = drawn->keyRect(KEY_HANJA);
+    const QRectF kana = drawn->keyRect(KEY_HANGEUL);
+    const QRectF space = drawn->keyRect(KEY_SPACE);
+    for (const QRectF& r : {yen, ro, eisu, kana})
+        ASSERT_FALSE(r.isEmpty());
+    EXPECT_NEAR(yen.left(), drawn->keyRect(KEY_EQUAL).right() + 5, 1e-6);
+    EXPECT_NEAR(drawn->keyRect(KEY_RIGHTSHIFT).left(), ro.right() + 5, 1e-6);
+    EXPECT_NEAR(space.left(), eisu.right() + 5, 1e-6);
+    EXPECT_NEAR(kana.left(), space.right() + 5, 1e-6);
+    EXPECT_LT(space.width(), ansiSpace * 0.8);
+
+    app->blocker().lock();
+    for (int code : {KEY_YEN, KEY_RO, KEY_HANJA, KEY_HANGEUL, KEY_ENTER})
+        press(code);
+    settle();
+    QImage image = window->grabWindow();
+    const MacTheme theme = app->palette().theme();
+    const QColor cleaned = QColor::fromRgbF(0.08f, 0.28f, 0.14f);
+    const QColor well = theme.wellColor();
+    const auto face = [&](const QColor& c, double fy) { return over(c, well, 1 - 0.16 * fy); };
+    for (int code : {KEY_YEN, KEY_RO, KEY_HANJA, KEY_HANGEUL, KEY_ENTER}) {
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(near(keyPixel(image, code, 0.5, 0.1), face(cleaned, 0.1), 6));
+    }
+    // The lower part of Return, in the row below, is the same cleaned key, drawn as one.
+    QQuickItem* keyboard = item("keyboard");
+    const QRectF ret = drawn->keyRect(KEY_ENTER);
+    const QRectF below = drawn->keyRect(KEY_BACKSLASH);
+    EXPECT_NEAR(below.top(), ret.bottom() + 5, 1e-6);
+    const QPointF inLowerPart = keyboard->mapToScene(QPointF(ret.right() - 6, below.center().y()));
+    EXPECT_TRUE(near(image.pixelColor(inLowerPart.toPoint()), cleaned, 24));
+    // Between Return's two parts there is no gap: the face runs on through the row spacing.
+    const QPointF between = keyboard->mapToScene(QPointF(ret.right() - 6, ret.bottom() + 2.5));
+    EXPECT_TRUE(near(image.pixelColor(between.toPoint()), cleaned, 24));
+    // "]" beside it is not cleaned: an ordinary key's face.
+    const bool dark = theme.keyboardStyle == MacKeyboardStyle::dark;
+    const QColor plain =
+        dark ? QColor::fromRgbF(0.22f, 0.22f, 0.24f) : QColor::fromRgbF(0.92f, 0.92f, 0.94f);
+    EXPECT_TRUE(near(keyPixel(image, KEY_BACKSLASH, 0.2, 0.1), face(plain, 0.1), 6));
+    EXPECT_EQ(app->blocker().cleanedRequiredCount(), 5);
+}
+
 } // namespace
 } // namespace pulcro
