@@ -111,6 +111,17 @@
     </message>
 </context>
 <context>
+    <name>InhibitorHold</name>
+    <message>
+        <source>Pulcro termina la limpieza del teclado antes del reposo o el apagado.</source>
+        <translation>Pulcro ends the keyboard cleaning before sleep or power-off.</translation>
+    </message>
+    <message>
+        <source>Pulcro bloquea el teclado para limpiarlo: las teclas de encendido y reposo no actúan.</source>
+        <translation>Pulcro locks the keyboard for cleaning: the power and sleep keys do nothing.</translation>
+    </message>
+</context>
+<context>
     <name>InputAccessGuidance</name>
     <message>
         <source>Acceso al teclado</source>
@@ -472,14 +483,6 @@
     <message>
         <source>Teclado bloqueado.</source>
         <translation>Keyboard locked.</translation>
-    </message>
-    <message>
-        <source>Pulcro termina la limpieza del teclado antes del reposo o el apagado.</source>
-        <translation>Pulcro ends the keyboard cleaning before sleep or power-off.</translation>
-    </message>
-    <message>
-        <source>Pulcro bloquea el teclado para limpiarlo: las teclas de encendido y reposo no actúan.</source>
-        <translation>Pulcro locks the keyboard for cleaning: the power and sleep keys do nothing.</translation>
     </message>
     <message>
         <source>Bloqueo desactivado antes de reposo.</source>

@@ -7,7 +7,6 @@
 #include "Permission.h"
 #include "TopRowDetection.h"
 #include "platform/Clock.h"
-#include "platform/Inhibitors.h"
 #include "platform/InputTap.h"
 #include "platform/MainQueue.h"
 #include "platform/PointingDevices.h"
@@ -23,7 +22,7 @@ LockSession::LockSession(Services services, Permission& permission, const LockOp
     : QObject(parent), services_(services), permission_(permission), options_(options),
       hardware_(hardware), detection_(detection), statusDetail_(tr("Teclado activo.")),
       savedBrightness_(HardwareStateKeeper::fallbackLevel),
-      savedBacklight_(HardwareStateKeeper::fallbackLevel) {
+      savedBacklight_(HardwareStateKeeper::fallbackLevel), inhibitors_(services.inhibitors) {
     // Granted since (through the guidance): that refusal no longer holds.
     connect(&permission_, &Permission::grantedChanged, this, [this] {
         if (permission_.granted() && refusalCause_ == LockRefusal::noInputAccess) {
@@ -103,7 +102,7 @@ void LockSession::lock() {
     builtInPointerOnly_ = services_.inputTap.seesBuiltInPointerOnly();
     tapHoldsPowerKey_ = services_.inputTap.holdsPowerKey();
     // Held before the tap exists, so no press of the power key is acted on while it is wiped.
-    takeInhibitors();
+    inhibitors_.take();
     // Taking the input may wait for the user (a password dialog) or the system: the window goes
     // on drawing meanwhile, and the rest of the lock follows the answer.
     const std::uint64_t attempt = ++attempt_;
@@ -170,7 +169,7 @@ void LockSession::undoStart() {
         assignNotifying(savedCapsLock_, std::nullopt, this, &LockSession::savedCapsLockChanged);
     }
     // Last, as at unlock: a sleep that waited for the attempt goes ahead once it is over.
-    releaseInhibitors();
+    inhibitors_.release();
 }
 
 void LockSession::unlock(const std::optional<QString>& message) {
@@ -202,25 +201,7 @@ void LockSession::unlock(const std::optional<QString>& message) {
         assignNotifying(savedCapsLock_, std::nullopt, this, &LockSession::savedCapsLockChanged);
     }
     // Last: a sleep or shutdown that waited for this lock goes ahead only now that it is over.
-    releaseInhibitors();
-}
-
-void LockSession::takeInhibitors() {
-    releaseInhibitors();
-    sleepInhibitor_ = services_.inhibitors.take(
-        Inhibition::delaySleepAndShutdown,
-        tr("Pulcro termina la limpieza del teclado antes del reposo o el apagado.").toStdString());
-    powerKeysInhibitor_ = services_.inhibitors.take(
-        Inhibition::blockPowerKeys,
-        tr("Pulcro bloquea el teclado para limpiarlo: las teclas de encendido y reposo no actúan.")
-            .toStdString());
-}
-
-void LockSession::releaseInhibitors() {
-    services_.inhibitors.release(sleepInhibitor_);
-    services_.inhibitors.release(powerKeysInhibitor_);
-    sleepInhibitor_ = 0;
-    powerKeysInhibitor_ = 0;
+    inhibitors_.release();
 }
 
 void LockSession::restoreBeforeExit() {

@@ -2,9 +2,9 @@
 
 #include "DeferredSteps.h"
 #include "EscapeGesture.h"
+#include "InhibitorHold.h"
 #include "TopRowDetection.h"
 #include "platform/FnKeyMode.h"
-#include "platform/Inhibitors.h"
 #include "platform/InputEvent.h"
 #include "platform/LockRefusal.h"
 #include "platform/MainQueue.h"
@@ -108,7 +108,7 @@ public:
     // button sharing its device with the lid, which is never held) reached logind too: it
     // counts with the inhibitor alone.
     bool deliversPowerKey(bool observed = false) const {
-        return (tapHoldsPowerKey_ && !observed) || powerKeysInhibitor_ != 0;
+        return (tapHoldsPowerKey_ && !observed) || inhibitors_.holdsPowerKeys();
     }
     // Counts an Escape press; true when it is the one that ends the lock.
     bool countEscape();
@@ -143,8 +143,6 @@ private:
     void refuse(LockRefusal cause, const QString& detail = QString());
     void startRestoreTimer();
     void stopRestoreTimer();
-    void takeInhibitors();
-    void releaseInhibitors();
 
     Services services_;
     Permission& permission_;
@@ -173,8 +171,7 @@ private:
     double savedBrightness_;
     double savedBacklight_;
     std::unique_ptr<RepeatingTimer> hardwareRestoreTimer_;
-    InhibitorToken sleepInhibitor_ = 0;
-    InhibitorToken powerKeysInhibitor_ = 0;
+    InhibitorHold inhibitors_;
     EscapeGesture escape_;
     DeferredSteps deferred_;
 };
