@@ -38,6 +38,8 @@ UinputTestDevice::UinputTestDevice(Kind kind, const std::string& name) {
         libevdev_enable_event_type(dev, EV_KEY);
         for (unsigned code = KEY_ESC; code <= KEY_KPDOT; ++code)
             libevdev_enable_event_code(dev, EV_KEY, code, nullptr);
+        // The extra key of ISO keyboards, beside the left shift or left of "1".
+        libevdev_enable_event_code(dev, EV_KEY, KEY_102ND, nullptr);
         enable(dev, EV_REP, {});
         break;
     }

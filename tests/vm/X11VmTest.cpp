@@ -10,6 +10,7 @@
 #include "XvfbServer.h"
 
 #include "engine/KeyboardBlocker.h"
+#include "model/SettingsKeys.h"
 #include "model/SettingsStore.h"
 #include "platform/linux/x11/X11PointerDevices.h"
 #include "platform/linux/x11/X11Session.h"
@@ -126,10 +127,12 @@ protected:
     std::optional<std::uint16_t> mouseDevice() { return other->deviceNamed("Test USB mouse"); }
     std::optional<std::uint16_t> keyboardDevice() { return other->deviceNamed("Test keyboard"); }
 
-    KeyboardBlocker& lockedEngine() {
+    // A lock with the keyboard layout picked in the options ("auto", "ansi", "iso", "jis").
+    KeyboardBlocker& lockedEngine(const char* layoutChoice = "auto") {
         // As root here the guard could run; this is the X11 grab's test.
         platform = std::make_unique<X11GrabPlatform>(X11Session::connection());
         settings = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
+        settings->writeText(settings::keyboardLayout, QString::fromLatin1(layoutChoice));
         blocker = std::make_unique<KeyboardBlocker>(*platform, *settings);
         blocker->lock();
         EXPECT_TRUE(blocker->isLocked());
@@ -240,6 +243,33 @@ TEST_F(X11Vm, withNoMouseThePadIsHeldTheSameWay) {
     EXPECT_FALSE(e.hasExternalMouse());
     EXPECT_FALSE(grabbable(*padDevice()));
     runRows(e, false);
+}
+
+// The extra key of an ISO keyboard reaches the engine as KEY_102ND: on the ISO layout it is one of
+// the keys a complete cleaning needs, and pressing it last completes one; ANSI has no such key.
+TEST_F(X11Vm, onIsoTheExtraKeyCountsTowardsACompleteCleaning) {
+    {
+        KeyboardBlocker& e = lockedEngine("ansi");
+        EXPECT_FALSE(e.requiredKeys().contains(KEY_102ND));
+        tapKey(*gKeyboard, KEY_102ND);
+        tapKey(*gKeyboard, KEY_B);
+        ASSERT_TRUE(waitUntil([&] { return e.cleanedKeys().contains(KEY_B); }));
+        EXPECT_FALSE(e.cleanedKeys().contains(KEY_102ND));
+        e.unlock();
+        blocker.reset();
+    }
+    KeyboardBlocker& e = lockedEngine("iso");
+    ASSERT_EQ(e.layout().modelID(), "iso");
+    ASSERT_TRUE(e.requiredKeys().contains(KEY_102ND));
+    KeyCodeSet allButOne = e.requiredKeys();
+    allButOne.erase(KEY_102ND);
+    e.setCleanedKeys(allButOne);
+    ASSERT_EQ(e.cleanedRequiredCount(), e.requiredKeyCount() - 1);
+    tapKey(*gKeyboard, KEY_102ND);
+    ASSERT_TRUE(waitUntil([&] { return e.cleanedRequiredCount() == e.requiredKeyCount(); }));
+    EXPECT_DOUBLE_EQ(e.progress(), 1.0);
+    EXPECT_EQ(other->receive().keyPresses, 0); // held from the other client all the while
+    e.unlock();
 }
 
 } // namespace
