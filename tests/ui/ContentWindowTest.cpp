@@ -393,6 +393,30 @@ TEST_F(ContentWindow, theKeyboardReachesAndWorksEveryControlInReadingOrder) {
     EXPECT_TRUE(ringOf(item("optionsButton"))->isVisible());
 }
 
+// A menu closed by the pointer gives the focus back to its button without a ring, and the ring
+// stays hidden while the button is disabled by a lock and enabled again; the keyboard shows it.
+TEST_F(ContentWindow, focusGivenBackByAPointerStaysQuietUntilTheKeyboardMovesIt) {
+    QQuickItem* button = item("optionsButton");
+    click("optionsButton");
+    settle();
+    ASSERT_TRUE(shown("optionsMenuContent"));
+    click("optionsButton");
+    settle();
+    EXPECT_FALSE(shown("optionsMenuContent"));
+    EXPECT_EQ(window->activeFocusItem(), button);
+    EXPECT_FALSE(ringOf(button)->isVisible());
+    app->blocker().lock();
+    settle();
+    app->blocker().unlock();
+    settle();
+    EXPECT_TRUE(button->hasFocus());
+    EXPECT_FALSE(ringOf(button)->isVisible());
+    QTest::keyClick(window, Qt::Key_Backtab);
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(window->activeFocusItem(), button);
+    EXPECT_TRUE(ringOf(button)->isVisible());
+}
+
 TEST_F(ContentWindow, keyboardPickerShowsWhatWasFoundStoresTheChoiceAndTheDrawingFollows) {
     sim->keyboardFacts.graveAnd102ndExchanged = true; // as hid_apple does on ISO keyboards
     VirtualKeyboardItem* drawn = keys();

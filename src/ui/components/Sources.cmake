@@ -14,6 +14,7 @@ list(APPEND PULCRO_QML_FILES
     components/SoftShadow.qml
     components/MiniSwitch.qml
     components/FocusRing.qml
+    components/PlainButton.qml
 )
 # The icon font (Material Icons, Apache-2.0; its licence is beside it in resources/fonts), cut
 # down to the glyphs of the symbol table by scripts/subset-icon-font.

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import Pulcro
 
 // The main window's content: the Mac with its keyboard well, the header and the footer.
@@ -73,16 +71,21 @@ Item {
             // As tall with the capsule as without: the picture does not move when a lock starts.
             height: Math.max(headerRow.implicitHeight, capsule.implicitHeight) + 18 + 14
 
-            RowLayout {
+            // The title on the left; the capsule (while locked) and the buttons on the right, in a
+            // row that closes up over whichever is hidden.
+            Item {
                 id: headerRow
                 anchors.fill: parent
                 anchors.leftMargin: 24
                 anchors.rightMargin: 24
                 anchors.topMargin: 18
                 anchors.bottomMargin: 14
-                spacing: 16
+                implicitHeight: Math.max(headerTitle.implicitHeight, headerEnd.implicitHeight)
 
+                // Each part on whole pixels, centred as Qt Quick Layouts centre (rounding halves up).
                 Row {
+                    id: headerTitle
+                    y: Math.round((parent.height - height) / 2)
                     spacing: 8
                     Item {
                         width: 8
@@ -126,200 +129,215 @@ Item {
                     }
                 }
 
-                Item {
-                    Layout.fillWidth: true
-                }
+                Row {
+                    id: headerEnd
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    spacing: 16
 
-                Rectangle {
-                    id: capsule
-                    objectName: "progressCapsule"
-                    readonly property bool shown: root.viewModel.isLocked
-                    opacity: shown ? 1 : 0
-                    scale: shown ? 1 : 0.9
-                    visible: opacity > 0
-                    Behavior on opacity  {
-                        NumberAnimation {
-                            duration: root.headerDuration
-                            easing.type: Easing.OutCubic
+                    Rectangle {
+                        id: capsule
+                        objectName: "progressCapsule"
+                        width: Math.ceil(implicitWidth)
+                        y: Math.round((parent.height - height) / 2)
+                        readonly property bool shown: root.viewModel.isLocked
+                        opacity: shown ? 1 : 0
+                        scale: shown ? 1 : 0.9
+                        visible: opacity > 0
+                        Behavior on opacity  {
+                            NumberAnimation {
+                                duration: root.headerDuration
+                                easing.type: Easing.OutCubic
+                            }
                         }
-                    }
-                    Behavior on scale  {
-                        NumberAnimation {
-                            duration: root.headerDuration
-                            easing.type: Easing.OutCubic
+                        Behavior on scale  {
+                            NumberAnimation {
+                                duration: root.headerDuration
+                                easing.type: Easing.OutCubic
+                            }
                         }
-                    }
-                    Accessible.role: Accessible.ProgressBar
-                    Accessible.name: root.viewModel.progressDescription
-                    Accessible.ignored: !visible
-                    implicitWidth: capsuleRow.implicitWidth + 24
-                    implicitHeight: capsuleRow.implicitHeight + 12
-                    radius: height / 2
-                    color: root.theme.capsuleMaterialColor
+                        Accessible.role: Accessible.ProgressBar
+                        Accessible.name: root.viewModel.progressDescription
+                        Accessible.ignored: !visible
+                        implicitWidth: capsuleRow.implicitWidth + 24
+                        implicitHeight: capsuleRow.implicitHeight + 12
+                        radius: height / 2
+                        color: root.theme.capsuleMaterialColor
 
-                    Row {
-                        id: capsuleRow
-                        anchors.centerIn: parent
-                        spacing: 8
-                        Text {
-                            objectName: "percentText"
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: root.viewModel.percentText
-                            color: root.theme.capsuleTextColor
-                            font.pixelSize: 13
-                            font.weight: Font.DemiBold
-                            textFormat: Text.PlainText
-                        }
-                        Item {
-                            id: progressBar
-                            objectName: "progressBar"
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 100
-                            height: 4
-                            property real value: root.viewModel.progressFraction
-                            Behavior on value  {
-                                NumberAnimation {
-                                    duration: 300
-                                    easing.type: Easing.InOutQuad
+                        Row {
+                            id: capsuleRow
+                            anchors.centerIn: parent
+                            spacing: 8
+                            Text {
+                                objectName: "percentText"
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: root.viewModel.percentText
+                                color: root.theme.capsuleTextColor
+                                font.pixelSize: 13
+                                font.weight: Font.DemiBold
+                                textFormat: Text.PlainText
+                            }
+                            Item {
+                                id: progressBar
+                                objectName: "progressBar"
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 100
+                                height: 4
+                                property real value: root.viewModel.progressFraction
+                                Behavior on value  {
+                                    NumberAnimation {
+                                        duration: 300
+                                        easing.type: Easing.InOutQuad
+                                    }
+                                }
+                                Rectangle {
+                                    anchors.fill: parent
+                                    radius: 2
+                                    color: root.viewModel.progressTrackColor
+                                }
+                                Rectangle {
+                                    objectName: "progressFill"
+                                    width: parent.width * Math.max(0, Math.min(1, progressBar.value))
+                                    height: parent.height
+                                    radius: 2
+                                    color: root.theme.green
                                 }
                             }
-                            Rectangle {
-                                anchors.fill: parent
-                                radius: 2
-                                color: root.viewModel.progressTrackColor
+                            Text {
+                                objectName: "cleanedCount"
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: root.viewModel.countText
+                                color: root.theme.capsuleCountColor
+                                font.pixelSize: 11
+                                textFormat: Text.PlainText
                             }
-                            Rectangle {
-                                objectName: "progressFill"
-                                width: parent.width * Math.max(0, Math.min(1, progressBar.value))
-                                height: parent.height
-                                radius: 2
-                                color: root.theme.green
-                            }
-                        }
-                        Text {
-                            objectName: "cleanedCount"
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: root.viewModel.countText
-                            color: root.theme.capsuleCountColor
-                            font.pixelSize: 11
-                            textFormat: Text.PlainText
                         }
                     }
-                }
 
-                Button {
-                    id: lockButton
-                    objectName: "lockButton"
-                    leftPadding: 10
-                    rightPadding: 10
-                    topPadding: 4
-                    bottomPadding: 4
-                    text: root.viewModel.lockButtonText
-                    focusPolicy: Qt.TabFocus
-                    Accessible.name: root.viewModel.lockButtonText
-                    Accessible.ignored: !visible
-                    Keys.onReturnPressed: root.viewModel.toggleLock()
-                    Keys.onEnterPressed: root.viewModel.toggleLock()
-                    onClicked: root.viewModel.toggleLock()
-                    FocusRing {
-                        target: lockButton
-                        ink: root.theme.focusRingColor
-                    }
-                    background: Rectangle {
-                        implicitHeight: 22
-                        radius: 6
-                        color: lockButton.down ? root.theme.faded(root.viewModel.lockButtonFill, 0.8) : root.viewModel.lockButtonFill
-                        Behavior on color  {
-                            ColorAnimation {
-                                duration: root.headerDuration
-                            }
-                        }
-                    }
-                    contentItem: Row {
-                        spacing: 5
-                        Symbol {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: root.viewModel.lockButtonSymbol
-                            size: 11
-                            color: root.viewModel.buttonLabelColor
-                        }
-                        Text {
-                            objectName: "lockButtonText"
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: root.viewModel.lockButtonText
-                            color: root.viewModel.buttonLabelColor
-                            font.pixelSize: 12
-                            font.weight: Font.Medium
-                            textFormat: Text.PlainText
-                        }
-                    }
-                }
-
-                AbstractButton {
-                    id: optionsButton
-                    objectName: "optionsButton"
-                    readonly property bool shown: !root.viewModel.isLocked
-                    opacity: shown ? 1 : 0
-                    visible: opacity > 0
-                    enabled: shown
-                    Behavior on opacity  {
-                        NumberAnimation {
-                            duration: root.headerDuration
-                            easing.type: Easing.OutCubic
-                        }
-                    }
-                    // The menu gives the focus back when it closes, shown again if it came by keyboard.
-                    property bool openedByKeyboard: false
-                    focusPolicy: Qt.TabFocus
-                    Accessible.role: Accessible.ButtonMenu
-                    Accessible.name: qsTr("Opciones")
-                    Accessible.ignored: !visible
-                    Keys.onReturnPressed: optionsButton.clicked()
-                    Keys.onEnterPressed: optionsButton.clicked()
-                    Keys.onDownPressed: optionsButton.clicked()
-                    onClicked: {
-                        // Built on first use: the menu costs start-up time and memory.
-                        optionsMenuHolder.active = true;
-                        const menu = optionsMenuHolder.item.menu;
-                        openedByKeyboard = visualFocus;
-                        menu.opened ? menu.close() : menu.open();
-                    }
-                    FocusRing {
-                        target: optionsButton
-                        ink: root.theme.focusRingColor
-                        shown: optionsButton.visualFocus
-                    }
-                    contentItem: Row {
-                        spacing: 5
+                    PlainButton {
+                        id: lockButton
+                        objectName: "lockButton"
+                        Accessible.ignored: !visible
+                        width: Math.ceil(implicitWidth)
+                        y: Math.round((parent.height - height) / 2)
+                        leftPadding: 10
+                        rightPadding: 10
+                        topPadding: 4
+                        bottomPadding: 4
+                        text: root.viewModel.lockButtonText
+                        contentItem: lockButtonContent
+                        background: lockButtonFill
+                        onClicked: root.viewModel.toggleLock()
                         Rectangle {
-                            objectName: "swatch"
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 8
-                            height: 8
-                            radius: 4
-                            color: root.theme.swatchColor
-                            border.width: 0.5
-                            border.color: root.viewModel.swatchRingColor
+                            id: lockButtonFill
+                            anchors.fill: parent
+                            implicitHeight: 22
+                            radius: 6
+                            color: lockButton.down ? root.theme.faded(root.viewModel.lockButtonFill, 0.8) : root.viewModel.lockButtonFill
+                            Behavior on color  {
+                                ColorAnimation {
+                                    duration: root.headerDuration
+                                }
+                            }
                         }
-                        Symbol {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "slider.horizontal.3"
-                            size: 13
-                            color: root.theme.secondaryTextColor
+                        Row {
+                            id: lockButtonContent
+                            spacing: 5
+                            Symbol {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: root.viewModel.lockButtonSymbol
+                                size: 11
+                                color: root.viewModel.buttonLabelColor
+                            }
+                            Text {
+                                objectName: "lockButtonText"
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: root.viewModel.lockButtonText
+                                color: root.viewModel.buttonLabelColor
+                                font.pixelSize: 12
+                                font.weight: Font.Medium
+                                textFormat: Text.PlainText
+                            }
+                        }
+                        FocusRing {
+                            target: lockButton
+                            ink: root.theme.focusRingColor
                         }
                     }
-                    Loader {
-                        id: optionsMenuHolder
-                        active: false
-                        sourceComponent: Item {
-                            property alias menu: optionsMenu
-                            OptionsMenu {
-                                id: optionsMenu
-                                parent: optionsButton
-                                viewModel: root.viewModel
-                                y: optionsButton.height + 6
-                                x: optionsButton.width - width
-                                onClosed: optionsButton.forceActiveFocus(optionsButton.openedByKeyboard ? Qt.TabFocusReason : Qt.PopupFocusReason)
+
+                    PlainButton {
+                        id: optionsButton
+                        objectName: "optionsButton"
+                        width: Math.ceil(implicitWidth)
+                        y: Math.round((parent.height - height) / 2)
+                        readonly property bool shown: !root.viewModel.isLocked
+                        opacity: shown ? 1 : 0
+                        visible: opacity > 0
+                        enabled: shown
+                        Behavior on opacity  {
+                            NumberAnimation {
+                                duration: root.headerDuration
+                                easing.type: Easing.OutCubic
+                            }
+                        }
+                        // The menu gives the focus back when it closes, shown again if it came by keyboard.
+                        property bool openedByKeyboard: false
+                        contentItem: optionsButtonContent
+                        Accessible.role: Accessible.ButtonMenu
+                        Accessible.name: qsTr("Opciones")
+                        Accessible.ignored: !visible
+                        Keys.onDownPressed: optionsButton.clicked()
+                        onClicked: {
+                            // Built on first use: the menu costs start-up time and memory.
+                            if (!optionsMenuHolder.item)
+                                optionsMenuHolder.setSource(Qt.resolvedUrl("OptionsMenu.qml"), {
+                                        "viewModel": root.viewModel,
+                                        "parent": optionsButton
+                                    });
+                            const menu = optionsMenuHolder.item;
+                            openedByKeyboard = visualFocus;
+                            menu.opened ? menu.close() : menu.open();
+                        }
+                        Row {
+                            id: optionsButtonContent
+                            spacing: 5
+                            Rectangle {
+                                objectName: "swatch"
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 8
+                                height: 8
+                                radius: 4
+                                color: root.theme.swatchColor
+                                border.width: 0.5
+                                border.color: root.viewModel.swatchRingColor
+                            }
+                            Symbol {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "slider.horizontal.3"
+                                size: 13
+                                color: root.theme.secondaryTextColor
+                            }
+                        }
+                        FocusRing {
+                            target: optionsButton
+                            ink: root.theme.focusRingColor
+                            shown: optionsButton.visualFocus
+                        }
+                        // The menu is read from its file on first use: naming its type here would
+                        // load it, and Qt Quick Controls with it, at every start.
+                        Loader {
+                            id: optionsMenuHolder
+                            onLoaded: {
+                                const menu = optionsMenuHolder.item;
+                                menu.x = Qt.binding(() => optionsButton.width - menu.width);
+                                menu.y = Qt.binding(() => optionsButton.height + 6);
+                            }
+                        }
+                        Connections {
+                            target: optionsMenuHolder.item
+                            function onClosed() {
+                                optionsButton.takeFocus(optionsButton.openedByKeyboard);
                             }
                         }
                     }
@@ -446,15 +464,19 @@ Item {
             width: parent.width
             height: footerRow.implicitHeight + 10 + 16
 
-            RowLayout {
+            // The status line on the left, the permission warning (when shown) on the right.
+            Item {
                 id: footerRow
                 anchors.fill: parent
                 anchors.leftMargin: 24
                 anchors.rightMargin: 24
                 anchors.topMargin: 10
                 anchors.bottomMargin: 16
+                implicitHeight: Math.ceil(Math.max(footerStatus.implicitHeight, permissionWarning.visible ? permissionWarning.implicitHeight : 0))
 
                 Item {
+                    id: footerStatus
+                    y: Math.round((parent.height - height) / 2)
                     implicitWidth: Math.max(lockedLine.implicitWidth, unlockedLine.implicitWidth)
                     implicitHeight: Math.max(lockedLine.implicitHeight, unlockedLine.implicitHeight)
 
@@ -538,32 +560,25 @@ Item {
                     }
                 }
 
-                Item {
-                    Layout.fillWidth: true
-                }
-
-                AbstractButton {
+                PlainButton {
                     id: permissionWarning
                     objectName: "permissionWarning"
+                    anchors.right: parent.right
+                    width: Math.ceil(implicitWidth)
+                    y: Math.round((parent.height - height) / 2)
                     visible: root.viewModel.showsPermissionWarning
                     Accessible.ignored: !visible
                     text: root.viewModel.permissionWarning
-                    focusPolicy: Qt.TabFocus
-                    Keys.onReturnPressed: root.viewModel.openInputAccessSettings()
-                    Keys.onEnterPressed: root.viewModel.openInputAccessSettings()
+                    contentItem: permissionWarningContent
                     onClicked: root.viewModel.openInputAccessSettings()
-                    FocusRing {
-                        target: permissionWarning
-                        ink: root.theme.focusRingColor
-                        targetRadius: height / 2
-                    }
-                    background: FooterChip {
+                    FooterChip {
                         x: -8
                         y: -3
                         width: permissionWarning.width + 16
                         height: permissionWarning.height + 6
                     }
-                    contentItem: Row {
+                    Row {
+                        id: permissionWarningContent
                         spacing: 4
                         Symbol {
                             anchors.verticalCenter: parent.verticalCenter
@@ -580,6 +595,11 @@ Item {
                             font.weight: Font.Medium
                             textFormat: Text.PlainText
                         }
+                    }
+                    FocusRing {
+                        target: permissionWarning
+                        ink: root.theme.focusRingColor
+                        targetRadius: height / 2
                     }
                 }
             }
