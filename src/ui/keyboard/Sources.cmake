@@ -17,4 +17,5 @@ list(APPEND PULCRO_QML_SOURCES
 list(APPEND PULCRO_QML_FILES
     keyboard/VirtualKeyboardView.qml
     keyboard/VirtualTrackpadView.qml
+    keyboard/TrackpadGlow.qml
 )

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Pulcro
 
 // The drawn trackpad; its look comes from the VirtualTrackpadModel.
@@ -60,70 +59,16 @@ Item {
         color: root.model.surfaceColor
     }
 
-    Shape {
+    // The glow is read from its file the first time it shows, and Qt Quick Shapes with it: a
+    // start, with the trackpad at rest, loads neither.
+    Loader {
         anchors.fill: parent
         opacity: root.glowOpacity
         visible: opacity > 0
-        ShapePath {
-            readonly property real r: root.cornerRadius
-            strokeWidth: -1
-            fillGradient: LinearGradient {
-                x1: 0
-                y1: 0
-                x2: root.width
-                y2: root.height
-                GradientStop {
-                    position: 0
-                    color: root.model.glowTopLeft
-                }
-                GradientStop {
-                    position: 1
-                    color: root.model.glowBottomRight
-                }
-            }
-            startX: r
-            startY: 0
-            PathLine {
-                x: root.width - root.cornerRadius
-                y: 0
-            }
-            PathArc {
-                x: root.width
-                y: root.cornerRadius
-                radiusX: root.cornerRadius
-                radiusY: root.cornerRadius
-            }
-            PathLine {
-                x: root.width
-                y: root.height - root.cornerRadius
-            }
-            PathArc {
-                x: root.width - root.cornerRadius
-                y: root.height
-                radiusX: root.cornerRadius
-                radiusY: root.cornerRadius
-            }
-            PathLine {
-                x: root.cornerRadius
-                y: root.height
-            }
-            PathArc {
-                x: 0
-                y: root.height - root.cornerRadius
-                radiusX: root.cornerRadius
-                radiusY: root.cornerRadius
-            }
-            PathLine {
-                x: 0
-                y: root.cornerRadius
-            }
-            PathArc {
-                x: root.cornerRadius
-                y: 0
-                radiusX: root.cornerRadius
-                radiusY: root.cornerRadius
-            }
-        }
+        active: visible
+        Component.onCompleted: setSource(Qt.resolvedUrl("TrackpadGlow.qml"), {
+                "view": root
+            })
     }
 
     Rectangle {
