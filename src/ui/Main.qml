@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import Pulcro
 
 // The main window: ContentView over the whole window. The window manager draws the frame; the
