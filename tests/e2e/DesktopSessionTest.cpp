@@ -262,8 +262,15 @@ TEST_F(DesktopSession, aLockFromThePanelKeepsThePanelOpenInItsLockedForm) {
               0);
     // The row turns into "Desbloquear teclado", and the keyboard is held: another client's grab
     // is refused (a probe that leaves the focus where it is).
-    EXPECT_TRUE(
-        waitUntil([&] { return difference(screen->grab(lockRow), unlockedRow) > 0.2; }, 20000))
+    // The locked panel is shorter and keeps its edge by the tray: its row is looked for where
+    // the panel is now.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const QRect now = panelRect();
+            return !now.isEmpty() &&
+                   difference(screen->grab(row->translated(now.topLeft())), unlockedRow) > 0.2;
+        },
+        20000))
         << "the panel's lock row did not turn into the unlock row";
     EXPECT_NE(other->grabKeyboard(), XCB_GRAB_STATUS_SUCCESS) << "the keyboard is not held";
     other->ungrab();

@@ -18,12 +18,12 @@ struct RenderedContrast {
     double ratio = 1;
 };
 
-inline RenderedContrast renderedContrast(const QImage& picture, const QQuickItem* item) {
+// The same within a rectangle of the scene (a part of a painted item, such as one drawn key).
+inline RenderedContrast renderedContrast(const QImage& picture, const QRectF& scene) {
     RenderedContrast out;
-    if (!item || picture.isNull())
+    if (picture.isNull() || scene.isEmpty())
         return out;
     const double dpr = picture.devicePixelRatio();
-    const QRectF scene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     const QRect area = QRect(QPoint(int(scene.left() * dpr), int(scene.top() * dpr)),
                              QPoint(int(scene.right() * dpr) - 1, int(scene.bottom() * dpr) - 1)) &
                        picture.rect();
@@ -50,6 +50,13 @@ inline RenderedContrast renderedContrast(const QImage& picture, const QQuickItem
         }
     }
     return out;
+}
+
+inline RenderedContrast renderedContrast(const QImage& picture, const QQuickItem* item) {
+    if (!item)
+        return {};
+    return renderedContrast(picture,
+                            item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
 }
 
 } // namespace pulcro::testing

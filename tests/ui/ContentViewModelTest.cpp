@@ -1,6 +1,8 @@
 #include "ui/main/ContentViewModel.h"
 #include "../engine/EngineFixture.h"
+#include "appearance/Contrast.h"
 #include "engine/HardwareOnlyKeysCodec.h"
+#include "ui/keyboard/VirtualKeyLook.h"
 #include "ui/main/SpeakerGrilleGeometry.h"
 
 #include <QSignalSpy>
@@ -67,7 +69,13 @@ TEST_F(ContentViewModelTest, headerFollowsTheLockAndTheProgress) {
     EXPECT_EQ(vm->lockButtonSymbol(), "lock.fill");
     EXPECT_EQ(vm->lockButtonTint(), palette->blue());
     EXPECT_EQ(vm->statusDotColor(), palette->green());
-    EXPECT_EQ(vm->keyboardOpacity(), 0.55);
+    // At rest the keyboard is dimmed from 0.55 in dark appearance as far as its legends read.
+    const auto resting = [&](double wanted) {
+        return VirtualKeyLook::legibleOpacity(palette->theme().keyboardStyle, palette->wellColor(),
+                                              wanted, contrast::kText);
+    };
+    EXPECT_EQ(vm->keyboardOpacity(), resting(0.55));
+    EXPECT_LT(vm->keyboardOpacity(), 1.0);
     EXPECT_EQ(vm->trackpadOpacity(), 0.45);
 
     vm->toggleLock();
@@ -93,7 +101,7 @@ TEST_F(ContentViewModelTest, headerFollowsTheLockAndTheProgress) {
     EXPECT_FALSE(engine->isLocked());
 
     appearance.setColorScheme(ColorScheme::light);
-    EXPECT_EQ(vm->keyboardOpacity(), 0.75);
+    EXPECT_EQ(vm->keyboardOpacity(), resting(0.75));
     EXPECT_EQ(vm->trackpadOpacity(), 0.7);
 }
 

@@ -302,14 +302,17 @@ TEST_F(ContentWindow, pixelsOfKeysWellAndChassisInTwoThemes) {
         const QPoint side(5, window->height() / 2);
         EXPECT_TRUE(near(image.pixelColor(side), gradientAt(theme.chassisGradient(), 0.5)));
     }
-    // Unlocked, the keyboard is dimmed over the well (0.75 in light appearance).
+    // Unlocked, the keyboard is dimmed over the well, as far as its legends stay readable.
     app->blocker().unlock();
     settle();
     const MacTheme theme = app->palette().theme();
     QImage image = window->grabWindow();
     const QColor plainFace = QColor::fromRgbF(0.22f, 0.22f, 0.24f); // gold resolves with dark keys
-    EXPECT_TRUE(near(keyPixel(image, KEY_S, 0.2, 0.1),
-                     over(over(plainFace, theme.wellColor(), 1 - 0.016), theme.wellColor(), 0.55)));
+    const double resting = app->contentViewModel().keyboardOpacity();
+    EXPECT_LT(resting, 1.0);
+    EXPECT_TRUE(
+        near(keyPixel(image, KEY_S, 0.2, 0.1),
+             over(over(plainFace, theme.wellColor(), 1 - 0.016), theme.wellColor(), resting)));
 }
 
 TEST_F(ContentWindow, hardwareOnlyKeysAreDimmedWithTheBolt) {

@@ -6,6 +6,7 @@
 #include "i18n/Translations.h"
 #include "model/SettingsKeys.h"
 #include "platform/testing/SimulatedPlatform.h"
+#include "ui/keyboard/VirtualKeyboardItem.h"
 #include "ui/main/ContentViewModel.h"
 
 #include <QDir>
@@ -78,6 +79,37 @@ protected:
                 QStringLiteral("%1 %2\n").arg(QLatin1String(name)).arg(measured.ratio, 0, 'f', 2);
         }
     }
+    // The legends of the drawn keys, each measured inside its key (less the edge): a letter, a
+    // text key, a symbol on a modifier, and a number key's shifted character (its upper half) and
+    // digit (its lower half). The "@" of 2 stands for the shifted characters: the 1-pixel stem of
+    // the "!" of 1 falls between two pixel columns, so no pixel of it shows the ink, whatever it
+    // is (the measure takes the farthest pixel as the ink).
+    void expectLegendsReadable(const QImage& picture, const char* state) {
+        QQuickItem* keyboard = itemNamed(window->contentItem(), QStringLiteral("keyboard"));
+        auto* keys = qobject_cast<VirtualKeyboardItem*>(itemNamed(window->contentItem(), "keys"));
+        ASSERT_TRUE(keyboard && keys);
+        struct Part {
+            const char* name;
+            int code;
+            double top, bottom; // of the key's height
+        };
+        for (const Part& part :
+             {Part{"letter A", KEY_A, 0, 1}, Part{"text tab", KEY_TAB, 0, 1},
+              Part{"symbol shift", KEY_LEFTSHIFT, 0, 1}, Part{"shifted @", KEY_2, 0, 0.5},
+              Part{"digit 2", KEY_2, 0.5, 1}}) {
+            const QRectF key = keys->keyRect(part.code);
+            ASSERT_FALSE(key.isEmpty()) << part.name;
+            const QRectF area(key.x() + 1, key.y() + key.height() * part.top + 1, key.width() - 2,
+                              key.height() * (part.bottom - part.top) - 2);
+            const auto measured = renderedContrast(picture, keyboard->mapRectToScene(area));
+            EXPECT_GE(measured.ratio, contrast::kText)
+                << state << " " << part.name << ": " << measured.ink.name().toStdString() << " on "
+                << measured.background.name().toStdString();
+            ratios += QStringLiteral("%1 %2 %3\n")
+                          .arg(QLatin1String(state), QLatin1String(part.name))
+                          .arg(measured.ratio, 0, 'f', 2);
+        }
+    }
     void TearDownRatios() {
         if (const QByteArray out = qgetenv("PULCRO_CONTRAST_REPORT"); !out.isEmpty()) {
             QFile f(QString::fromLocal8Bit(out));
@@ -105,8 +137,10 @@ TEST_P(MainWindowContrast, everyTextReadsOnItsBackground) {
     app->contentViewModel().applicationActivated();
     ASSERT_TRUE(app->contentViewModel().showsRefusal());
     ASSERT_TRUE(app->contentViewModel().showsPermissionWarning());
-    expectReadable(settled(),
+    const QImage unlocked = settled();
+    expectReadable(unlocked,
                    {"appTitle", "lockButtonText", "unlockedStatus", "permissionWarningText"});
+    expectLegendsReadable(unlocked, "unlocked");
 
     // Locked, with the trackpad free: the capsule, the red button and both footer hints.
     sim->tapAvailable = true;
@@ -115,8 +149,10 @@ TEST_P(MainWindowContrast, everyTextReadsOnItsBackground) {
     app->blocker().setBlockTrackpad(false);
     app->blocker().lock();
     ASSERT_TRUE(app->blocker().isLocked());
-    expectReadable(settled(), {"percentText", "cleanedCount", "lockButtonText", "lockedHint",
-                               "unlockClickHint"});
+    const QImage locked = settled();
+    expectReadable(
+        locked, {"percentText", "cleanedCount", "lockButtonText", "lockedHint", "unlockClickHint"});
+    expectLegendsReadable(locked, "locked");
 
     // Unlocked again: the last session's line.
     app->blocker().unlock();

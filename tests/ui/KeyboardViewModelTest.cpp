@@ -1,4 +1,5 @@
 #include "appearance/ColorNotation.h"
+#include "appearance/MacTheme.h"
 #include "model/ANSIKeyboardLayout.h"
 #include "ui/keyboard/KeyShadow.h"
 #include "ui/keyboard/KeyboardGeometry.h"
@@ -8,7 +9,9 @@
 
 #include <QPainter>
 #include <QSignalSpy>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
 
 #include <cmath>
 #include <numeric>
@@ -84,13 +87,13 @@ TEST(VirtualKeyLook, faceLegendBorderAndShadowByStateAndStyle) {
          withOpacity(kGreen, 0.45), 6, 0},
         {S::light, true, true, cleanedFace, grey(0.96), greyAt(0.96, 0.65), whiteAt(0.18),
          withOpacity(kGreen, 0.45), 6, 0},
-        {S::dark, false, false, rgb(0.22, 0.22, 0.24), grey(0.88), grey(0.52), whiteAt(0.07),
+        {S::dark, false, false, rgb(0.22, 0.22, 0.24), grey(0.96), grey(0.96), whiteAt(0.07),
          clear(), 0, 1},
-        {S::dark, false, true, rgb(0.17, 0.17, 0.19), grey(0.88), grey(0.52), whiteAt(0.07),
+        {S::dark, false, true, rgb(0.17, 0.17, 0.19), grey(0.96), grey(0.96), whiteAt(0.07),
          clear(), 0, 1},
-        {S::light, false, false, rgb(0.92, 0.92, 0.94), grey(0.08), grey(0.38), blackAt(0.12),
+        {S::light, false, false, rgb(0.92, 0.92, 0.94), grey(0.08), grey(0.08), blackAt(0.12),
          blackAt(0.12), 1.5, 1},
-        {S::light, false, true, rgb(0.84, 0.84, 0.86), grey(0.08), grey(0.38), blackAt(0.12),
+        {S::light, false, true, rgb(0.84, 0.84, 0.86), grey(0.08), grey(0.08), blackAt(0.12),
          blackAt(0.12), 1.5, 1},
     };
     for (const Row& r : rows) {
@@ -108,6 +111,42 @@ TEST(VirtualKeyLook, faceLegendBorderAndShadowByStateAndStyle) {
         EXPECT_EQ(l.shadowOffsetY, r.offset);
         EXPECT_EQ(l.opacity, 1);
         EXPECT_FALSE(l.showsBadge);
+    }
+}
+
+// How far a resting keyboard is dimmed over each chassis's well: never more than asked, and
+// only as far as its legends still read at 4.5:1: still dimmed over the dark well, not at all
+// under dark keys on the silver one.
+TEST(VirtualKeyLook, aRestingKeyboardIsDimmedOnlyAsFarAsItsLegendsStayReadable) {
+    using S = MacKeyboardStyle;
+    struct Row {
+        const char* chassis;
+        S style;
+        double wanted;
+        bool dimmed; // below 1
+    };
+    const Row rows[] = {
+        {"space_gray", S::dark, 0.55, true},  {"space_gray", S::dark, 0.75, true},
+        {"space_gray", S::light, 0.55, true}, {"gold", S::dark, 0.55, true},
+        {"silver", S::dark, 0.55, false},     {"starlight", S::dark, 0.75, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.chassis) + " " + rawValue(r.style) + " " +
+                     std::to_string(r.wanted));
+        const auto chassis = macChassisColorFromRawValue(QString::fromLatin1(r.chassis));
+        ASSERT_TRUE(chassis);
+        const QColor well = MacTheme{*chassis, r.style}.wellColor();
+        const double k = VirtualKeyLook::legibleOpacity(r.style, well, r.wanted, 4.5);
+        std::printf("resting opacity %s %s wanted %.2f: %.2f\n", r.chassis, rawValue(r.style),
+                    r.wanted, k);
+        EXPECT_GE(k, r.wanted);
+        EXPECT_LE(k, 1.0);
+        EXPECT_EQ(k < 1.0, r.dimmed) << k;
+        // The opacity found reads: asked for it, it is kept; asking for more contrast never
+        // dims further; asking for no dim gives none.
+        EXPECT_DOUBLE_EQ(VirtualKeyLook::legibleOpacity(r.style, well, k, 4.5), k);
+        EXPECT_GE(VirtualKeyLook::legibleOpacity(r.style, well, r.wanted, 7), k);
+        EXPECT_EQ(VirtualKeyLook::legibleOpacity(r.style, well, 1.0, 4.5), 1.0);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "KeyboardGeometry.h"
 #include "appearance/ColorNotation.h"
+#include "appearance/Contrast.h"
 
 #include <QEasingCurve>
 
@@ -23,8 +24,11 @@ VirtualKeyLook VirtualKeyLook::of(MacKeyboardStyle style, bool cleaned, bool har
         l.face = dark ? rgb(0.22, 0.22, 0.24) : rgb(0.92, 0.92, 0.94);
     l.faceBottom = withOpacity(l.face, 0.84);
 
-    l.legend = cleaned ? grey(0.96) : (dark ? grey(0.88) : grey(0.08));
-    l.secondaryLegend = cleaned ? greyAt(0.96, 0.65) : (dark ? grey(0.52) : grey(0.38));
+    // Near white on dark keys, near black on light ones: the legends read on a resting
+    // keyboard's dimmed faces too. The shifted character is as dark (or light) as the main one,
+    // as on a printed key: at its small size a paler grey would not read.
+    l.legend = cleaned ? grey(0.96) : (dark ? grey(0.96) : grey(0.08));
+    l.secondaryLegend = cleaned ? greyAt(0.96, 0.65) : l.legend;
     l.border = cleaned ? whiteAt(0.18) : (dark ? whiteAt(0.07) : blackAt(0.12));
 
     if (cleaned) {
@@ -75,6 +79,42 @@ VirtualKeyLook VirtualKeyLook::between(const VirtualKeyLook& from, const Virtual
     l.shadow = mix(from.shadow, to.shadow, t);
     l.opacity = from.opacity + (to.opacity - from.opacity) * t;
     return l;
+}
+
+double VirtualKeyLook::legibleOpacity(MacKeyboardStyle style, const QColor& under, double wanted,
+                                      double minRatio) {
+    // Every face a legend lies on, top (opaque) and bottom (at 0.84 over the well), with each
+    // legend at the opacity it is drawn with.
+    struct Pair {
+        QColor ink; // over `face`
+        QColor face;
+    };
+    QList<Pair> pairs;
+    for (bool cleaned : {false, true}) {
+        for (bool modifier : {false, true}) {
+            const VirtualKeyLook l = of(style, cleaned, false, modifier, 40, rgb(0.2, 0.78, 0.35));
+            for (const QColor& faceInk : {l.face, l.faceBottom}) {
+                const QColor face = contrast::over(faceInk, under);
+                for (double opacity : {1.0, l.textOpacity, l.symbolOpacity})
+                    pairs.append({contrast::over(withOpacity(l.legend, opacity), face), face});
+                pairs.append({contrast::over(l.secondaryLegend, face), face});
+            }
+        }
+    }
+    const auto readsAt = [&](double k) {
+        for (const Pair& p : pairs) {
+            const QColor ink = contrast::over(withOpacity(p.ink, k), under);
+            const QColor face = contrast::over(withOpacity(p.face, k), under);
+            if (contrast::ratio(ink, face) < minRatio)
+                return false;
+        }
+        return true;
+    };
+    for (int step = 0;; ++step) {
+        const double k = std::min(1.0, wanted + 0.01 * step);
+        if (k >= 1.0 || readsAt(k))
+            return k;
+    }
 }
 
 double VirtualKeyLook::eased(double linearProgress) {

@@ -3,6 +3,7 @@
 #include "appearance/MacKeyboardStyle.h"
 
 #include <QColor>
+#include <QList>
 
 namespace pulcro {
 
@@ -38,6 +39,13 @@ struct VirtualKeyLook {
     // at once, as they never animate.
     static VirtualKeyLook between(const VirtualKeyLook& from, const VirtualKeyLook& to,
                                   double progress);
+
+    // The opacity, `wanted` or more, of the whole keyboard drawn over `under` at which every
+    // legend of a key that is not hardware-only (cleaned or not, modifier or not, anywhere on
+    // its face's gradient) still reads at minRatio: how far a resting keyboard may be dimmed.
+    // 1 when no dim keeps them readable.
+    static double legibleOpacity(MacKeyboardStyle style, const QColor& under, double wanted,
+                                 double minRatio);
 
     // How long a change of state takes, and its curve (ease in and out).
     static constexpr int kChangeMilliseconds = 250;

@@ -2,11 +2,13 @@
 
 #include "SpeakerGrilleGeometry.h"
 #include "appearance/ColorNotation.h"
+#include "appearance/Contrast.h"
 #include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "platform/Timers.h"
 #include "platform/Workspace.h"
 #include "sound/KeySound.h"
+#include "ui/keyboard/VirtualKeyLook.h"
 #include "ui/onboarding/EmphasisMarkup.h"
 
 #include <QCoreApplication>
@@ -178,7 +180,10 @@ QColor ContentViewModel::lockButtonTint() const {
 double ContentViewModel::keyboardOpacity() const {
     if (isLocked())
         return 1.0;
-    return palette_.isDarkAppearance() ? 0.55 : 0.75;
+    // Dimmed at rest, as far as its legends stay readable on the well.
+    return VirtualKeyLook::legibleOpacity(palette_.theme().keyboardStyle, palette_.wellColor(),
+                                          palette_.isDarkAppearance() ? 0.55 : 0.75,
+                                          contrast::kText);
 }
 
 double ContentViewModel::trackpadOpacity() const {
