@@ -80,6 +80,14 @@
         <source>ANSI</source>
         <translation>ANSI</translation>
     </message>
+    <message>
+        <source>Bloqueo completo (pide la contraseña)</source>
+        <translation>Complete lock (asks for the password)</translation>
+    </message>
+    <message>
+        <source>Pantalla completa (sin contraseña)</source>
+        <translation>Full screen (no password)</translation>
+    </message>
 </context>
 <context>
     <name>DetectionPage</name>
@@ -108,6 +116,28 @@
     <message>
         <source>¿Cómo funciona?</source>
         <translation>How does it work?</translation>
+    </message>
+</context>
+<context>
+    <name>FullScreenLockNotice</name>
+    <message>
+        <source>Siguen actuando el cambio de consola (Ctrl+Alt+F1…), SysRq y Super+Esc, que devuelve los atajos a GNOME.</source>
+        <translation>Console switching (Ctrl+Alt+F1…), SysRq and Super+Esc, which gives the shortcuts back to GNOME, still act.</translation>
+    </message>
+    <message>
+        <source>Siguen actuando el cambio de consola (Ctrl+Alt+F1…) y SysRq.</source>
+        <translation>Console switching (Ctrl+Alt+F1…) and SysRq still act.</translation>
+    </message>
+</context>
+<context>
+    <name>HoldView</name>
+    <message>
+        <source>Pulcro: limpieza del teclado</source>
+        <translation>Pulcro: keyboard cleaning</translation>
+    </message>
+    <message>
+        <source>Teclado</source>
+        <translation>Keyboard</translation>
     </message>
 </context>
 <context>
@@ -178,6 +208,10 @@
     <message>
         <source>Vuelve a instalar Pulcro con el paquete de tu distribución y ábrelo de nuevo.</source>
         <translation>Reinstall Pulcro from your distribution&apos;s package and open it again.</translation>
+    </message>
+    <message>
+        <source>En esta sesión Wayland, Pulcro bloquea con su vista a pantalla completa, que retiene los atajos del escritorio: no hace falta ningún permiso. El cambio de consola y SysRq siguen actuando.</source>
+        <translation>In this Wayland session, Pulcro locks with its full-screen view, which holds the desktop’s shortcuts: no permission is needed. Console switching and SysRq still act.</translation>
     </message>
 </context>
 <context>
@@ -316,6 +350,10 @@
         <source>Teclado</source>
         <translation>Keyboard</translation>
     </message>
+    <message>
+        <source>Bloqueo</source>
+        <translation>Lock</translation>
+    </message>
 </context>
 <context>
     <name>Pulcro</name>
@@ -426,6 +464,18 @@
     <message>
         <source>Automático (%1)</source>
         <translation>Automatic (%1)</translation>
+    </message>
+    <message>
+        <source>Completo</source>
+        <translation>Complete</translation>
+    </message>
+    <message>
+        <source>Pantalla completa</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>¿Cómo quieres bloquear el teclado?</source>
+        <translation>How do you want to lock the keyboard?</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "AppUpdater.h"
 #include "DesktopNotifier.h"
+#include "QmlHoldWindow.h"
 #include "ReviewPromptPolicy.h"
 #include "TrayItem.h"
 #include "model/SettingsKeys.h"
@@ -9,6 +10,7 @@
 #include "platform/linux/desktop/PortalSystemAppearance.h"
 #include "platform/linux/desktop/SessionKeyboardLegends.h"
 #include "ui/components/QmlEngineSetup.h"
+#include "ui/hold/FullScreenLockNotice.h"
 #include "ui/main/ContentViewModel.h"
 #include "ui/onboarding/OnboardingViewModel.h"
 
@@ -61,9 +63,14 @@ PulcroApp::PulcroApp(std::unique_ptr<Platform> platform, std::unique_ptr<Setting
 }
 
 PulcroApp::~PulcroApp() {
+    // A full-screen lock ends while its window is still there to put away.
+    if (blocker_)
+        blocker_->unlock();
+    platform_->lockModes().setHoldWindow(nullptr);
     // Windows go first so no view reads the engine while it ends its lock.
     trayItem_.reset();
     notifier_.reset();
+    holdWindow_.reset();
     qml_.reset();
     delete introduction_;
     contentViewModel_.reset();
@@ -159,6 +166,10 @@ bool PulcroApp::showWindows() {
     qml_->load(QUrl(QStringLiteral("qrc:/Pulcro/Main.qml")));
     if (!mainWindow())
         return false;
+    holdWindow_ = std::make_unique<QmlHoldWindow>(
+        *qml_, contentViewModel(),
+        FullScreenLockNotice::text(qEnvironmentVariable("XDG_CURRENT_DESKTOP")), mainWindow());
+    platform_->lockModes().setHoldWindow(holdWindow_.get());
     trayItem_ =
         std::make_unique<TrayItem>(blocker(), *settings_, *palette_, *appearance_, updater(),
                                    platform_->workspace(), platform_->resourceLocator(), *qml_);

@@ -25,6 +25,7 @@ class ContentViewModel;
 class DesktopNotifier;
 class TrayItem;
 class OnboardingViewModel;
+class QmlHoldWindow;
 class Platform;
 
 // The program: one platform, one settings store, one engine for the whole process, the theme
@@ -75,6 +76,8 @@ public:
     TrayItem* trayItem() const { return trayItem_.get(); }
     QQmlApplicationEngine* qmlEngine() const { return qml_.get(); }
     QQuickWindow* mainWindow() const;
+    // The full-screen lock's window; null before showWindows().
+    QmlHoldWindow* holdWindow() const { return holdWindow_.get(); }
 
     // Opens the main window (920 × 520, at least 860 × 460), with the introduction over it while
     // onboardingComplete is false, and shows the tray item where the desktop has a tray.
@@ -113,6 +116,7 @@ private:
     QPointer<OnboardingViewModel> introduction_;
     std::unique_ptr<AppUpdater> updater_;
     std::unique_ptr<QQmlApplicationEngine> qml_;
+    std::unique_ptr<QmlHoldWindow> holdWindow_;
     std::unique_ptr<TrayItem> trayItem_;
     std::unique_ptr<DesktopNotifier> notifier_;
     // A notice asked for and not answered yet: a second close asks for no second one.

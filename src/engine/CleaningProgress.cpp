@@ -60,6 +60,16 @@ void CleaningProgress::setAllKeys(const KeyCodeSet& keys) {
     emit progressChanged();
 }
 
+void CleaningProgress::setUndeliverable(const KeyCodeSet& undeliverable) {
+    if (undeliverable == undeliverable_)
+        return;
+    undeliverable_ = undeliverable;
+    undeliverableKeys_ = undeliverable_ & allKeys_;
+    requiredKeys_ = allKeys_ - hardwareOnlyKeys_ - undeliverableKeys_;
+    emit requiredKeysChanged();
+    emit progressChanged();
+}
+
 int CleaningProgress::cleanedRequiredCount() const {
     return static_cast<int>(cleanedKeys_.countCommon(requiredKeys_));
 }

@@ -33,6 +33,8 @@ public:
     const KeyCodeSet& hardwareOnlyKeys() const { return hardwareOnlyKeys_; }
     void setHardwareOnlyKeys(const KeyCodeSet& keys);
     const KeyCodeSet& undeliverableKeys() const { return undeliverableKeys_; }
+    // Another input backend's undeliverable keys: what is required follows.
+    void setUndeliverable(const KeyCodeSet& undeliverable);
     // Another layout's keys: what is required follows; cleaned keys stay as pressed.
     void setAllKeys(const KeyCodeSet& keys);
     // Kept current whenever the hardware-only keys change.
@@ -56,8 +58,8 @@ private:
     KeyCodeSet cleanedKeys_;
     bool trackpadTouched_ = false;
     KeyCodeSet hardwareOnlyKeys_;
-    const KeyCodeSet undeliverable_; // as the backend reports them
-    KeyCodeSet undeliverableKeys_;   // those of the layout
+    KeyCodeSet undeliverable_;     // as the backend reports them
+    KeyCodeSet undeliverableKeys_; // those of the layout
     KeyCodeSet requiredKeys_;
 };
 

@@ -58,6 +58,29 @@ std::unique_ptr<KeyboardLayout> layoutFor(const std::string& id, bool exchanged)
     return std::make_unique<ANSIKeyboardLayout>();
 }
 
+constexpr QLatin1String kCompleteMode("complete");
+constexpr QLatin1String kFullScreenMode("fullScreen");
+
+std::optional<LockMode> lockModeNamed(const QString& raw) {
+    if (raw == kCompleteMode)
+        return LockMode::complete;
+    if (raw == kFullScreenMode)
+        return LockMode::fullScreen;
+    return std::nullopt;
+}
+
+// The stored pick applies before anything reads what the input backend can deliver.
+KeyCodeSet undeliverableWithStoredMode(Platform& platform, const SettingsStore& settings) {
+    LockModes& modes = platform.lockModes();
+    if (modes.offersChoice()) {
+        const auto stored =
+            lockModeNamed(settings.readText(settings::lockMode)
+                              .value_or(QLatin1String(settings::lockMode.fallback)));
+        modes.setMode(stored.value_or(LockMode::fullScreen));
+    }
+    return platform.inputTap().undeliverableKeys();
+}
+
 void drainCallback(void* userData) {
     static_cast<KeyboardBlocker*>(userData)->runDeferredSteps();
 }
@@ -80,9 +103,9 @@ KeyboardBlocker::KeyboardBlocker(Platform& platform, SettingsStore& settings, QO
       options_(std::make_unique<LockOptions>(settings, *keySoundPlayer_)),
       progress_(std::make_unique<CleaningProgress>(
           layout_->allKeyCodes(), storedHardwareOnlyKeys(settings, layout_->topRowKeyCodes()),
-          platform.inputTap().undeliverableKeys(), *keySoundPlayer_)),
-      detection_(std::make_unique<TopRowDetection>(layout_->topRowKeyCodes(), *hardware_, *progress_,
-                                                   settings)),
+          undeliverableWithStoredMode(platform, settings), *keySoundPlayer_)),
+      detection_(std::make_unique<TopRowDetection>(layout_->topRowKeyCodes(), *hardware_,
+                                                   *progress_, settings)),
       session_(std::make_unique<LockSession>(
           LockSession::Services{platform.inputTap(), platform.pointingDevices(), platform.timers(),
                                 platform.clock(), platform.mainQueue(), platform.inhibitors()},
@@ -172,6 +195,32 @@ void KeyboardBlocker::setKeyboardLayoutChoice(const QString& choice) {
 
 QString KeyboardBlocker::detectedLayoutID() const {
     return QString::fromStdString(platform_.keyboardHardware().facts().modelID);
+}
+
+bool KeyboardBlocker::offersLockModeChoice() const {
+    return platform_.lockModes().offersChoice();
+}
+
+bool KeyboardBlocker::lockModeChosen() const {
+    return lockModeNamed(settings_.readText(settings::lockMode).value_or(QString())).has_value();
+}
+
+QString KeyboardBlocker::lockModeRaw() const {
+    return platform_.lockModes().mode() == LockMode::complete ? QString(kCompleteMode)
+                                                              : QString(kFullScreenMode);
+}
+
+void KeyboardBlocker::setLockModeRaw(const QString& raw) {
+    const auto mode = lockModeNamed(raw);
+    if (!mode || !offersLockModeChoice())
+        return;
+    settings_.writeText(settings::lockMode, raw);
+    if (*mode == platform_.lockModes().mode())
+        return;
+    platform_.lockModes().setMode(*mode);
+    // The fn key, say, is cleaned through one backend and not the other.
+    progress_->setUndeliverable(platform_.inputTap().undeliverableKeys());
+    emit lockModeChanged();
 }
 
 KeyboardBlocker::~KeyboardBlocker() {

@@ -53,7 +53,10 @@ class KeyboardBlocker : public QObject {
                    keySoundVolumeChanged)
     Q_PROPERTY(bool hasExternalMouse READ hasExternalMouse NOTIFY hasExternalMouseChanged)
     Q_PROPERTY(QList<int> hardwareOnlyKeys READ hardwareOnlyKeyList NOTIFY hardwareOnlyKeysChanged)
-    Q_PROPERTY(QList<int> undeliverableKeys READ undeliverableKeyList CONSTANT)
+    Q_PROPERTY(QList<int> undeliverableKeys READ undeliverableKeyList NOTIFY requiredKeysChanged)
+    // Where the session offers two ways to lock: which one, "complete" or "fullScreen", stored.
+    Q_PROPERTY(bool offersLockModeChoice READ offersLockModeChoice CONSTANT)
+    Q_PROPERTY(QString lockMode READ lockModeRaw WRITE setLockModeRaw NOTIFY lockModeChanged)
     Q_PROPERTY(bool isDetecting READ isDetecting NOTIFY isDetectingChanged)
     Q_PROPERTY(
         QList<int> detectionDetected READ detectionDetectedList NOTIFY detectionDetectedChanged)
@@ -108,6 +111,14 @@ public:
     // An unknown value counts as "auto".
     void setKeyboardLayoutChoice(const QString& choice);
     QString detectedLayoutID() const;
+    // The session offers the complete lock (a password) and the full-screen one (none).
+    bool offersLockModeChoice() const;
+    // The user picked one already (else the full-screen one is taken).
+    bool lockModeChosen() const;
+    QString lockModeRaw() const;
+    // Stores the pick and takes it for the next lock; an unknown value, or a session without the
+    // choice, changes nothing.
+    void setLockModeRaw(const QString& raw);
     QString layoutID() const { return QString::fromStdString(layout_->modelID()); }
     const KeyCodeSet& cleanedKeys() const;
     void setCleanedKeys(const KeyCodeSet& keys);
@@ -174,6 +185,7 @@ signals:
     void progressChanged();
     // The layout was replaced: layout() refers to another one.
     void layoutChanged();
+    void lockModeChanged();
 
 private:
     // Reads the parts for tests and benchmarks; nothing else does.

@@ -35,6 +35,9 @@ inline constexpr Setting<const char*> chassisColor{"vt.chassisColor", "auto"};
 inline constexpr Setting<const char*> keyboardStyle{"vt.keyboardStyle", "auto"};
 // The keyboard drawn and cleaned: "ansi", "iso", "jis", or "auto" (as detected).
 inline constexpr Setting<const char*> keyboardLayout{"vt.keyboardLayout", "auto"};
+// How a lock takes the input where a Wayland session offers two ways: "complete" (the input
+// guard, after a password) or "fullScreen" (a full-screen window); absent until the user picked.
+inline constexpr Setting<const char*> lockMode{"vt.lockMode", "fullScreen"};
 inline constexpr Setting<bool> menuOptionsOpen{"vt.menu.optionsOpen", true};
 inline constexpr Setting<bool> menuAppearanceOpen{"vt.menu.appearanceOpen", false};
 // True once a notification has said that closing the window leaves Pulcro running in the tray.

@@ -5,6 +5,7 @@ namespace pulcro {
 // The way a lock takes the session's input, which decides what the user is asked for.
 enum class InputAccessRoute {
     x11Grab,      // the X server's own grab: nothing to grant
+    fullScreen,   // a full-screen window of ours holds the keys (Wayland): nothing to grant
     inputGroup,   // the input guard opens the devices itself (the user is in the input group)
     polkitRule,   // the guard runs through pkexec, allowed without a question (a polkit rule)
     password,     // the guard runs through pkexec once an administrator's password is given

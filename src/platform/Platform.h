@@ -9,6 +9,7 @@
 #include "InputTap.h"
 #include "KeyboardHardware.h"
 #include "LightLevel.h"
+#include "LockModes.h"
 #include "MainQueue.h"
 #include "PointingDevices.h"
 #include "ResourceLocator.h"
@@ -26,6 +27,7 @@ public:
     virtual ~Platform() = default;
     virtual InputTapService& inputTap() = 0;
     virtual InputAccess& inputAccess() = 0;
+    virtual LockModes& lockModes() = 0;
     virtual FnKeyMode& fnKeyMode() = 0;
     virtual KeyboardHardware& keyboardHardware() = 0;
     virtual CapsLock& capsLock() = 0;

@@ -461,12 +461,14 @@ TEST_F(Lock, theViewsSeeTheirFieldsAndNoTestProbes) {
         names.emplace_back(meta->property(i).name());
     std::sort(names.begin(), names.end());
     const std::vector<std::string> expected = {
-        "blockTrackpad",    "cleanedKeys",          "cleanedRequiredCount", "detectedLayoutID",
-        "detectionDetected", "hardwareOnlyKeys",    "hasExternalMouse",     "hasPermission",
-        "isDetecting",      "isLocked",             "isTakingLock",         "keySoundEnabled",
-        "keySoundVolume",   "keyboardLayoutChoice", "layoutID",             "lockRefusal",
-        "progress",         "requiredKeyCount",     "selectedKeySound",     "statusDetail",
-        "trackpadTouched",  "undeliverableKeys"};
+        "blockTrackpad",    "cleanedKeys",          "cleanedRequiredCount",
+        "detectedLayoutID", "detectionDetected",    "hardwareOnlyKeys",
+        "hasExternalMouse", "hasPermission",        "isDetecting",
+        "isLocked",         "isTakingLock",         "keySoundEnabled",
+        "keySoundVolume",   "keyboardLayoutChoice", "layoutID",
+        "lockMode",         "lockRefusal",          "offersLockModeChoice",
+        "progress",         "requiredKeyCount",     "selectedKeySound",
+        "statusDetail",     "trackpadTouched",      "undeliverableKeys"};
     EXPECT_EQ(names, expected);
     // Every one but the constant set notifies.
     for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {

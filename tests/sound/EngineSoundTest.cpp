@@ -15,6 +15,7 @@ public:
         : sim_(simulated), audio_(audio) {}
     InputTapService& inputTap() override { return sim_.inputTap(); }
     InputAccess& inputAccess() override { return sim_.inputAccess(); }
+    LockModes& lockModes() override { return sim_.lockModes(); }
     FnKeyMode& fnKeyMode() override { return sim_.fnKeyMode(); }
     KeyboardHardware& keyboardHardware() override { return sim_.keyboardHardware(); }
     CapsLock& capsLock() override { return sim_.capsLock(); }

@@ -2,6 +2,7 @@
 #include "../engine/EngineFixture.h"
 #include "appearance/Contrast.h"
 #include "engine/HardwareOnlyKeysCodec.h"
+#include "model/SettingsKeys.h"
 #include "ui/keyboard/VirtualKeyLook.h"
 #include "ui/main/SpeakerGrilleGeometry.h"
 
@@ -318,6 +319,92 @@ TEST_F(ContentViewModelTest, keyboardSettingsAreOfferedOnlyWhereTheDesktopHasThe
         makeViewModel();
         EXPECT_EQ(vm->showsKeyboardSettings(), available);
     }
+}
+
+// Where the session offers both ways to lock: the first lock asks which one, the answer is
+// stored and locks, and the cleaning needs the keys the picked way can deliver.
+TEST_F(ContentViewModelTest, theFirstLockAsksHowToLockAndTheAnswerIsKept) {
+    platform.lockModeChoice = true;
+    platform.lockMode = LockMode::fullScreen;
+    platform.fullScreenUndeliverable = KeyCodeSet{kFnKeyCode};
+    makeViewModel();
+    EXPECT_TRUE(vm->showsLockModeChoice());
+    EXPECT_EQ(vm->lockModeRaw(), "fullScreen");
+    EXPECT_EQ(vm->lockModeName(), "Pantalla completa");
+    const int withoutFn = engine->requiredKeyCount();
+
+    // Dismissed: nothing is locked, nothing stored, and the next lock asks again.
+    vm->toggleLock();
+    EXPECT_TRUE(vm->asksLockMode());
+    EXPECT_FALSE(engine->isLocked());
+    vm->dismissLockModeChoice();
+    EXPECT_FALSE(vm->asksLockMode());
+    EXPECT_FALSE(settings->contains(settings::lockMode));
+    vm->toggleLock();
+    ASSERT_TRUE(vm->asksLockMode());
+
+    vm->chooseLockMode("complete");
+    EXPECT_FALSE(vm->asksLockMode());
+    EXPECT_TRUE(engine->isLocked());
+    EXPECT_EQ(settings->readText(settings::lockMode), "complete");
+    EXPECT_EQ(platform.lockMode, LockMode::complete);
+    EXPECT_EQ(engine->requiredKeyCount(), withoutFn + 1); // the guard delivers fn
+    EXPECT_EQ(vm->lockModeName(), "Completo");
+
+    // Asked once: the next lock goes ahead.
+    vm->toggleLock();
+    EXPECT_FALSE(engine->isLocked());
+    vm->toggleLock();
+    EXPECT_FALSE(vm->asksLockMode());
+    EXPECT_TRUE(engine->isLocked());
+    vm->toggleLock();
+
+    // The options menu's picker changes it for the next lock.
+    vm->setLockModeRaw("fullScreen");
+    EXPECT_EQ(platform.lockMode, LockMode::fullScreen);
+    EXPECT_EQ(settings->readText(settings::lockMode), "fullScreen");
+    EXPECT_EQ(engine->requiredKeyCount(), withoutFn);
+    vm->setLockModeRaw("bogus");
+    EXPECT_EQ(settings->readText(settings::lockMode), "fullScreen");
+}
+
+TEST_F(ContentViewModelTest, withOneWayToLockNothingIsAskedAndNothingPicked) {
+    makeViewModel();
+    EXPECT_FALSE(vm->showsLockModeChoice());
+    vm->setLockModeRaw("fullScreen");
+    EXPECT_FALSE(settings->contains(settings::lockMode));
+    vm->toggleLock();
+    EXPECT_FALSE(vm->asksLockMode());
+    EXPECT_TRUE(engine->isLocked());
+}
+
+// The stored pick applies before the engine reads what the backend delivers.
+TEST_F(ContentViewModelTest, aStoredPickIsTakenAtStart) {
+    platform.lockModeChoice = true;
+    platform.lockMode = LockMode::fullScreen;
+    platform.fullScreenUndeliverable = KeyCodeSet{kFnKeyCode};
+    settings->writeText(settings::lockMode, "complete");
+    makeViewModel();
+    EXPECT_EQ(platform.lockMode, LockMode::complete);
+    EXPECT_TRUE(engine->undeliverableKeys().empty());
+    vm->toggleLock();
+    EXPECT_FALSE(vm->asksLockMode());
+    EXPECT_TRUE(engine->isLocked());
+}
+
+// The full-screen lock ended because another window took the keyboard: the footer says so.
+TEST_F(ContentViewModelTest, aKeyboardTakenByAnotherWindowIsExplainedInTheFooter) {
+    makeViewModel();
+    vm->toggleLock();
+    ASSERT_TRUE(engine->isLocked());
+    platform.inject(InputEvent::tapLost(TapLoss::keyboardTaken));
+    platform.drainMainQueue();
+    ASSERT_FALSE(engine->isLocked());
+    EXPECT_EQ(vm->unlockedStatus(), "El bloqueo terminó: otra ventana tomó el teclado.");
+    EXPECT_EQ(vm->unlockedStatusColor(), palette->warningColor());
+    vm->toggleLock();
+    vm->toggleLock();
+    EXPECT_NE(vm->unlockedStatus(), "El bloqueo terminó: otra ventana tomó el teclado.");
 }
 
 TEST(SpeakerGrille, rowsAndSlotsAreCentred) {

@@ -22,6 +22,15 @@ public:
     InputAccessRoute route() const override { return InputAccessRoute::notPermitted; }
 };
 
+// One way to lock, the complete one.
+class NoLockModes final : public LockModes {
+public:
+    bool offersChoice() const override { return false; }
+    LockMode mode() const override { return LockMode::complete; }
+    void setMode(LockMode) override {}
+    void setHoldWindow(HoldWindow*) override {}
+};
+
 class NoFnKeyMode final : public FnKeyMode {
 public:
     FnKeyModeState read() override { return {}; }

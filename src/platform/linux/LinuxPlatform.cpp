@@ -21,10 +21,12 @@
 #include "platform/linux/hardware/LinuxKeyboardHardware.h"
 #include "platform/linux/hardware/SysfsLightLevel.h"
 #include "platform/linux/input/InputBackendChoice.h"
+#include "platform/linux/input/InputBackendSwitch.h"
 #include "platform/linux/input/UdevPointingDevices.h"
 #include "platform/linux/session/CompositeSessionEvents.h"
 #include "platform/linux/session/DBusSessionEvents.h"
 #include "platform/linux/session/LogindInhibitors.h"
+#include "platform/linux/wayland/FullScreenHoldTapService.h"
 #include "x11/X11GrabWatchdog.h"
 #include "x11/X11InputAccess.h"
 #include "x11/X11InputTapService.h"
@@ -85,11 +87,18 @@ LinuxPlatform::LinuxPlatform(const QString& resourceDir, const QString& programD
     xcb_connection_t* x11 = X11Session::connection();
     const bool direct = InputDeviceAccess::direct();
     const ProgramLayout layout(programDir);
-    if (chooseInputBackend(x11 != nullptr, direct) == InputBackend::x11Grab) {
+    InputBackendFacts facts{x11 != nullptr, direct};
+    // Asked of the compositor once, on Wayland only: a round trip, before any lock.
+    std::unique_ptr<FullScreenHoldTapService> hold =
+        x11 ? nullptr : FullScreenHoldTapService::create();
+    facts.fullScreenHoldOffered = hold != nullptr;
+    std::unique_ptr<InputTapService> completeTap;
+    std::unique_ptr<InputAccess> completeAccess;
+    if (x11 && !direct) {
         const QString watchdog =
             layout.helperProgram(QString::fromLatin1(X11GrabWatchdog::kProgramName));
-        inputTap_ = std::make_unique<X11InputTapService>(x11, *pointing_, watchdog.toStdString());
-        access_ = std::make_unique<X11InputAccess>();
+        completeTap = std::make_unique<X11InputTapService>(x11, *pointing_, watchdog.toStdString());
+        completeAccess = std::make_unique<X11InputAccess>();
     } else {
         std::optional<QString> guard;
         const QString helper =
@@ -107,16 +116,37 @@ LinuxPlatform::LinuxPlatform(const QString& resourceDir, const QString& programD
         else if (installed && pkexec)
             launch = GuardLocator::launch(*installed, false, *pkexec);
         polkit_ = std::make_unique<PolkitAuthority>();
-        const GuardInputAccess::Facts facts{guard, direct, installed.has_value(),
-                                            pkexec.has_value()};
-        inputTap_ = std::make_unique<EvdevInputTapService>(
+        // Whether the guard would run without a question decides between it and the hold: one
+        // check, with no interaction allowed.
+        if (!direct && installed && pkexec && hold) {
+            switch (polkit_->check(QString::fromLatin1(GuardLocator::kPolkitAction))) {
+            case PolkitAuthority::Answer::yes:
+                facts.polkit = InputBackendFacts::GuardAuthorisation::yes;
+                break;
+            case PolkitAuthority::Answer::challenge:
+                facts.polkit = InputBackendFacts::GuardAuthorisation::password;
+                break;
+            case PolkitAuthority::Answer::no:
+            case PolkitAuthority::Answer::unavailable:
+                break;
+            }
+        }
+        const GuardInputAccess::Facts guardFacts{guard, direct, installed.has_value(),
+                                                 pkexec.has_value()};
+        completeTap = std::make_unique<EvdevInputTapService>(
             launch, EvdevInputTap::Timing{}, [polkit = polkit_.get()] {
                 return polkit->check(QString::fromLatin1(GuardLocator::kPolkitAction));
             });
         // Asked to prompt while the guard cannot run, the platform shows how to grant it.
-        access_ = std::make_unique<GuardInputAccess>(
-            facts, *polkit_, [this] { workspace_->openSettings(SettingsLocation::inputAccess); });
+        completeAccess = std::make_unique<GuardInputAccess>(guardFacts, *polkit_, [this] {
+            workspace_->openSettings(SettingsLocation::inputAccess);
+        });
     }
+    const InputBackendChoice choice = chooseInputBackend(facts);
+    if (choice.backend != InputBackend::fullScreenHold && !choice.userChooses)
+        hold.reset();
+    input_ = std::make_unique<InputBackendSwitch>(std::move(completeTap), std::move(completeAccess),
+                                                  std::move(hold), choice);
 
     // Hardware state.
     const QString sysfs = sysfsRoot();
@@ -163,5 +193,15 @@ LinuxPlatform::LinuxPlatform(const QString& resourceDir, const QString& programD
 }
 
 LinuxPlatform::~LinuxPlatform() = default;
+
+InputTapService& LinuxPlatform::inputTap() {
+    return *input_;
+}
+InputAccess& LinuxPlatform::inputAccess() {
+    return *input_;
+}
+LockModes& LinuxPlatform::lockModes() {
+    return *input_;
+}
 
 } // namespace pulcro

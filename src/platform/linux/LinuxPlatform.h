@@ -9,6 +9,7 @@
 
 namespace pulcro {
 
+class InputBackendSwitch;
 class PolkitAuthority;
 
 // The real platform: each service is the first Linux backend that fits the running session, or
@@ -28,8 +29,9 @@ public:
     // abort with a page of text.
     static QString displayProblem();
 
-    InputTapService& inputTap() override { return *inputTap_; }
-    InputAccess& inputAccess() override { return *access_; }
+    InputTapService& inputTap() override;
+    InputAccess& inputAccess() override;
+    LockModes& lockModes() override;
     FnKeyMode& fnKeyMode() override { return *fnKeyMode_; }
     KeyboardHardware& keyboardHardware() override { return *keyboardHardware_; }
     CapsLock& capsLock() override { return *capsLock_; }
@@ -52,8 +54,7 @@ private:
     std::unique_ptr<MainQueue> mainQueue_;
     std::unique_ptr<Timers> timers_;
     std::unique_ptr<PolkitAuthority> polkit_;
-    std::unique_ptr<InputTapService> inputTap_;
-    std::unique_ptr<InputAccess> access_;
+    std::unique_ptr<InputBackendSwitch> input_;
     std::unique_ptr<FnKeyMode> fnKeyMode_;
     std::unique_ptr<KeyboardHardware> keyboardHardware_;
     std::unique_ptr<CapsLock> capsLock_;

@@ -120,6 +120,7 @@ struct SimulatedPlatform::LevelWatchStub final : LevelWatch {
 
 struct SimulatedPlatform::Services final : InputTapService,
                                            InputAccess,
+                                           LockModes,
                                            CapsLock,
                                            PointingDevices,
                                            SessionEvents,
@@ -224,7 +225,18 @@ struct SimulatedPlatform::Services final : InputTapService,
         return pending;
     }
     TapRefusal lastRefusal() const override { return p.tapRefusal; }
-    KeyCodeSet undeliverableKeys() const override { return p.undeliverable; }
+    KeyCodeSet undeliverableKeys() const override {
+        return p.lockModeChoice && p.lockMode == LockMode::fullScreen ? p.fullScreenUndeliverable
+                                                                      : p.undeliverable;
+    }
+    bool offersChoice() const override { return p.lockModeChoice; }
+    LockMode mode() const override { return p.lockMode; }
+    void setMode(LockMode mode) override {
+        p.record(mode == LockMode::complete ? "lockMode complete" : "lockMode fullScreen");
+        if (p.lockModeChoice)
+            p.lockMode = mode;
+    }
+    void setHoldWindow(HoldWindow* window) override { p.holdWindow = window; }
     bool seesBuiltInPointerOnly() const override { return p.builtInPointerOnly; }
     bool holdsPowerKey() const override { return p.tapHoldsPowerKey; }
 
@@ -485,6 +497,9 @@ InputTapService& SimulatedPlatform::inputTap() {
     return *services_;
 }
 InputAccess& SimulatedPlatform::inputAccess() {
+    return *services_;
+}
+LockModes& SimulatedPlatform::lockModes() {
     return *services_;
 }
 KeyboardHardware& SimulatedPlatform::keyboardHardware() {

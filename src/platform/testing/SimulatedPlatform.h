@@ -25,8 +25,13 @@ public:
     bool tapAnswersLater = false;
     TapRefusal tapRefusal; // why, when no tap is made
     KeyCodeSet undeliverable;
-    bool builtInPointerOnly = false; // the tap sees the built-in pad's pointer events only
-    bool tapHoldsPowerKey = false;   // the tap holds the power key itself (an evdev grab)
+    // Where the user picks the way to lock: the pick, and what a full-screen lock cannot deliver.
+    bool lockModeChoice = false;
+    LockMode lockMode = LockMode::complete;
+    KeyCodeSet fullScreenUndeliverable;
+    HoldWindow* holdWindow = nullptr; // the last setHoldWindow
+    bool builtInPointerOnly = false;  // the tap sees the built-in pad's pointer events only
+    bool tapHoldsPowerKey = false;    // the tap holds the power key itself (an evdev grab)
     bool accessGranted = true;
     // The way a lock takes the input; none: the X11 grab when access is granted, else not
     // permitted.
@@ -103,6 +108,7 @@ public:
     // --- Platform ----------------------------------------------------------------------------
     InputTapService& inputTap() override;
     InputAccess& inputAccess() override;
+    LockModes& lockModes() override;
     FnKeyMode& fnKeyMode() override;
     KeyboardHardware& keyboardHardware() override;
     CapsLock& capsLock() override;

@@ -605,4 +605,22 @@ Item {
             }
         }
     }
+    // Before the first lock where the session offers two ways to take the keyboard; its file is
+    // read only then.
+    Loader {
+        id: lockModeChoice
+        objectName: "lockModeChoice"
+        readonly property bool wanted: root.viewModel.asksLockMode
+        anchors.fill: parent
+        z: 10
+        focus: wanted
+        onWantedChanged: {
+            if (wanted)
+                setSource(Qt.resolvedUrl("LockModeChoice.qml"), {
+                        "viewModel": root.viewModel
+                    });
+            else
+                source = "";
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "SpeakerGrilleGeometry.h"
 #include "appearance/ColorNotation.h"
 #include "appearance/Contrast.h"
+#include "engine/LockSession.h"
 #include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "platform/Timers.h"
@@ -23,6 +24,7 @@ ContentViewModel::ContentViewModel(KeyboardBlocker& blocker, SettingsStore& sett
     : QObject(parent), blocker_(blocker), settings_(settings), palette_(palette),
       services_(services), consultReview_(std::move(consultReview)),
       keyboard_(new VirtualKeyboardModel(blocker.layout(), this)),
+      holdKeyboard_(new VirtualKeyboardModel(blocker.layout(), this)),
       trackpad_(new VirtualTrackpadModel(this)), wasLocked_(blocker.isLocked()) {
     refresh();
     auto* b = &blocker_;
@@ -32,18 +34,23 @@ ContentViewModel::ContentViewModel(KeyboardBlocker& blocker, SettingsStore& sett
           &KeyboardBlocker::trackpadTouchedChanged, &KeyboardBlocker::blockTrackpadChanged,
           &KeyboardBlocker::keySoundEnabledChanged, &KeyboardBlocker::hasExternalMouseChanged,
           &KeyboardBlocker::hardwareOnlyKeysChanged, &KeyboardBlocker::lockRefusalChanged,
-          &KeyboardBlocker::isTakingLockChanged})
+          &KeyboardBlocker::isTakingLockChanged, &KeyboardBlocker::lockModeChanged,
+          &KeyboardBlocker::statusDetailChanged})
         connect(b, signal, this, &ContentViewModel::refresh);
     connect(b, &KeyboardBlocker::isLockedChanged, this, &ContentViewModel::onLockChanged);
     connect(b, &KeyboardBlocker::layoutChanged, this, [this] {
         keyboard_->setLayout(blocker_.layout());
+        holdKeyboard_->setLayout(blocker_.layout());
         refresh();
     });
     connect(&palette_, &ThemePalette::paletteChanged, this, &ContentViewModel::refresh);
     if (KeyboardLegendSource* legends = services_.legends) {
         keyboard_->setLegends(legends->legends());
-        connect(legends, &KeyboardLegendSource::changed, this,
-                [this, legends] { keyboard_->setLegends(legends->legends()); });
+        holdKeyboard_->setLegends(legends->legends());
+        connect(legends, &KeyboardLegendSource::changed, this, [this, legends] {
+            keyboard_->setLegends(legends->legends());
+            holdKeyboard_->setLegends(legends->legends());
+        });
     }
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this,
@@ -95,10 +102,12 @@ QVariantList ContentViewModel::keyboardLayoutChoices() const {
 void ContentViewModel::refresh() {
     const MacTheme& theme = palette_.theme();
     const QColor green = palette_.green();
-    keyboard_->setKeyboardStyle(theme.keyboardStyle);
-    keyboard_->setGreen(green);
-    keyboard_->setHardwareOnlyKeys(blocker_.hardwareOnlyKeys() | blocker_.undeliverableKeys());
-    keyboard_->setCleanedKeys(blocker_.cleanedKeys());
+    for (VirtualKeyboardModel* keyboard : {keyboard_, holdKeyboard_}) {
+        keyboard->setKeyboardStyle(theme.keyboardStyle);
+        keyboard->setGreen(green);
+        keyboard->setHardwareOnlyKeys(blocker_.hardwareOnlyKeys() | blocker_.undeliverableKeys());
+        keyboard->setCleanedKeys(blocker_.cleanedKeys());
+    }
     trackpad_->set(blocker_.trackpadTouched(), blocker_.isLocked(), theme, green);
     emit stateChanged();
 }
@@ -211,13 +220,19 @@ bool ContentViewModel::showsRefusal() const {
     return !isLocked() && !blocker_.lockRefusal().isEmpty();
 }
 
+bool ContentViewModel::showsKeyboardTaken() const {
+    return !isLocked() && !blocker_.isTakingLock() &&
+           blocker_.statusDetail() == LockSession::keyboardTakenMessage();
+}
+
 QString ContentViewModel::unlockedStatusSymbol() const {
-    return showsRefusal() ? QStringLiteral("exclamationmark.triangle.fill")
-                          : QStringLiteral("sparkles");
+    return showsRefusal() || showsKeyboardTaken() ? QStringLiteral("exclamationmark.triangle.fill")
+                                                  : QStringLiteral("sparkles");
 }
 
 QColor ContentViewModel::unlockedStatusColor() const {
-    return showsRefusal() ? palette_.warningColor() : palette_.footerTextColor();
+    return showsRefusal() || showsKeyboardTaken() ? palette_.warningColor()
+                                                  : palette_.footerTextColor();
 }
 
 bool ContentViewModel::showsReview() const {
@@ -234,6 +249,9 @@ QString ContentViewModel::unlockedStatus() const {
         return blocker_.statusDetail();
     if (showsRefusal())
         return blocker_.lockRefusal();
+    // The desktop gave the keyboard of a full-screen lock to another window: the user is told.
+    if (showsKeyboardTaken())
+        return blocker_.statusDetail();
     const std::size_t cleaned = blocker_.cleanedKeys().size();
     if (cleaned == 0)
         return tr("Bloquea el teclado y empieza a limpiar");
@@ -298,7 +316,61 @@ void ContentViewModel::applicationActivated() {
 }
 
 void ContentViewModel::toggleLock() {
+    // The first lock where two ways exist asks which one; the answer starts it.
+    if (!blocker_.isLocked() && !blocker_.isTakingLock() && blocker_.offersLockModeChoice() &&
+        !blocker_.lockModeChosen()) {
+        asksLockMode_ = true;
+        emit stateChanged();
+        return;
+    }
     blocker_.toggleLock();
+}
+
+void ContentViewModel::chooseLockMode(const QString& raw) {
+    if (!asksLockMode_)
+        return;
+    asksLockMode_ = false;
+    blocker_.setLockModeRaw(raw);
+    emit stateChanged();
+    if (blocker_.lockModeChosen() && !blocker_.isLocked() && !blocker_.isTakingLock())
+        blocker_.lock();
+}
+
+void ContentViewModel::dismissLockModeChoice() {
+    if (!asksLockMode_)
+        return;
+    asksLockMode_ = false;
+    emit stateChanged();
+}
+
+namespace {
+QString lockModeDisplayName(const QString& raw) {
+    if (raw == QLatin1String("complete"))
+        return QCoreApplication::translate("ContentViewModel",
+                                           "Bloqueo completo (pide la contraseña)");
+    return QCoreApplication::translate("ContentViewModel", "Pantalla completa (sin contraseña)");
+}
+} // namespace
+
+QString ContentViewModel::lockModeName() const {
+    // Short: the picker's row shows it beside its title.
+    if (blocker_.lockModeRaw() == QLatin1String("complete"))
+        return tr("Completo");
+    return tr("Pantalla completa");
+}
+
+QVariantList ContentViewModel::lockModeChoices() const {
+    QVariantList out;
+    // The one that needs nothing first: it is taken until the user picks.
+    for (const char* raw : {"fullScreen", "complete"})
+        out.append(QVariantMap{
+            {QStringLiteral("raw"), QString::fromLatin1(raw)},
+            {QStringLiteral("displayName"), lockModeDisplayName(QString::fromLatin1(raw))}});
+    return out;
+}
+
+QString ContentViewModel::lockModeQuestion() const {
+    return tr("¿Cómo quieres bloquear el teclado?");
 }
 
 void ContentViewModel::resetProgress() {

@@ -29,6 +29,8 @@ class ContentViewModel : public QObject {
     Q_PROPERTY(KeyboardBlocker* blocker READ blocker CONSTANT)
     Q_PROPERTY(ThemePalette* palette READ palette CONSTANT)
     Q_PROPERTY(VirtualKeyboardModel* keyboard READ keyboard CONSTANT)
+    // The same keyboard at the full-screen lock's own width.
+    Q_PROPERTY(VirtualKeyboardModel* holdKeyboard READ holdKeyboard CONSTANT)
     Q_PROPERTY(VirtualTrackpadModel* trackpad READ trackpad CONSTANT)
 
     Q_PROPERTY(bool isLocked READ isLocked NOTIFY stateChanged)
@@ -69,6 +71,14 @@ class ContentViewModel : public QObject {
     Q_PROPERTY(QVariantList keyboardLayoutChoices READ keyboardLayoutChoices NOTIFY stateChanged)
     Q_PROPERTY(QString keyboardLayoutRaw READ keyboardLayoutRaw WRITE setKeyboardLayoutRaw NOTIFY
                    stateChanged)
+    // How a lock takes the input, where the session offers two ways: the options menu's picker
+    // ({raw, displayName}), and the question asked before the first lock.
+    Q_PROPERTY(bool showsLockModeChoice READ showsLockModeChoice CONSTANT)
+    Q_PROPERTY(QString lockModeName READ lockModeName NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList lockModeChoices READ lockModeChoices CONSTANT)
+    Q_PROPERTY(QString lockModeRaw READ lockModeRaw WRITE setLockModeRaw NOTIFY stateChanged)
+    Q_PROPERTY(bool asksLockMode READ asksLockMode NOTIFY stateChanged)
+    Q_PROPERTY(QString lockModeQuestion READ lockModeQuestion CONSTANT)
     // "Ajustes de Teclado…" only where the desktop has keyboard settings to open.
     Q_PROPERTY(bool showsKeyboardSettings READ showsKeyboardSettings CONSTANT)
     Q_PROPERTY(bool showsPermissionWarning READ showsPermissionWarning NOTIFY stateChanged)
@@ -112,6 +122,7 @@ public:
     KeyboardBlocker* blocker() const { return &blocker_; }
     ThemePalette* palette() const { return &palette_; }
     VirtualKeyboardModel* keyboard() const { return keyboard_; }
+    VirtualKeyboardModel* holdKeyboard() const { return holdKeyboard_; }
     VirtualTrackpadModel* trackpad() const { return trackpad_; }
 
     bool isLocked() const { return blocker_.isLocked(); }
@@ -134,6 +145,8 @@ public:
     QString unlockClickHint() const;
     QString unlockedStatus() const;
     bool showsRefusal() const;
+    // The last lock ended because another window took the keyboard of the full-screen lock.
+    bool showsKeyboardTaken() const;
     QString unlockedStatusSymbol() const;
     QColor unlockedStatusColor() const;
     bool showsReview() const;
@@ -165,6 +178,10 @@ public:
     Q_INVOKABLE void openInputAccessSettings() { blocker_.openInputAccessSettings(); }
     Q_INVOKABLE void openKeyboardSettings() { blocker_.openKeyboardSettings(); }
 
+    // The first lock's question: the way picked (stored, then the lock starts), or none.
+    Q_INVOKABLE void chooseLockMode(const QString& raw);
+    Q_INVOKABLE void dismissLockModeChoice();
+
     // The application became active again.
     void applicationActivated();
 
@@ -172,6 +189,14 @@ public:
     QVariantList keyboardLayoutChoices() const;
     QString keyboardLayoutRaw() const;
     void setKeyboardLayoutRaw(const QString& raw);
+
+    bool showsLockModeChoice() const { return blocker_.offersLockModeChoice(); }
+    QString lockModeName() const;
+    QVariantList lockModeChoices() const;
+    QString lockModeRaw() const { return blocker_.lockModeRaw(); }
+    void setLockModeRaw(const QString& raw) { blocker_.setLockModeRaw(raw); }
+    bool asksLockMode() const { return asksLockMode_; }
+    QString lockModeQuestion() const;
 
 signals:
     void stateChanged();
@@ -188,8 +213,10 @@ private:
     Services services_;
     ReviewConsultation consultReview_;
     VirtualKeyboardModel* keyboard_;
+    VirtualKeyboardModel* holdKeyboard_;
     VirtualTrackpadModel* trackpad_;
     bool wasLocked_;
+    bool asksLockMode_ = false;
 };
 
 } // namespace pulcro

@@ -17,7 +17,7 @@ Popup {
     // The keyboard starts on the first entry; the arrows then move through the entries.
     onOpened: content.firstEntry().forceActiveFocus(Qt.TabFocusReason)
 
-    width: 260
+    width: 300
     height: Math.min(content.implicitHeight + topPadding + bottomPadding, (parent && parent.Window.window ? parent.Window.height : 520) - 70)
     padding: 5
     modal: false
@@ -406,6 +406,24 @@ Popup {
                     title: modelData.displayName
                     selected: menu.viewModel.keyboardLayoutRaw === modelData.raw
                     onClicked: menu.viewModel.keyboardLayoutRaw = modelData.raw
+                }
+            }
+            PickerRow {
+                objectName: "menuLockMode"
+                visible: menu.viewModel.showsLockModeChoice
+                key: "lockMode"
+                symbol: "lock"
+                title: qsTr("Bloqueo")
+                current: menu.viewModel.lockModeName
+            }
+            Repeater {
+                model: menu.viewModel.showsLockModeChoice && menu.openPicker === "lockMode" ? menu.viewModel.lockModeChoices : []
+                ChoiceRow {
+                    required property var modelData
+                    objectName: "choice_lockMode_" + modelData.raw
+                    title: modelData.displayName
+                    selected: menu.viewModel.lockModeRaw === modelData.raw
+                    onClicked: menu.viewModel.lockModeRaw = modelData.raw
                 }
             }
             SeparatorRow {

@@ -8,4 +8,5 @@ list(APPEND PULCRO_QML_FILES
     main/ContentView.qml
     main/SpeakerGrille.qml
     main/OptionsMenu.qml
+    main/LockModeChoice.qml
 )

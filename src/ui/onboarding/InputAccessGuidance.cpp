@@ -49,6 +49,13 @@ InputAccessGuidance InputAccessGuidance::forRoute(InputAccessRoute route) {
                               "En esta sesión X11, Pulcro toma el teclado a través del propio "
                               "servidor X: no hace falta ningún permiso."),
             QT_TRANSLATE_NOOP("InputAccessGuidance", "Nada que conceder — todo listo"));
+    case InputAccessRoute::fullScreen:
+        return granted(
+            QT_TRANSLATE_NOOP("InputAccessGuidance",
+                              "En esta sesión Wayland, Pulcro bloquea con su vista a pantalla "
+                              "completa, que retiene los atajos del escritorio: no hace falta "
+                              "ningún permiso. El cambio de consola y SysRq siguen actuando."),
+            QT_TRANSLATE_NOOP("InputAccessGuidance", "Nada que conceder — todo listo"));
     case InputAccessRoute::inputGroup:
         return granted(
             QT_TRANSLATE_NOOP(

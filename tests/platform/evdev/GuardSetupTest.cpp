@@ -12,11 +12,48 @@
 namespace pulcro {
 namespace {
 
-TEST(InputBackendChoice, theGuardEverywhereButOnX11WhereItWouldNeedAPassword) {
-    EXPECT_EQ(chooseInputBackend(false, false), InputBackend::guard); // Wayland, console
-    EXPECT_EQ(chooseInputBackend(false, true), InputBackend::guard);
-    EXPECT_EQ(chooseInputBackend(true, true), InputBackend::guard); // X11, root or input group
-    EXPECT_EQ(chooseInputBackend(true, false), InputBackend::x11Grab);
+// One row per session: the facts read at start, the pick the user made, and what locks.
+TEST(InputBackendChoice, theGuardWhereItNeedsNoQuestionElseWhatTheSessionOffers) {
+    using A = InputBackendFacts::GuardAuthorisation;
+    using B = InputBackend;
+    constexpr LockMode complete = LockMode::complete;
+    constexpr LockMode fullScreen = LockMode::fullScreen;
+    struct Row {
+        const char* session;
+        InputBackendFacts facts;
+        LockMode preferred;
+        InputBackendChoice expected;
+    };
+    const Row rows[] = {
+        // X11 keeps the guard where the devices are open to the user, else its own grab.
+        {"X11, input group", {true, true, A::no, false}, fullScreen, {B::guard}},
+        {"X11, password", {true, false, A::password, false}, fullScreen, {B::x11Grab}},
+        {"X11, polkit rule", {true, false, A::yes, false}, fullScreen, {B::x11Grab}},
+        {"X11, nothing", {true, false, A::no, false}, complete, {B::x11Grab}},
+        // Wayland: the guard wherever it asks nothing, whatever the compositor offers.
+        {"Wayland, input group", {false, true, A::password, true}, fullScreen, {B::guard}},
+        {"Wayland, polkit rule", {false, false, A::yes, true}, fullScreen, {B::guard}},
+        // Both lock: the user's pick, the full-screen hold until then.
+        {"sway, password, hold picked",
+         {false, false, A::password, true},
+         fullScreen,
+         {B::fullScreenHold, true}},
+        {"sway, password, complete picked",
+         {false, false, A::password, true},
+         complete,
+         {B::guard, true}},
+        // Only the hold locks: no pick to make.
+        {"sway, guard denied", {false, false, A::no, true}, complete, {B::fullScreenHold}},
+        // No protocol (weston): the guard, with its password or its guidance.
+        {"weston, password", {false, false, A::password, false}, fullScreen, {B::guard}},
+        {"weston, nothing", {false, false, A::no, false}, fullScreen, {B::guard}},
+        {"console, input group", {false, true, A::no, false}, fullScreen, {B::guard}},
+    };
+    for (const Row& row : rows) {
+        const InputBackendChoice got = chooseInputBackend(row.facts, row.preferred);
+        EXPECT_EQ(got.backend, row.expected.backend) << row.session;
+        EXPECT_EQ(got.userChooses, row.expected.userChooses) << row.session;
+    }
 }
 
 TEST(GuardLocator, directlyWhenDevicesOpenElseThroughPkexecWithoutAnAgentOfItsOwn) {

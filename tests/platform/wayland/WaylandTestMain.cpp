@@ -2,6 +2,12 @@
 #include "WaylandTestEnvironment.h"
 
 #include <QGuiApplication>
+#ifdef PULCRO_TEST_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication; // the whole program: its tray item needs widgets
+#else
+using TestApplication = QGuiApplication;
+#endif
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -47,7 +53,7 @@ int main(int argc, char** argv) {
     }
     int rc = 0;
     {
-        QGuiApplication app(argc, argv);
+        TestApplication app(argc, argv);
         rc = RUN_ALL_TESTS();
     }
     gCompositor.reset();

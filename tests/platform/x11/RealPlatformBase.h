@@ -13,6 +13,7 @@ public:
     explicit RealPlatformBase(const QString& programDir) : real_(QString(), programDir) {}
     InputTapService& inputTap() override { return real_.inputTap(); }
     InputAccess& inputAccess() override { return real_.inputAccess(); }
+    LockModes& lockModes() override { return real_.lockModes(); }
     FnKeyMode& fnKeyMode() override { return real_.fnKeyMode(); }
     KeyboardHardware& keyboardHardware() override { return real_.keyboardHardware(); }
     CapsLock& capsLock() override { return real_.capsLock(); }

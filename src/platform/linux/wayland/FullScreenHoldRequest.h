@@ -1,8 +1,8 @@
 #pragma once
 
-#include "HoldWindow.h"
 #include "ShortcutsInhibitManager.h"
 #include "ShortcutsInhibitor.h"
+#include "platform/HoldWindow.h"
 #include "platform/InputTap.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HoldWindow.h"
 #include "ShortcutsInhibitManager.h"
+#include "platform/HoldWindow.h"
 #include "platform/InputTap.h"
 
 #include <QString>
