@@ -155,8 +155,9 @@ Window {
                         anchors.verticalCenter: parent.verticalCenter
                         text: window.viewModel.lockButtonText
                         color: window.viewModel.buttonLabelColor
-                        font.pixelSize: 17
-                        font.weight: Font.Medium
+                        // Large text (bold, over 18.66 px): it reads at 3:1 on the button's fill.
+                        font.pixelSize: 19
+                        font.weight: Font.Bold
                         textFormat: Text.PlainText
                     }
                 }

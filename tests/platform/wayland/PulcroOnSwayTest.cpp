@@ -4,9 +4,11 @@
 // give it back; sway moving the focus ends the lock and the window says why.
 #include "HeadlessCompositor.h"
 #include "MainLoopWait.h"
+#include "RenderedContrast.h"
 #include "WaylandTestEnvironment.h"
 #include "app/PulcroApp.h"
 #include "app/QmlHoldWindow.h"
+#include "i18n/Translations.h"
 #include "model/SettingsKeys.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "ui/main/ContentViewModel.h"
@@ -131,6 +133,52 @@ TEST_F(PulcroOnSway, onlyTheUnlockButtonAnswersAClick) {
     const QPointF centre = button->mapToScene(button->boundingRect().center());
     QTest::mouseClick(hold, Qt::LeftButton, {}, centre.toPoint());
     EXPECT_TRUE(waitUntil([&] { return !engine().isLocked(); }, 10s));
+}
+
+// The full-screen view as drawn by sway, in Spanish and English, light and dark: every text reads
+// at 4.5:1 on what it lies on (the unlock button's large bold label at 3:1), and the lines fit the
+// output.
+TEST(PulcroOnSwayLooks, theFullScreenViewReadsInEveryLanguage) {
+    if (!testing::waylandSkipReason().empty())
+        GTEST_SKIP() << testing::waylandSkipReason();
+    for (const auto& [language, scheme] :
+         {std::pair{"es", ColorScheme::light}, std::pair{"en", ColorScheme::dark}}) {
+        SCOPED_TRACE(language);
+        Translations texts{QString::fromLatin1(language)};
+        QTemporaryDir dir;
+        auto settings = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
+        settings->writeBool(settings::onboardingComplete, true);
+        PulcroApp app(std::make_unique<LinuxPlatform>(QStringLiteral(PULCRO_RESOURCE_DIR)),
+                      std::move(settings), std::make_unique<FixedSystemAppearance>(scheme));
+        ASSERT_TRUE(app.showWindows());
+        app.contentViewModel().toggleLock();
+        ASSERT_TRUE(waitUntil([&] { return app.blocker().isLocked(); }, 30s));
+        QQuickWindow* hold = app.holdWindow()->window();
+        ASSERT_TRUE(waitUntil([&] { return hold->size() == hold->screen()->size(); }, 10s));
+        const QImage picture = testing::waitUntilStill([&] { return hold->grabWindow(); })
+                                   ? hold->grabWindow()
+                                   : QImage();
+        ASSERT_FALSE(picture.isNull());
+        const std::pair<const char*, double> inks[] = {{"holdHintText", 4.5},
+                                                       {"holdNoticeText", 4.5},
+                                                       {"holdCount", 4.5},
+                                                       {"holdUnlockText", 3.0}};
+        for (const auto& [name, least] : inks) {
+            auto* text = hold->findChild<QQuickItem*>(QString::fromLatin1(name));
+            ASSERT_NE(text, nullptr) << name;
+            EXPECT_GE(testing::renderedContrast(picture, text).ratio, least) << name;
+            const QRectF box = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+            EXPECT_GE(box.left(), 0) << name;
+            EXPECT_LE(box.right(), hold->width()) << name;
+        }
+        auto* notice = hold->findChild<QQuickItem*>(QStringLiteral("holdNoticeText"));
+        EXPECT_EQ(notice->property("text").toString(),
+                  QString::fromLatin1(language) == QLatin1String("en")
+                      ? QStringLiteral("Console switching (Ctrl+Alt+F1…) and SysRq still act.")
+                      : QStringLiteral("Siguen actuando el cambio de consola (Ctrl+Alt+F1…) y "
+                                       "SysRq."));
+        app.blocker().unlock();
+    }
 }
 
 } // namespace
