@@ -2,6 +2,7 @@
 
 #include "guard/DeviceRules.h"
 #include "guard/EvdevInputDevice.h"
+#include "guard/UdevEnumeration.h"
 #include "guard/UinputResendDevice.h"
 
 #include <fcntl.h>
@@ -115,23 +116,10 @@ std::optional<DeviceCandidate> UdevDeviceLayer::candidateOf(udev_device* device)
 
 std::vector<DeviceCandidate> UdevDeviceLayer::list() {
     std::vector<DeviceCandidate> out;
-    udev_enumerate* e = udev_enumerate_new(udev_);
-    if (!e)
-        return out;
-    udev_enumerate_add_match_subsystem(e, "input");
-    udev_enumerate_add_match_sysname(e, "event*");
-    if (udev_enumerate_scan_devices(e) == 0) {
-        udev_list_entry* entry = nullptr;
-        udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(e)) {
-            udev_device* d = udev_device_new_from_syspath(udev_, udev_list_entry_get_name(entry));
-            if (!d)
-                continue;
-            if (auto c = candidateOf(d))
-                out.push_back(std::move(*c));
-            udev_device_unref(d);
-        }
-    }
-    udev_enumerate_unref(e);
+    forEachUdevDevice(udev_, UdevMatch{"input", "event*"}, [&](udev_device* d) {
+        if (auto c = candidateOf(d))
+            out.push_back(std::move(*c));
+    });
     return out;
 }
 

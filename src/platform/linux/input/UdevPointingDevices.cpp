@@ -1,6 +1,7 @@
 #include "UdevPointingDevices.h"
 
 #include "guard/BuiltInPointingDevice.h"
+#include "guard/UdevEnumeration.h"
 
 #include <libudev.h>
 #include <linux/input.h>
@@ -47,26 +48,12 @@ void addProperties(udev_device* d, UdevPointingDevices::Properties& into) {
 std::string eventNodeOf(struct udev* context, udev_device* input,
                         UdevPointingDevices::Properties& properties) {
     std::string node;
-    udev_enumerate* e = udev_enumerate_new(context);
-    if (!e)
-        return node;
-    udev_enumerate_add_match_parent(e, input);
-    udev_enumerate_add_match_subsystem(e, "input");
-    udev_enumerate_add_match_sysname(e, "event*");
-    if (udev_enumerate_scan_devices(e) == 0) {
-        udev_list_entry* entry = nullptr;
-        udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(e)) {
-            udev_device* d = udev_device_new_from_syspath(context, udev_list_entry_get_name(entry));
-            if (!d)
-                continue;
-            if (const char* devnode = udev_device_get_devnode(d); devnode && node.empty()) {
-                node = devnode;
-                addProperties(d, properties);
-            }
-            udev_device_unref(d);
+    forEachUdevDevice(context, UdevMatch{"input", "event*", input}, [&](udev_device* d) {
+        if (const char* devnode = udev_device_get_devnode(d); devnode && node.empty()) {
+            node = devnode;
+            addProperties(d, properties);
         }
-    }
-    udev_enumerate_unref(e);
+    });
     return node;
 }
 
@@ -96,30 +83,16 @@ std::optional<PointingDevice> UdevPointingDevices::describe(const Properties& pr
 
 std::vector<PointingDevice> UdevPointingDevices::list() {
     std::vector<PointingDevice> devices;
-    udev_enumerate* e = udev_enumerate_new(udev_);
-    if (!e)
-        return devices;
     // The inputN devices, one per physical device (not their event and mouse nodes).
-    udev_enumerate_add_match_subsystem(e, "input");
-    udev_enumerate_add_match_sysname(e, "input*");
-    if (udev_enumerate_scan_devices(e) == 0) {
-        udev_list_entry* entry = nullptr;
-        udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(e)) {
-            udev_device* d = udev_device_new_from_syspath(udev_, udev_list_entry_get_name(entry));
-            if (!d)
-                continue;
-            Properties properties;
-            addProperties(d, properties);
-            const std::string eventNode = eventNodeOf(udev_, d, properties);
-            auto device = describe(properties);
-            if (device)
-                device->eventNode = eventNode;
-            udev_device_unref(d);
-            if (device)
-                devices.push_back(std::move(*device));
+    forEachUdevDevice(udev_, UdevMatch{"input", "input*"}, [&](udev_device* d) {
+        Properties properties;
+        addProperties(d, properties);
+        const std::string eventNode = eventNodeOf(udev_, d, properties);
+        if (auto device = describe(properties)) {
+            device->eventNode = eventNode;
+            devices.push_back(std::move(*device));
         }
-    }
-    udev_enumerate_unref(e);
+    });
     return devices;
 }
 

@@ -12,12 +12,12 @@ struct udev;
 namespace pulcro {
 
 // Attached mice and touchpads as udev describes its input devices. Whether a device is built in
-// is udev's answer first: its hwdb marks touchpads ID_INPUT_TOUCHPAD_INTEGRATION "internal" or
-// "external" (the USB trackpads of older MacBooks are internal, Magic Trackpads external, over
-// USB too) and tags pointing sticks ID_INPUT_POINTINGSTICK. Only where udev says neither, the
-// device is built in when it sits on a bus inside the machine (i8042, I2C, SPI, the host bus,
-// RMI) or when the kernel names it an Apple internal keyboard or trackpad. The product is the
-// kernel's device name. Main thread only.
+// is the input guard's own rule (isBuiltInPointingDevice): udev's hwdb marks touchpads
+// ID_INPUT_TOUCHPAD_INTEGRATION "internal" or "external" (the USB trackpads of older MacBooks are
+// internal, Magic Trackpads external, over USB too) and tags pointing sticks
+// ID_INPUT_POINTINGSTICK; only where udev says neither, a touchpad is built in when it sits on a
+// bus inside the machine (i8042, I2C, SPI, the host bus, RMI). A mouse never is, whatever its bus
+// or name. The product is the kernel's device name. Main thread only.
 class UdevPointingDevices final : public PointingDevices {
 public:
     // A udev input device's properties (ID_INPUT_MOUSE, PRODUCT, NAME, ...).
