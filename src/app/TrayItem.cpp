@@ -7,7 +7,7 @@
 #include "model/SettingsStore.h"
 #include "platform/ResourceLocator.h"
 #include "platform/SystemAppearance.h"
-#include "platform/linux/x11/X11Session.h"
+#include "platform/Workspace.h"
 #include "ui/about/AboutModel.h"
 #include "ui/menu/MenuBarPanelModel.h"
 #include "ui/menu/MenuShortcuts.h"
@@ -41,7 +41,8 @@ TrayItem::TrayItem(KeyboardBlocker& blocker, SettingsStore& settings, ThemePalet
                    SystemAppearance& appearance, AppUpdater& updater, Workspace& workspace,
                    const ResourceLocator& resources, QQmlEngine& engine, QObject* parent)
     : QObject(parent), blocker_(blocker), settings_(settings), palette_(palette),
-      appearance_(appearance), updater_(updater), resources_(resources), engine_(engine),
+      appearance_(appearance), updater_(updater), resources_(resources), workspace_(workspace),
+      engine_(engine),
       panelModel_(std::make_unique<MenuBarPanelModel>(blocker, settings, palette, workspace)),
       menu_(std::make_unique<QMenu>()), tray_(std::make_unique<QSystemTrayIcon>()),
       aboutModel_(std::make_unique<AboutModel>(resources, workspace, palette)) {
@@ -190,7 +191,7 @@ void TrayItem::panelVisibleChanged() {
 bool TrayItem::focusStaysOnPanel() const {
     // A keyboard grab (ours, when a lock starts from the panel) tells the window it lost the
     // focus, yet the X input focus stays where it was.
-    const std::uint32_t focus = X11Session::inputFocusWindow();
+    const std::uint32_t focus = workspace_.keyboardFocusWindow();
     return focus != 0 && panel_ && focus == panel_->winId();
 }
 

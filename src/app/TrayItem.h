@@ -110,6 +110,7 @@ private:
     SystemAppearance& appearance_;
     AppUpdater& updater_;
     const ResourceLocator& resources_;
+    Workspace& workspace_;
     QQmlEngine& engine_;
     std::unique_ptr<MenuBarPanelModel> panelModel_;
     std::unique_ptr<QMenu> menu_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace pulcro {
 
 // Where openSettings goes: the input-access help, the desktop's keyboard settings, or the
@@ -16,6 +18,10 @@ public:
     virtual bool canOpenSettings(SettingsLocation location) const = 0;
     // Brings Pulcro's windows to the front.
     virtual void activateApplication() = 0;
+    // The window that holds the keyboard focus now as the window system names it (a keyboard
+    // grab leaves it where it was, though the window is told it lost the focus); 0 where the
+    // session does not say or the focus is on no window.
+    virtual std::uint64_t keyboardFocusWindow() const = 0;
     // Whether the system has a rating prompt to ask for (none on Linux desktops).
     virtual bool canRequestReview() const = 0;
     // Asks the system for its rating prompt; may do nothing.

@@ -59,6 +59,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         auto sim = std::make_unique<SimulatedPlatform>();
         platform = sim.get();
+        // The focus as the X server has it: a grab must leave it on the panel.
+        platform->keyboardFocusWindow = [] { return X11Session::inputFocusWindow(); };
         for (const char* icon : {"io.github.pulcro.Pulcro-symbolic.svg",
                                  "io.github.pulcro.Pulcro-locked-symbolic.svg"})
             platform->resources[std::string("icons/") + icon] =

@@ -313,6 +313,9 @@ struct SimulatedPlatform::Services final : InputTapService,
         return loc != SettingsLocation::keyboard || p.keyboardSettingsAvailable;
     }
     void activateApplication() override { p.record("activate"); }
+    std::uint64_t keyboardFocusWindow() const override {
+        return p.keyboardFocusWindow ? p.keyboardFocusWindow() : 0;
+    }
     bool canRequestReview() const override { return p.reviewAvailable; }
     void requestReview() override { p.record("review.request"); }
 

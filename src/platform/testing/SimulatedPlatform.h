@@ -64,6 +64,8 @@ public:
     Timers* timersOverride = nullptr;
     Inhibitors* inhibitorsOverride = nullptr;
     SessionEvents* sessionEventsOverride = nullptr;
+    // The window with the keyboard focus, as the workspace reports it; none: 0.
+    std::function<std::uint64_t()> keyboardFocusWindow;
     // Makes the update framework start a controller; none by default.
     std::function<std::unique_ptr<UpdateController>()> updateControllerFactory;
 

@@ -1,5 +1,7 @@
 #include "DesktopWorkspace.h"
 
+#include "platform/linux/x11/X11Session.h"
+
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QProcess>
@@ -123,6 +125,10 @@ void DesktopWorkspace::openSettings(SettingsLocation location) {
         break;
     }
     }
+}
+
+std::uint64_t DesktopWorkspace::keyboardFocusWindow() const {
+    return X11Session::inputFocusWindow();
 }
 
 void DesktopWorkspace::activateApplication() {

@@ -36,6 +36,8 @@ public:
     // "Abrir Configuración del Sistema" asks for the same page). Records the opening.
     bool takeOpening(SettingsLocation location, std::chrono::steady_clock::time_point now);
     void activateApplication() override;
+    // The X input focus in an X11 session; 0 elsewhere (Wayland does not say).
+    std::uint64_t keyboardFocusWindow() const override;
     // Distributions offer no rating prompt: the views leave out their "Evaluar Pulcro" entries.
     bool canRequestReview() const override { return false; }
     void requestReview() override {}
