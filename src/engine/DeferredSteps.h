@@ -21,6 +21,8 @@ public:
         unlock,
         // The lock ends because another window took the keyboard.
         unlockKeyboardTaken,
+        // The lock ends because the session stopped being the active one.
+        unlockSessionEnded,
     };
     struct Step {
         Kind kind;

@@ -19,6 +19,8 @@ FilterResult keyboardEventFilter(const InputEvent& event, void* userData) {
             session->queue(K::unlock);
         else if (event.loss == TapLoss::keyboardTaken)
             session->queue(K::unlockKeyboardTaken);
+        else if (event.loss == TapLoss::sessionEnded)
+            session->queue(K::unlockSessionEnded);
         else
             session->reenableTap();
         return FilterResult::pass;

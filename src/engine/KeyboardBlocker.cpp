@@ -313,6 +313,9 @@ void KeyboardBlocker::runDeferredSteps() {
         case K::unlockKeyboardTaken:
             session_->unlock(LockSession::keyboardTakenMessage());
             break;
+        case K::unlockSessionEnded:
+            session_->unlock(LockSession::sessionEndedMessage());
+            break;
         }
     });
 }

@@ -36,6 +36,10 @@ QString LockSession::keyboardTakenMessage() {
     return tr("El bloqueo terminó: otra ventana tomó el teclado.");
 }
 
+QString LockSession::sessionEndedMessage() {
+    return tr("Bloqueo desactivado por cambio de sesión.");
+}
+
 QString LockSession::permissionRefusal() {
     return tr("Pulcro no puede tomar el teclado en esta sesión: mira «Acceso al teclado…» en las "
               "opciones.");

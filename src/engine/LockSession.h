@@ -62,6 +62,9 @@ public:
     void unlock(const std::optional<QString>& message = std::nullopt);
     // Why a lock ended when another window took the keyboard from a full-screen hold.
     static QString keyboardTakenMessage();
+    // Why a lock ended when the session stopped being the active one (a user switch), whoever
+    // saw it first: the system watchers or the input guard.
+    static QString sessionEndedMessage();
     // Puts back at once what needs no display, for a process ending without its main loop
     // (KeyboardBlocker::restoreBeforeExit).
     void restoreBeforeExit();

@@ -417,6 +417,11 @@ void Guard::onOutputOverrun() {
     finish(Exit::SetupError, "Pulcro stopped reading the guard's records; gave everything back");
 }
 
+void Guard::refuse(ErrorCode code, std::string reason) {
+    if (exit_ == Exit::Running)
+        fail(code, std::move(reason));
+}
+
 void Guard::fail(ErrorCode code, std::string reason) {
     giveBackAll();
     send(Error{code});

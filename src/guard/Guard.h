@@ -58,6 +58,9 @@ public:
     void onSessionInactive();
     // Records for the engine passed their cap (it stopped reading): everything goes back.
     void onOutputOverrun();
+    // The guard cannot serve this caller (no session of its own on a seat, say): the engine is
+    // told with `code` and the guard ends.
+    void refuse(ErrorCode code, std::string reason);
     void onDeviceReadable(std::uint32_t id);
     void onHotplug();
     // Event nodes appeared, described from their capabilities: a keyboard among them is held at

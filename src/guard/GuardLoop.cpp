@@ -14,8 +14,9 @@
 namespace pulcro::guard {
 
 namespace {
-// stdin, stdout, the signals, udev's hotplug, the device folder; then one per device.
-constexpr std::size_t kFixed = 5;
+// stdin, stdout, the signals, udev's hotplug, the device folder, the session; then one per
+// device.
+constexpr std::size_t kFixed = 6;
 } // namespace
 
 void GuardLoop::run() {
@@ -32,6 +33,7 @@ void GuardLoop::run() {
         fds.push_back({signalFd_, POLLIN, 0});
         fds.push_back({layer_.hotplugFd(), POLLIN, 0});
         fds.push_back({layer_.nodeWatchFd(), POLLIN, 0});
+        fds.push_back({session_ ? session_->fd() : -1, POLLIN, 0});
         for (const auto& [id, fd] : guard_.deviceFds()) {
             fds.push_back({fd, POLLIN, 0});
             ids.push_back(id);
@@ -47,6 +49,11 @@ void GuardLoop::run() {
             signalfd_siginfo info{};
             if (::read(signalFd_, &info, sizeof info) == sizeof info)
                 guard_.onSignal(static_cast<int>(info.ssi_signo));
+        }
+        // A user switch or the screen locked: everything goes back before anything else is read.
+        if ((fds[5].revents & (POLLIN | POLLHUP | POLLERR)) && !session_->stillActive()) {
+            guard_.onSessionInactive();
+            break;
         }
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             const ssize_t n = inSocket_ ? ::recv(inFd_, buffer.data(), buffer.size(), MSG_DONTWAIT)

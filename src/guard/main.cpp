@@ -4,6 +4,7 @@
 #include "guard/FdOutput.h"
 #include "guard/Guard.h"
 #include "guard/GuardLoop.h"
+#include "guard/LogindSession.h"
 #include "guard/UdevDeviceLayer.h"
 
 #include <fcntl.h>
@@ -13,8 +14,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace pulcro::guard;
 
@@ -50,6 +53,20 @@ private:
     bool socket_;
     int flags_ = -1;
 };
+
+// The user Pulcro runs for: pkexec's caller when started through it, else whoever started us.
+uid_t callerUid() {
+    if (::getuid() == 0) {
+        if (const char* text = std::getenv("PKEXEC_UID")) {
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long uid = std::strtoul(text, &end, 10);
+            if (errno == 0 && end != text && *end == '\0' && uid < static_cast<uid_t>(-1))
+                return static_cast<uid_t>(uid);
+        }
+    }
+    return ::getuid();
+}
 
 } // namespace
 
@@ -93,11 +110,26 @@ int main(int argc, char**) {
         std::fprintf(stderr, "pulcro-input-guard: udev is not available\n");
         return 3;
     }
+    // Only the devices of the caller's seat are held, and only while its session is the active
+    // one: a user switch or a screen lock gives everything back even if Pulcro does not.
+    const uid_t uid = callerUid();
+    LogindSession::Lookup session = LogindSession::find(uid, LogindSession::systemBusAddress());
+    using Outcome = LogindSession::Lookup::Outcome;
+    if (session.outcome == Outcome::noLogind)
+        std::fprintf(stderr, "pulcro-input-guard: %s; holding seat0's devices\n",
+                     session.reason.c_str());
     FdOutput out(STDOUT_FILENO, FdOutput::kDefaultCap, outFlags.socket());
     int code = 0;
     {
-        Guard guard(*layer, out);
-        GuardLoop(guard, *layer, out, STDIN_FILENO, signalFd, in.socket()).run();
+        Guard::Options options;
+        options.seat = session.seat;
+        Guard guard(*layer, out, options);
+        if (session.outcome == Outcome::inactive)
+            guard.refuse(ErrorCode::SessionEnded, session.reason);
+        else if (session.outcome == Outcome::noSession || session.outcome == Outcome::failed)
+            guard.refuse(ErrorCode::SetupFailed, session.reason);
+        GuardLoop(guard, *layer, out, STDIN_FILENO, signalFd, in.socket(), session.watch.get())
+            .run();
         std::fprintf(stderr, "pulcro-input-guard: %s\n", guard.exitReason().c_str());
         switch (guard.exit()) {
         case Guard::Exit::ProtocolError:

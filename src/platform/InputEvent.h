@@ -23,6 +23,9 @@ enum class TapLoss : std::uint8_t {
     // Another window took the keyboard (the compositor moved the focus of a full-screen hold):
     // the input is free for good, and the user is told why the lock ended.
     keyboardTaken,
+    // The helper that held the input saw the session stop being the active one (a user switch,
+    // the screen locked) and gave everything back: the lock ends as a user switch ends it.
+    sessionEnded,
 };
 
 // The events a tap takes: the keyboard's alone, or the pointer's too.

@@ -176,6 +176,17 @@ TEST_F(Filter, aTapThatEndedEndsTheLockAndGivesBackWhatTheLockChanged) {
     EXPECT_TRUE(platform.calls().empty());
 }
 
+// The input guard saw the session stop being the active one before the session's own watchers
+// did: the lock ends with the words of a user switch.
+TEST_F(Filter, aTapThatSawTheSessionEndEndsTheLockAsAUserSwitchDoes) {
+    auto& e = makeLocked();
+    EXPECT_EQ(platform.inject(InputEvent::tapLost(TapLoss::sessionEnded)), P);
+    platform.drainMainQueue();
+    EXPECT_FALSE(e.isLocked());
+    EXPECT_FALSE(EngineProbe(e).hasEventTap());
+    EXPECT_EQ(e.statusDetail(), "Bloqueo desactivado por cambio de sesión.");
+}
+
 TEST_F(Filter, keyKindsMarkAndClickAsTheyShould) {
     struct Row {
         const char* name;

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 using namespace pulcro::guard;
@@ -30,6 +31,31 @@ bool eventually(const std::function<bool()>& condition) {
     return true;
 }
 
+// A session that a test ends: its descriptor becomes readable and it says it is not active.
+class FakeSession : public SessionWatch {
+public:
+    FakeSession() { (void)!::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK); }
+    ~FakeSession() override {
+        ::close(pipe_[0]);
+        ::close(pipe_[1]);
+    }
+    int fd() const override { return pipe_[0]; }
+    bool stillActive() override {
+        char c;
+        while (::read(pipe_[0], &c, 1) > 0) {
+        }
+        return active;
+    }
+    void end() {
+        active = false;
+        (void)!::write(pipe_[1], "x", 1);
+    }
+    std::atomic<bool> active = true;
+
+private:
+    int pipe_[2] = {-1, -1};
+};
+
 // The guard's loop on a thread of its own, with real pipes in place of stdin and stdout.
 class GuardLoopTest : public ::testing::Test {
 protected:
@@ -45,7 +71,7 @@ protected:
         out = std::make_unique<FdOutput>(fromGuard[1]);
         guard = std::make_unique<Guard>(layer, *out, options);
         thread = std::thread([this] {
-            GuardLoop(*guard, layer, *out, toGuard[0], -1).run();
+            GuardLoop(*guard, layer, *out, toGuard[0], -1, false, &session).run();
             ended = true;
         });
     }
@@ -88,6 +114,7 @@ protected:
     int toGuard[2] = {-1, -1};
     int fromGuard[2] = {-1, -1};
     FakeDeviceLayer layer;
+    FakeSession session;
     std::unique_ptr<FdOutput> out;
     std::unique_ptr<Guard> guard;
     std::thread thread;
@@ -162,6 +189,35 @@ TEST_F(GuardLoopTest, hotplugIsFollowedThroughTheLoop) {
     EXPECT_TRUE(readUntil<Released>());
     thread.join();
     EXPECT_FALSE(layer.open("kbd2"));
+}
+
+// A user switch or a screen lock, seen on the session's watch: everything goes back, Pulcro is
+// told why, and the guard ends, although Pulcro keeps sending heartbeats.
+TEST_F(GuardLoopTest, theSessionGoingInactiveGivesEverythingBackAndEndsTheGuard) {
+    engine(Hello{Role::Engine});
+    engine(Configure{false});
+    ASSERT_TRUE(eventually([&] { return layer.grabbed("kbd"); }));
+    engine(Heartbeat{});
+    session.end();
+    RecordBytes b;
+    std::size_t have = 0;
+    std::optional<Error> error;
+    while (!error) {
+        const ssize_t n = ::read(fromGuard[0], b.data() + have, b.size() - have);
+        ASSERT_GT(n, 0) << "no error record before the end";
+        have += static_cast<std::size_t>(n);
+        if (have < b.size())
+            continue;
+        have = 0;
+        const DecodeResult r = decode(b);
+        ASSERT_TRUE(r.record && order.accept(*r.record));
+        if (const auto* e = std::get_if<Error>(&r.record->message))
+            error = *e;
+    }
+    EXPECT_EQ(error->code, ErrorCode::SessionEnded);
+    thread.join();
+    EXPECT_EQ(guard->exit(), Guard::Exit::Done);
+    EXPECT_FALSE(layer.open("kbd"));
 }
 
 } // namespace

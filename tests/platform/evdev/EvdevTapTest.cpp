@@ -184,6 +184,17 @@ TEST_F(EvdevTap, aGuardThatEndsDuringTheLockIsHeardAsTheTapEndedOnce) {
     }
 }
 
+// A guard that saw the session stop being the active one (a user switch, the screen locked) has
+// given everything back: the filter hears why, once, so the lock ends as a user switch ends it.
+TEST_F(EvdevTap, aGuardThatSawTheSessionEndIsHeardAsTheSessionEnded) {
+    auto tap = create(launch("sessionended"));
+    ASSERT_NE(tap, nullptr) << service->lastRefusal().detail.toStdString();
+    tap->attach();
+    ASSERT_TRUE(waitUntil([&] { return !rec.events.empty(); }));
+    EXPECT_EQ(rec.events, (std::vector<InputEvent>{InputEvent::tapLost(TapLoss::sessionEnded)}));
+    EXPECT_FALSE(static_cast<EvdevInputTap*>(tap.get())->isConnected());
+}
+
 // A guard that is gone between holding the input and the lock attaching its tap is heard the
 // moment the tap is attached.
 TEST_F(EvdevTap, aGuardGoneBeforeTheTapIsAttachedIsHeardAtAttach) {

@@ -6,7 +6,8 @@
 //
 // Scenarios: hold (hold, then send the scripted events after the first heartbeat), timeout
 // (report a heartbeat timeout after the first heartbeat), garbage (send a broken record after
-// the first heartbeat), error (refuse with no devices; error:nokeyboard, error:busy with those
+// the first heartbeat), sessionended (end as the session stopped being active, after the first
+// heartbeat), error (refuse with no devices; error:nokeyboard, error:busy with those
 // causes), nokeyboard (hold a device that is no keyboard), silent (never answer), exit:N (exit
 // with N at once, as pkexec does when it refuses); any other name holds and sends nothing.
 #include "guard/GuardProtocol.h"
@@ -163,6 +164,10 @@ int main(int argc, char** argv) {
                 sendScript();
             if (scenario == "timeout")
                 send(HeartbeatTimeout{2100});
+            if (scenario == "sessionended") {
+                send(Error{ErrorCode::SessionEnded});
+                return 0;
+            }
             if (scenario == "garbage") {
                 RecordBytes junk{};
                 junk[0] = 'x';

@@ -1,6 +1,8 @@
 #include "StandInLogind.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusUnixFileDescriptor>
 #include <QDBusVariant>
@@ -11,6 +13,41 @@
 #include <unistd.h>
 
 namespace pulcro::testing {
+namespace {
+
+// The (so) pairs logind answers with: a user's display session, a session's seat.
+struct IdAndPath {
+    QString id;
+    QDBusObjectPath path;
+};
+
+} // namespace
+} // namespace pulcro::testing
+
+Q_DECLARE_METATYPE(pulcro::testing::IdAndPath)
+
+namespace pulcro::testing {
+namespace {
+
+QDBusArgument& operator<<(QDBusArgument& a, const IdAndPath& v) {
+    a.beginStructure();
+    a << v.id << v.path;
+    a.endStructure();
+    return a;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& a, IdAndPath& v) {
+    a.beginStructure();
+    a >> v.id >> v.path;
+    a.endStructure();
+    return a;
+}
+
+QVariant property(const IdAndPath& value) {
+    return QVariant::fromValue(QDBusVariant(QVariant::fromValue(value)));
+}
+
+} // namespace
 
 class StandInLogind::Responder final : public QDBusVirtualObject {
 public:
@@ -28,6 +65,7 @@ StandInLogind::StandInLogind(const QString& busAddress)
     : bus_(QDBusConnection::connectToBus(busAddress, QStringLiteral("standin-logind"))) {
     if (!bus_.isConnected())
         return;
+    qDBusRegisterMetaType<IdAndPath>();
     responder_ = new Responder(*this);
     // Registering gives the responder a child; it must be made on the responder's own thread,
     // so the responder moves (with that child) only once registered.
@@ -76,6 +114,26 @@ int StandInLogind::getSessionCalls() const {
     return getSessionCalls_;
 }
 
+int StandInLogind::activeReads() const {
+    QMutexLocker lock(&mutex_);
+    return activeReads_;
+}
+
+void StandInLogind::setDisplaySession(const QString& id) {
+    QMutexLocker lock(&mutex_);
+    displaySession_ = id;
+}
+
+void StandInLogind::setSeat(const QString& seat) {
+    QMutexLocker lock(&mutex_);
+    seat_ = seat;
+}
+
+qint64 StandInLogind::userAsked() const {
+    QMutexLocker lock(&mutex_);
+    return userAsked_;
+}
+
 bool StandInLogind::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
     const QString member = message.member();
     const QVariantList args = message.arguments();
@@ -86,6 +144,43 @@ bool StandInLogind::handleMessage(const QDBusMessage& message, const QDBusConnec
         }
         connection.send(message.createReply(
             QVariant::fromValue(QDBusObjectPath(QString::fromLatin1(sessionPath)))));
+        return true;
+    }
+    if (member == QLatin1String("GetUser") && args.size() == 1) {
+        {
+            QMutexLocker lock(&mutex_);
+            userAsked_ = args[0].toUInt();
+        }
+        if (!knowsUser) {
+            connection.send(
+                message.createErrorReply(QStringLiteral("org.freedesktop.login1.NoSuchUser"),
+                                         QStringLiteral("no such user")));
+            return true;
+        }
+        connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(
+            QStringLiteral("/org/freedesktop/login1/user/_%1").arg(args[0].toUInt())))));
+        return true;
+    }
+    if (member == QLatin1String("Get") && args.size() == 2 &&
+        args[0].toString() == QLatin1String("org.freedesktop.login1.User") &&
+        args[1].toString() == QLatin1String("Display")) {
+        QMutexLocker lock(&mutex_);
+        const IdAndPath display =
+            displaySession_.isEmpty()
+                ? IdAndPath{QString(), QDBusObjectPath(QStringLiteral("/"))}
+                : IdAndPath{displaySession_, QDBusObjectPath(QString::fromLatin1(sessionPath))};
+        connection.send(message.createReply(property(display)));
+        return true;
+    }
+    if (member == QLatin1String("Get") && args.size() == 2 &&
+        args[1].toString() == QLatin1String("Seat")) {
+        QMutexLocker lock(&mutex_);
+        const IdAndPath seat =
+            seat_.isEmpty()
+                ? IdAndPath{QString(), QDBusObjectPath(QStringLiteral("/"))}
+                : IdAndPath{seat_, QDBusObjectPath(QStringLiteral("/org/freedesktop/login1/seat/") +
+                                                   seat_)};
+        connection.send(message.createReply(property(seat)));
         return true;
     }
     if (member == QLatin1String("SetBrightness") && args.size() == 3) {
@@ -116,6 +211,10 @@ bool StandInLogind::handleMessage(const QDBusMessage& message, const QDBusConnec
     }
     if (member == QLatin1String("Get") && args.size() == 2 &&
         args[1].toString() == QLatin1String("Active")) {
+        {
+            QMutexLocker lock(&mutex_);
+            ++activeReads_;
+        }
         connection.send(message.createReply(QVariant::fromValue(QDBusVariant(active.load()))));
         return true;
     }

@@ -14,7 +14,8 @@
 namespace pulcro::testing {
 
 // The test's own logind on a private bus: owns org.freedesktop.login1, names a session for
-// GetSession("auto"), records SetBrightness requests, answers Get for the session's Active and
+// GetSession("auto") and as the display session of the user GetUser asks for (on a seat of the
+// test's choice), records SetBrightness requests, answers Get for the session's Active and
 // hands out inhibitors as logind does: Inhibit answers with one end of a pipe and the stand-in
 // keeps the other, so it sees when the caller has closed every copy of its end. It answers from
 // a thread of its own, as the real one answers from its own process: a caller that blocks the
@@ -51,6 +52,15 @@ public:
     std::atomic<bool> refuseInhibit = false;
     int getSessionCalls() const;
     std::atomic<bool> active = true;
+    // How often the session's Active was read.
+    int activeReads() const;
+    // GetUser answers NoSuchUser while this is unset.
+    std::atomic<bool> knowsUser = true;
+    // The user's display session (empty: none) and that session's seat (empty: none).
+    void setDisplaySession(const QString& id);
+    void setSeat(const QString& seat);
+    // The uid GetUser was last asked for, or -1.
+    qint64 userAsked() const;
 
 private:
     class Responder;
@@ -65,6 +75,10 @@ private:
     std::vector<InhibitRequest> inhibitRequests_;
     std::vector<int> inhibitorEnds_; // the stand-in's end of each inhibitor's pipe
     int getSessionCalls_ = 0;
+    int activeReads_ = 0;
+    QString displaySession_ = QStringLiteral("3test");
+    QString seat_ = QStringLiteral("seat0");
+    qint64 userAsked_ = -1;
 };
 
 // Sends a signal from a connection: the stand-in's (the genuine sender) or any other.

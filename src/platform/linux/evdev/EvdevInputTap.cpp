@@ -282,8 +282,12 @@ void EvdevInputTap::handle(const guard::Record& record) {
                    },
                    [&](const guard::Error& e) {
                        error_ = e.code;
+                       // A user switch or a screen lock the guard saw first ends the lock as
+                       // the session's own watchers end it.
                        end(QStringLiteral("the input guard stopped: %1")
-                               .arg(QString::fromLatin1(guard::describe(e.code))));
+                               .arg(QString::fromLatin1(guard::describe(e.code))),
+                           e.code == guard::ErrorCode::SessionEnded ? TapLoss::sessionEnded
+                                                                    : TapLoss::ended);
                    },
                    [&](const guard::Released&) { end(QStringLiteral("the input guard let go")); },
                    [](const auto&) {},
@@ -291,7 +295,7 @@ void EvdevInputTap::handle(const guard::Record& record) {
                record.message);
 }
 
-void EvdevInputTap::end(const QString& why) {
+void EvdevInputTap::end(const QString& why, TapLoss loss) {
     if (ended_)
         return;
     ended_ = true;
@@ -307,7 +311,7 @@ void EvdevInputTap::end(const QString& why) {
         process_->closeSocket();
     // The filter learns that no one holds the input now, so the lock it shows ends too.
     if (attached_) {
-        callback_(InputEvent::tapLost(TapLoss::ended), userData_);
+        callback_(InputEvent::tapLost(loss), userData_);
     }
 }
 

@@ -97,7 +97,7 @@ private:
     void sendHeartbeat();
     // The guard is gone or speaks out of step: stop talking to it. Closing the socket makes a
     // guard that is still running give everything back.
-    void end(const QString& why);
+    void end(const QString& why, TapLoss loss = TapLoss::ended);
 
     std::unique_ptr<GuardProcess> process_;
     const TapScope scope_;
