@@ -1,6 +1,7 @@
 #include "GuardPeer.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -29,13 +30,19 @@ bool writeAll(int fd, const void* data, std::size_t size) {
     return true;
 }
 
-// Starts `argv` with its stdin and stdout on new pipes; stderr is shared.
-pid_t spawn(const std::vector<const char*>& argv, int& toChild, int& fromChild) {
+// Starts `argv` with its stdin and stdout on new pipes; stderr is shared. As nobody when
+// `unprivileged`.
+pid_t spawn(const std::vector<const char*>& argv, int& toChild, int& fromChild,
+            bool unprivileged = false) {
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
         return -1;
     const pid_t pid = ::fork();
     if (pid == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (unprivileged &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(126);
         ::dup2(in[0], STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);
         ::execv(argv[0], const_cast<char* const*>(argv.data()));
@@ -110,7 +117,7 @@ GuardPeer::GuardPeer(Mode mode, bool blockPointers) : mode_(mode) {
             {"/proc/self/exe", "--peer", PULCRO_GUARD_PATH, blockPointers ? "1" : "0", nullptr},
             toFd_, fromFd_);
     else
-        pid_ = spawn({PULCRO_GUARD_PATH, nullptr}, toFd_, fromFd_);
+        pid_ = spawn({PULCRO_GUARD_PATH, nullptr}, toFd_, fromFd_, mode == Mode::Unprivileged);
     ::fcntl(fromFd_, F_SETFL, O_NONBLOCK);
 }
 
@@ -125,7 +132,7 @@ GuardPeer::~GuardPeer() {
 }
 
 void GuardPeer::send(const Message& message) {
-    const RecordBytes b = encode(mode_ == Mode::Direct ? directSeq_++ : 0, message);
+    const RecordBytes b = encode(mode_ != Mode::Peer ? directSeq_++ : 0, message);
     writeAll(toFd_, b.data(), b.size());
 }
 

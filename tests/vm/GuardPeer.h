@@ -19,7 +19,9 @@ int runPeer(const char* guardPath, bool blockPointers);
 
 class GuardPeer {
 public:
-    enum class Mode { Peer, Direct };
+    // Unprivileged: Direct, with the guard run as nobody (what it may open is only what nobody
+    // may open).
+    enum class Mode { Peer, Direct, Unprivileged };
     GuardPeer(Mode mode, bool blockPointers);
     ~GuardPeer();
 

@@ -2,8 +2,13 @@
 // starts it, and another reader of each device standing for the rest of the desktop. Runs inside
 // the VM of run-in-vm; on any other machine every case skips.
 #include "GuardPeer.h"
+#include "PrivateBus.h"
+#include "StandInLogind.h"
 #include "UinputTestDevice.h"
 
+#include <QCoreApplication>
+#include <QStringList>
+#include <QVariantMap>
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -19,6 +24,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace pulcro::guard;
@@ -71,6 +77,57 @@ std::string udevProperty(const std::string& node, const std::string& name) {
 }
 
 using Kind = UinputTestDevice::Kind;
+
+// The system bus of the guards started meanwhile: a private one with a stand-in logind on it.
+class StandInSystemBus {
+public:
+    StandInSystemBus() {
+        if (bus_.isRunning())
+            logind_ = std::make_unique<pulcro::testing::StandInLogind>(bus_.address());
+        ::setenv("DBUS_SYSTEM_BUS_ADDRESS", bus_.address().toLocal8Bit().constData(), 1);
+    }
+    ~StandInSystemBus() {
+        ::unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+        logind_.reset();
+    }
+    bool ok() const { return logind_ && logind_->isReady(); }
+    pulcro::testing::StandInLogind& logind() { return *logind_; }
+    // logind says the session is no longer the active one (a user switch, the screen locked).
+    void switchUser() {
+        logind_->active = false;
+        pulcro::testing::sendSignal(
+            logind_->bus(), QString::fromLatin1(pulcro::testing::StandInLogind::sessionPath),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
+            {QStringLiteral("org.freedesktop.login1.Session"),
+             QVariantMap{{QStringLiteral("Active"), false}}, QStringList{}});
+    }
+
+private:
+    pulcro::testing::PrivateBus bus_;
+    std::unique_ptr<pulcro::testing::StandInLogind> logind_;
+};
+
+// A udev rule of the test's own, in place while it lives.
+class TestUdevRule {
+public:
+    explicit TestUdevRule(const std::string& rule) {
+        ::mkdir("/run/udev/rules.d", 0755);
+        std::ofstream(kPath) << rule << "\n";
+        reload();
+    }
+    ~TestUdevRule() {
+        ::unlink(kPath);
+        reload();
+    }
+
+private:
+    static void reload() { (void)!std::system("udevadm control --reload"); }
+    static constexpr const char* kPath = "/run/udev/rules.d/50-pulcro-test.rules";
+};
+
+const Event* eventOf(const Record& r) {
+    return std::get_if<Event>(&r.message);
+}
 
 class GuardVm : public ::testing::Test {
 protected:
@@ -266,6 +323,135 @@ TEST_F(GuardVm, aPowerButtonSharingTheLidsDeviceIsObservedAndTheLidStaysFree) {
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].kind, DeviceKind::Observed);
     EXPECT_EQ(reported[0].value, 1);
+}
+
+// A user switch or a screen lock, told by logind on the system bus while Pulcro goes on as if
+// nothing happened: the guard gives every key back, tells Pulcro why, and ends.
+TEST_F(GuardVm, aSessionThatStopsBeingActiveEndsTheGuardWithTheKeysBack) {
+    StandInSystemBus system;
+    ASSERT_TRUE(system.ok()) << "no stand-in logind";
+    EvdevReader keys(keyboard->devnode());
+    auto peer = lock(true);
+    ASSERT_FALSE(readerSeesKey(*keyboard, keys, KEY_G)) << "the lock holds nothing";
+    const auto switched = Clock::now();
+    system.switchUser();
+    EXPECT_TRUE(peer->waitFor(
+        [](const Record& r) {
+            const auto* e = std::get_if<Error>(&r.message);
+            return e && e->code == ErrorCode::SessionEnded;
+        },
+        kNeverTrapped))
+        << "Pulcro was not told";
+    EXPECT_TRUE(eventuallySeesKey(*keyboard, keys, KEY_G, kNeverTrapped));
+    std::printf("[ figure   ] keyboard back %.1f ms after logind said the session is inactive\n",
+                msSince(switched));
+}
+
+// Only the caller's seat's devices are held: seat0 without logind, else the seat of the user's
+// session. A keyboard udev gives another seat is never held; one plugged in during the lock is
+// given back as soon as udev says whose it is.
+TEST_F(GuardVm, onlyTheCallersSeatsKeyboardsAreHeld) {
+    const TestUdevRule seat1(
+        "SUBSYSTEM==\"input\", KERNEL==\"event*\", ATTRS{name}==\"Test seat1 keyboard*\", "
+        "ENV{ID_SEAT}=\"seat1\"");
+    UinputTestDevice other(Kind::Keyboard, "Test seat1 keyboard");
+    ASSERT_TRUE(other.ok());
+    settleUdev();
+    ASSERT_EQ(udevProperty(other.devnode(), "ID_SEAT"), "seat1");
+    EvdevReader seat0Keys(keyboard->devnode());
+    EvdevReader seat1Keys(other.devnode());
+    {
+        SCOPED_TRACE("no logind: seat0");
+        auto peer = lock(true);
+        EXPECT_FALSE(readerSeesKey(*keyboard, seat0Keys, KEY_H));
+        EXPECT_TRUE(readerSeesKey(other, seat1Keys, KEY_H)) << "another seat's keyboard was held";
+        UinputTestDevice late(Kind::Keyboard, "Test seat1 keyboard plugged in");
+        ASSERT_TRUE(late.ok());
+        EvdevReader lateKeys(late.devnode());
+        EXPECT_TRUE(eventuallySeesKey(late, lateKeys, KEY_H, kNeverTrapped))
+            << "another seat's keyboard plugged in during the lock stayed held";
+    }
+    {
+        SCOPED_TRACE("logind: the caller sits at seat1");
+        StandInSystemBus system;
+        ASSERT_TRUE(system.ok()) << "no stand-in logind";
+        system.logind().setSeat(QStringLiteral("seat1"));
+        auto peer = lock(true);
+        EXPECT_FALSE(readerSeesKey(other, seat1Keys, KEY_H));
+        EXPECT_TRUE(readerSeesKey(*keyboard, seat0Keys, KEY_H)) << "seat0's keyboard was held";
+    }
+}
+
+// Access to input nodes that are no keyboard (udev's uaccess gives the seat's user its
+// gamepads) is no lock: a guard that may open nothing else refuses, and every key still reaches
+// the desktop.
+TEST_F(GuardVm, aGuardThatMayOpenOnlyAGamepadRefusesTheLock) {
+    UinputTestDevice gamepad(Kind::Gamepad);
+    ASSERT_TRUE(gamepad.ok());
+    settleUdev();
+    ASSERT_EQ(::chmod(gamepad.devnode().c_str(), 0666), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(keyboard->devnode().c_str(), &st), 0);
+    ASSERT_EQ(st.st_mode & 0006, 0u) << "everyone may read the keyboard here";
+    EvdevReader keys(keyboard->devnode());
+    GuardPeer guard(GuardPeer::Mode::Unprivileged, false);
+    guard.send(Hello{Role::Engine});
+    guard.send(Configure{false});
+    EXPECT_TRUE(guard.waitFor(
+        [](const Record& r) {
+            const auto* e = std::get_if<Error>(&r.message);
+            return e && e->code == ErrorCode::NoKeyboard;
+        },
+        10s));
+    EXPECT_EQ(guard.waitExit(kNeverTrapped), 3);
+    for (const Record& r : guard.records())
+        EXPECT_FALSE(std::holds_alternative<DeviceListEnd>(r.message)) << "it said it holds input";
+    EXPECT_TRUE(readerSeesKey(*keyboard, keys, KEY_J));
+}
+
+// A pad press whose verdict comes after the deadline clicks nowhere; a press passed in time
+// whose release is never answered does not keep the re-sent button down.
+TEST_F(GuardVm, aLateVerdictIsNotResentAndTheResentButtonNeverSticks) {
+    auto peer = lock(true);
+    const std::string resendNode = nodeNamed("Pulcro pointer");
+    ASSERT_FALSE(resendNode.empty()) << "no re-send device";
+    EvdevReader desktop(resendNode);
+    ASSERT_TRUE(desktop.ok());
+    // The seq of the pad's next left button event with `value`, after those already answered.
+    std::uint32_t answered = 0;
+    auto pressSeq = [&](std::int32_t value) {
+        std::uint32_t seq = 0;
+        EXPECT_TRUE(peer->waitFor(
+            [&](const Record& r) {
+                const auto* e = eventOf(r);
+                if (r.seq > answered && e && e->kind == DeviceKind::BuiltInPointer &&
+                    e->code == BTN_LEFT && e->value == value)
+                    seq = r.seq;
+                return seq != 0;
+            },
+            5s));
+        answered = seq;
+        return seq;
+    };
+
+    touchpad->emit(EV_KEY, BTN_LEFT, 1);
+    const auto pressed = Clock::now();
+    const std::uint32_t late = pressSeq(1);
+    // Lateness is what is tested here: the answer goes well past the 300 ms deadline.
+    std::this_thread::sleep_until(pressed + 600ms);
+    peer->send(Verdict{late, true});
+    touchpad->emit(EV_KEY, BTN_LEFT, 0);
+    peer->send(Verdict{pressSeq(0), true});
+    EXPECT_FALSE(desktop.waitFor(EV_KEY, BTN_LEFT, 1, 500ms)) << "a late press was re-sent";
+
+    touchpad->emit(EV_KEY, BTN_LEFT, 1);
+    peer->send(Verdict{pressSeq(1), true});
+    ASSERT_TRUE(desktop.waitFor(EV_KEY, BTN_LEFT, 1, 2s)) << "a press in time was not re-sent";
+    const auto released = Clock::now();
+    touchpad->emit(EV_KEY, BTN_LEFT, 0); // its verdict never comes
+    EXPECT_TRUE(desktop.waitFor(EV_KEY, BTN_LEFT, 0, 2s)) << "the re-sent button stayed down";
+    std::printf("[ figure   ] re-sent button up %.1f ms after the pad's, unanswered\n",
+                msSince(released));
 }
 
 TEST_F(GuardVm, withoutPointerBlockingThePadStaysWithTheDesktop) {
@@ -555,5 +741,7 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--peer") == 0)
         return runPeer(argv[2], std::strcmp(argv[3], "1") == 0);
     ::testing::InitGoogleTest(&argc, argv);
+    // The stand-in logind's bus connections need one.
+    QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

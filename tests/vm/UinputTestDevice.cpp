@@ -71,6 +71,13 @@ UinputTestDevice::UinputTestDevice(Kind kind, const std::string& name) {
         libevdev_set_id_bustype(dev, BUS_HOST);
         enable(dev, EV_SW, {SW_LID});
         break;
+    case Kind::Gamepad:
+        libevdev_set_name(dev, name.empty() ? "Test gamepad" : name.c_str());
+        libevdev_set_id_bustype(dev, BUS_USB);
+        enable(dev, EV_KEY, {BTN_SOUTH, BTN_EAST, BTN_START});
+        enableAbs(dev, ABS_X, 255, 0);
+        enableAbs(dev, ABS_Y, 255, 0);
+        break;
     case Kind::LidAndPowerButton:
         libevdev_set_name(dev, name.empty() ? "Test power/lid events" : name.c_str());
         libevdev_set_id_bustype(dev, BUS_HOST);

@@ -1,6 +1,6 @@
 // A uinput device made inside the VM, described in a few lines (keyboard, built-in touchpad, USB
-// mouse, power button, lid switch, both in one), and a plain evdev reader of any node: "another
-// program".
+// mouse, power button, lid switch, both in one, gamepad), and a plain evdev reader of any node:
+// "another program".
 #pragma once
 
 #include <linux/input.h>
@@ -25,7 +25,8 @@ public:
         UsbMouse,
         PowerButton,
         LidSwitch,
-        LidAndPowerButton
+        LidAndPowerButton,
+        Gamepad,
     };
 
     explicit UinputTestDevice(Kind kind, const std::string& name = {});
