@@ -183,4 +183,21 @@ TEST(GuardProtocolOrder, guardStreamWithHotplugAndTimeout) {
         EXPECT_TRUE(order.accept(r));
 }
 
+// A lock refused before the list ends (the caller's session is not active), and one that the
+// session's end stops after it, with an observed device's press between.
+TEST(GuardProtocolOrder, guardStreamsThatTheSessionEnds) {
+    const std::vector<std::vector<Message>> streams = {
+        {Hello{Role::Guard}, Error{ErrorCode::SessionEnded}},
+        {Hello{Role::Guard}, DeviceAdded{1, DeviceKind::Keyboard},
+         DeviceAdded{2, DeviceKind::Observed}, DeviceListEnd{1, 0, 1, 1},
+         Event{2, DeviceKind::Observed, EV_KEY, KEY_POWER, 1}, Error{ErrorCode::SessionEnded}},
+    };
+    for (const auto& stream : streams) {
+        StreamOrder order(Role::Guard);
+        for (const Record& r : numbered(stream))
+            EXPECT_TRUE(order.accept(r)) << "record " << r.seq;
+        EXPECT_FALSE(order.accept(Record{order.nextSeq(), Event{1}})) << "an event after the end";
+    }
+}
+
 } // namespace
