@@ -1,5 +1,6 @@
 #include "MainLoopWait.h"
 #include "QuickItemTree.h"
+#include "RenderedContrast.h"
 #include "app/PulcroApp.h"
 #include "appearance/Contrast.h"
 #include "model/SettingsKeys.h"
@@ -513,6 +514,46 @@ TEST_F(ContentWindow, jisDrawingHasItsOwnKeysAShorterSpaceBarAndTheTallReturn) {
         dark ? QColor::fromRgbF(0.22f, 0.22f, 0.24f) : QColor::fromRgbF(0.92f, 0.92f, 0.94f);
     EXPECT_TRUE(near(keyPixel(image, KEY_BACKSLASH, 0.2, 0.1), face(plain, 0.1), 6));
     EXPECT_EQ(app->blocker().cleanedRequiredCount(), 5);
+}
+
+// Where the session offers two ways to lock, the first lock asks on a card the keyboard works:
+// the way that asks for nothing has the focus, Escape asks nothing and locks nothing, Tab and
+// Return pick the other one and lock; the card's texts read at 4.5:1.
+TEST_F(ContentWindow, theFirstLockAsksHowToLockAndTheKeyboardAnswers) {
+    sim->lockModeChoice = true;
+    sim->lockMode = LockMode::fullScreen;
+    click("lockButton");
+    settle();
+    ASSERT_TRUE(shown("lockModeCard"));
+    EXPECT_FALSE(app->blocker().isLocked());
+    EXPECT_EQ(text("lockModeQuestion"), "¿Cómo quieres bloquear el teclado?");
+    QQuickItem* fullScreen = item("lockModeChoice_fullScreen");
+    QQuickItem* complete = item("lockModeChoice_complete");
+    ASSERT_TRUE(fullScreen && complete);
+    EXPECT_EQ(fullScreen->property("text").toString(), "Pantalla completa (sin contraseña)");
+    EXPECT_EQ(complete->property("text").toString(), "Bloqueo completo (pide la contraseña)");
+    EXPECT_EQ(window->activeFocusItem(), fullScreen);
+    const QImage picture = window->grabWindow();
+    EXPECT_GE(testing::renderedContrast(picture, item("lockModeQuestion")).ratio, 4.5);
+    EXPECT_GE(testing::renderedContrast(picture, complete).ratio, 4.5);
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(shown("lockModeCard"));
+    EXPECT_FALSE(app->blocker().isLocked());
+    EXPECT_FALSE(app->settings().contains(settings::lockMode));
+
+    click("lockButton");
+    settle();
+    ASSERT_EQ(window->activeFocusItem(), item("lockModeChoice_fullScreen"));
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(window->activeFocusItem(), item("lockModeChoice_complete"));
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return app->blocker().isLocked(); }));
+    EXPECT_EQ(sim->lockMode, LockMode::complete);
+    EXPECT_EQ(app->settings().readText(settings::lockMode), "complete");
+    settle();
+    EXPECT_FALSE(shown("lockModeCard"));
 }
 
 } // namespace

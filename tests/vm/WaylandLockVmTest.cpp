@@ -180,13 +180,19 @@ protected:
 
     // `pulcro --lock`, as the launcher's action does, then until the keyboard is held.
     static bool lock() {
+        QElapsedTimer asked;
+        asked.start();
         auto p = start(QStringLiteral(PULCRO_BINARY), {QStringLiteral("--lock")},
                        QStringLiteral("pulcro-lock.log"), pulcroEnv);
         p->waitForFinished(60000);
         // A Pulcro busy drawing under emulation may take the request well after `--lock` gave up
         // waiting for its answer, the more so beside the other VMs of a parallel run.
-        if (waitUntil([] { return isLocked(); }, 120s))
+        if (waitUntil([] { return isLocked(); }, 120s)) {
+            std::printf("[ figure   ] pulcro --lock to the keyboard held by the guard: %lld ms "
+                        "(emulated machine)\n",
+                        static_cast<long long>(asked.elapsed()));
             return true;
+        }
         std::fprintf(stderr, "pulcro --lock: %s\n",
                      p->state() != QProcess::NotRunning ? "still running after 60 s"
                      : p->exitStatus() == QProcess::CrashExit
