@@ -12,6 +12,7 @@ list(APPEND PULCRO_VIEWMODEL_SOURCES
 )
 list(APPEND PULCRO_QML_SOURCES
     keyboard/VirtualKeyboardItem.h keyboard/VirtualKeyboardItem.cpp
+    keyboard/KeyboardPictureNode.h keyboard/KeyboardPictureNode.cpp
     keyboard/KeyboardQmlTypes.h
 )
 list(APPEND PULCRO_QML_FILES

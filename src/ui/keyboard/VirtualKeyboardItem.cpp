@@ -1,5 +1,6 @@
 #include "VirtualKeyboardItem.h"
 
+#include "KeyboardPictureNode.h"
 #include "SymbolGlyphs.h"
 #include "SymbolTable.h"
 
@@ -8,6 +9,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGRendererInterface>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -123,10 +127,9 @@ QPainterPath rounded(const QRectF& r, double radius) {
 } // namespace
 
 VirtualKeyboardItem::VirtualKeyboardItem(QQuickItem* parent)
-    : QQuickPaintedItem(parent), ticker_(std::make_unique<Ticker>(this)) {
-    setAntialiasing(true);
-    setOpaquePainting(false);
-    setFillColor(Qt::transparent);
+    : QQuickItem(parent), picture_(std::make_shared<QImage>()),
+      ticker_(std::make_unique<Ticker>(this)) {
+    setFlag(ItemHasContents);
 }
 
 VirtualKeyboardItem::~VirtualKeyboardItem() {
@@ -175,7 +178,74 @@ void VirtualKeyboardItem::rebuild() {
 void VirtualKeyboardItem::relayout() {
     for (Key& k : keys_)
         k.legend.reset();
+    repaintAll();
+}
+
+void VirtualKeyboardItem::repaint(const QRect& area) {
+    dirty_ |= area;
     update();
+}
+
+void VirtualKeyboardItem::repaintAll() {
+    dirty_ = QRect(QPoint(0, 0), QSize(int(std::ceil(width())), int(std::ceil(height()))));
+    update();
+}
+
+void VirtualKeyboardItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        repaintAll();
+}
+
+void VirtualKeyboardItem::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange)
+        repaintAll();
+}
+
+QSGNode* VirtualKeyboardItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    QQuickWindow* win = window();
+    const double dpr = win ? win->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
+    if (!win || pixels.isEmpty()) {
+        delete old;
+        return nullptr;
+    }
+    if (picture_->size() != pixels || picture_->devicePixelRatio() != dpr) {
+        *picture_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture_->setDevicePixelRatio(dpr);
+        picture_->fill(Qt::transparent);
+        dirty_ = QRect(QPoint(0, 0), QSize(int(std::ceil(width())), int(std::ceil(height()))));
+    }
+    if (!dirty_.isEmpty()) {
+        QPainter p(picture_.get());
+        p.setClipRegion(dirty_);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(dirty_.boundingRect(), Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        paint(&p);
+        dirty_ = QRegion();
+    }
+
+    if (win->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        auto* node = dynamic_cast<KeyboardPictureNode*>(old);
+        if (!node) {
+            delete old;
+            node = new KeyboardPictureNode(win, picture_);
+        }
+        node->setSize(QSizeF(picture_->size()) / dpr);
+        node->markDirty(QSGNode::DirtyMaterial);
+        return node;
+    }
+    auto* node = dynamic_cast<QSGImageNode*>(old);
+    if (!node) {
+        delete old;
+        node = win->createImageNode();
+        node->setOwnsTexture(true);
+    }
+    node->setTexture(win->createTextureFromImage(*picture_));
+    node->setRect(QRectF(QPointF(0, 0), QSizeF(picture_->size()) / dpr));
+    return node;
 }
 
 QRectF VirtualKeyboardItem::keyRect(int keyCode) const {
@@ -224,7 +294,7 @@ void VirtualKeyboardItem::lookChanged(std::size_t index) {
         if (!wasRunning)
             emit animatingChanged();
     }
-    update(paintedRect(k).toAlignedRect());
+    repaint(paintedRect(k).toAlignedRect());
 }
 
 void VirtualKeyboardItem::tick(int now) {
@@ -239,7 +309,7 @@ void VirtualKeyboardItem::tick(int now) {
         } else {
             running = true;
         }
-        update(paintedRect(k).toAlignedRect());
+        repaint(paintedRect(k).toAlignedRect());
     }
     if (!running && isAnimating()) {
         // Stopping from inside the animation's own update is allowed; it takes effect after it.

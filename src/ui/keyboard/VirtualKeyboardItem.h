@@ -5,8 +5,10 @@
 #include "VirtualKeyboardModel.h"
 
 #include <QAbstractAnimation>
+#include <QImage>
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
+#include <QRegion>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -19,9 +21,11 @@ namespace pulcro {
 // Every key of the drawn keyboard, painted by one item: no item per key. Each key's picture
 // (shadow, rounded face with its gradient and border, legend, hardware-only bolt) follows its
 // VirtualKeyItem; a change of look blends over a quarter second, and only the keys that change
-// are painted again. The item reaches `overhang` past the keyboard on every side, where the
-// shadows and glows of the outer keys fall; place it that much up and left of the keyboard.
-class VirtualKeyboardItem : public QQuickPaintedItem {
+// are painted again, into one picture of the whole keyboard that the software scene graph draws
+// as it is (other scene graphs take it as a texture). The item reaches `overhang` past the
+// keyboard on every side, where the shadows and glows of the outer keys fall; place it that much
+// up and left of the keyboard.
+class VirtualKeyboardItem : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(pulcro::VirtualKeyboardModel* model READ model WRITE setModel NOTIFY modelChanged)
@@ -44,11 +48,18 @@ public:
     Q_INVOKABLE double drawnOpacity(int keyCode) const { return drawnLook(keyCode).opacity; }
     Q_INVOKABLE bool drawsBadge(int keyCode) const { return drawnLook(keyCode).showsBadge; }
 
-    void paint(QPainter* painter) override;
+    // Paints the keys the painter's clip reaches (all of them without a clip), in this item's
+    // coordinates.
+    void paint(QPainter* painter);
 
 signals:
     void modelChanged();
     void animatingChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     struct Legend;
@@ -67,6 +78,9 @@ private:
 
     void rebuild();
     void relayout();
+    // Marks part of the picture (or all of it) to be painted again before the next frame.
+    void repaint(const QRect& area);
+    void repaintAll();
     void lookChanged(std::size_t index);
     void tick(int now);
     QRectF paintedRect(const Key& key) const;
@@ -77,6 +91,9 @@ private:
     QPointer<VirtualKeyboardModel> model_;
     std::vector<Key> keys_;
     std::vector<std::unique_ptr<KeyShadow>> shadows_;
+    // Shared with the scene graph's node, which draws it without copying it.
+    std::shared_ptr<QImage> picture_;
+    QRegion dirty_;
     std::unique_ptr<Ticker> ticker_;
     QMetaObject::Connection geometryConnection_;
     QMetaObject::Connection itemsConnection_;
