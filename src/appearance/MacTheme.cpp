@@ -109,7 +109,8 @@ QColor MacTheme::trackpadIconColor() const {
 }
 
 QColor MacTheme::trackpadTextColor() const {
-    return isLightChassis() ? grey(0.22) : whiteAt(0.35);
+    // 4.5:1 on every trackpad surface, with room for a resting trackpad's dim.
+    return isLightChassis() ? grey(0.14) : whiteAt(0.6);
 }
 
 QColor MacTheme::trackpadBorderColor() const {

@@ -166,7 +166,7 @@ TEST(Palette, everyEntryOfEveryChassis) {
             EXPECT_TRUE(sameColor(t.titleColor(), r.light ? grey(0.08) : whiteAt(0.9)));
             EXPECT_TRUE(sameColor(t.secondaryTextColor(), r.light ? grey(0.28) : whiteAt(0.4)));
             EXPECT_TRUE(sameColor(t.trackpadIconColor(), r.light ? grey(0.28) : whiteAt(0.4)));
-            EXPECT_TRUE(sameColor(t.trackpadTextColor(), r.light ? grey(0.22) : whiteAt(0.35)));
+            EXPECT_TRUE(sameColor(t.trackpadTextColor(), r.light ? grey(0.14) : whiteAt(0.6)));
             EXPECT_TRUE(
                 sameColor(t.trackpadBorderColor(), r.light ? blackAt(0.18) : whiteAt(0.09)));
         }

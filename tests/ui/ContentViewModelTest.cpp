@@ -4,6 +4,7 @@
 #include "engine/HardwareOnlyKeysCodec.h"
 #include "model/SettingsKeys.h"
 #include "ui/keyboard/VirtualKeyLook.h"
+#include "ui/keyboard/VirtualTrackpadLook.h"
 #include "ui/main/SpeakerGrilleGeometry.h"
 
 #include <QSignalSpy>
@@ -77,7 +78,13 @@ TEST_F(ContentViewModelTest, headerFollowsTheLockAndTheProgress) {
     };
     EXPECT_EQ(vm->keyboardOpacity(), resting(0.55));
     EXPECT_LT(vm->keyboardOpacity(), 1.0);
-    EXPECT_EQ(vm->trackpadOpacity(), 0.45);
+    // So is the trackpad, from 0.45, as far as its caption reads.
+    const auto restingPad = [&](double wanted) {
+        return VirtualTrackpadLook::legibleOpacity(palette->theme(), palette->wellColor(), wanted,
+                                                   contrast::kText);
+    };
+    EXPECT_EQ(vm->trackpadOpacity(), restingPad(0.45));
+    EXPECT_LT(vm->trackpadOpacity(), 1.0);
 
     vm->toggleLock();
     ASSERT_TRUE(engine->isLocked());
@@ -103,7 +110,7 @@ TEST_F(ContentViewModelTest, headerFollowsTheLockAndTheProgress) {
 
     appearance.setColorScheme(ColorScheme::light);
     EXPECT_EQ(vm->keyboardOpacity(), resting(0.75));
-    EXPECT_EQ(vm->trackpadOpacity(), 0.7);
+    EXPECT_EQ(vm->trackpadOpacity(), restingPad(0.7));
 }
 
 TEST_F(ContentViewModelTest, nothingRequiredShowsZeroAndAsksNoReview) {

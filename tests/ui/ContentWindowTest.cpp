@@ -316,17 +316,30 @@ TEST_F(ContentWindow, pixelsOfKeysWellAndChassisInTwoThemes) {
              over(over(plainFace, theme.wellColor(), 1 - 0.016), theme.wellColor(), resting)));
 }
 
-TEST_F(ContentWindow, hardwareOnlyKeysAreDimmedWithTheBolt) {
+TEST_F(ContentWindow, hardwareOnlyKeysAreDimmedOutlinedAndBoltedWhileTheirLegendsRead) {
     ASSERT_TRUE(app->blocker().isHardwareOnly(KEY_F1));
     VirtualKeyboardItem* drawn = keys();
     ASSERT_TRUE(drawn);
-    EXPECT_DOUBLE_EQ(drawn->drawnOpacity(KEY_F1), 0.55);
+    // Dimmed from 0.55 within the resting keyboard as far as their legends read on the well.
+    const MacTheme theme = app->palette().theme();
+    const auto dim = [&] {
+        return VirtualKeyLook::legibleHardwareOnlyOpacity(
+            theme.keyboardStyle, theme.wellColor(), app->contentViewModel().keyboardOpacity(),
+            VirtualKeyLook::kHardwareOnlyOpacity, contrast::kText);
+    };
+    EXPECT_DOUBLE_EQ(drawn->drawnOpacity(KEY_F1), dim());
+    EXPECT_GE(drawn->drawnOpacity(KEY_F1), VirtualKeyLook::kHardwareOnlyOpacity);
+    EXPECT_TRUE(drawn->drawsOutlined(KEY_F1));
     EXPECT_TRUE(drawn->drawsBadge(KEY_F1));
+    EXPECT_FALSE(drawn->drawsOutlined(KEY_A));
     app->blocker().lock();
+    settle();
+    EXPECT_DOUBLE_EQ(drawn->drawnOpacity(KEY_F1), dim()); // within the undimmed keyboard
     press(KEY_F1);
     settle();
     EXPECT_DOUBLE_EQ(drawn->drawnOpacity(KEY_F1), 1.0);
     EXPECT_FALSE(drawn->drawsBadge(KEY_F1));
+    EXPECT_FALSE(drawn->drawsOutlined(KEY_F1));
 }
 
 // The focus ring drawn in a control: the visible FocusRing child, if any.

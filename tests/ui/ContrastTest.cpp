@@ -83,7 +83,8 @@ protected:
     // text key, a symbol on a modifier, and a number key's shifted character (its upper half) and
     // digit (its lower half). The "@" of 2 stands for the shifted characters: the 1-pixel stem of
     // the "!" of 1 falls between two pixel columns, so no pixel of it shows the ink, whatever it
-    // is (the measure takes the farthest pixel as the ink).
+    // is (the measure takes the farthest pixel as the ink). Esc and F1, hardware-only until a
+    // detection pass, are drawn dimmed and outlined: their legends read too.
     void expectLegendsReadable(const QImage& picture, const char* state) {
         QQuickItem* keyboard = itemNamed(window->contentItem(), QStringLiteral("keyboard"));
         auto* keys = qobject_cast<VirtualKeyboardItem*>(itemNamed(window->contentItem(), "keys"));
@@ -96,9 +97,13 @@ protected:
         for (const Part& part :
              {Part{"letter A", KEY_A, 0, 1}, Part{"text tab", KEY_TAB, 0, 1},
               Part{"symbol shift", KEY_LEFTSHIFT, 0, 1}, Part{"shifted @", KEY_2, 0, 0.5},
-              Part{"digit 2", KEY_2, 0.5, 1}}) {
+              Part{"digit 2", KEY_2, 0.5, 1}, Part{"hardware-only esc", KEY_ESC, 0, 1},
+              Part{"hardware-only F1", KEY_F1, 0, 1}}) {
             const QRectF key = keys->keyRect(part.code);
             ASSERT_FALSE(key.isEmpty()) << part.name;
+            if (part.code == KEY_ESC || part.code == KEY_F1) {
+                ASSERT_TRUE(keys->drawsOutlined(part.code)) << state << " " << part.name;
+            }
             const QRectF area(key.x() + 1, key.y() + key.height() * part.top + 1, key.width() - 2,
                               key.height() * (part.bottom - part.top) - 2);
             const auto measured = renderedContrast(picture, keyboard->mapRectToScene(area));
@@ -137,9 +142,10 @@ TEST_P(MainWindowContrast, everyTextReadsOnItsBackground) {
     app->contentViewModel().applicationActivated();
     ASSERT_TRUE(app->contentViewModel().showsRefusal());
     ASSERT_TRUE(app->contentViewModel().showsPermissionWarning());
+    app->blocker().setBlockTrackpad(true); // the resting trackpad and its caption
     const QImage unlocked = settled();
-    expectReadable(unlocked,
-                   {"appTitle", "lockButtonText", "unlockedStatus", "permissionWarningText"});
+    expectReadable(unlocked, {"appTitle", "lockButtonText", "unlockedStatus",
+                              "permissionWarningText", "trackpadCaption"});
     expectLegendsReadable(unlocked, "unlocked");
 
     // Locked, with the trackpad free: the capsule, the red button and both footer hints.
@@ -157,6 +163,13 @@ TEST_P(MainWindowContrast, everyTextReadsOnItsBackground) {
     // Unlocked again: the last session's line.
     app->blocker().unlock();
     expectReadable(settled(), {"unlockedStatus"});
+
+    // Locked with the trackpad held: its hint.
+    app->blocker().setBlockTrackpad(true);
+    app->blocker().lock();
+    ASSERT_TRUE(app->blocker().isLocked());
+    expectReadable(settled(), {"trackpadCaption"});
+    app->blocker().unlock();
     TearDownRatios();
 }
 

@@ -194,7 +194,7 @@ TEST(VirtualKeyLook, aChangeBlendsColoursAndOpacityWhileSizesAndTheBadgeSwitchAt
     const VirtualKeyLook half = VirtualKeyLook::between(from, to, 0.5);
     EXPECT_NEAR(half.face.redF(), (from.face.redF() + to.face.redF()) / 2, 1e-3);
     EXPECT_NEAR(half.legend.greenF(), (from.legend.greenF() + to.legend.greenF()) / 2, 1e-3);
-    EXPECT_NEAR(half.shadow.alphaF(), (0.12 + 0.45) / 2, 1e-3);
+    EXPECT_NEAR(half.shadow.alphaF(), (0 + 0.45) / 2, 1e-3); // from an outlined key's none
     EXPECT_NEAR(half.opacity, 0.775, 1e-9);
     EXPECT_NEAR(half.faceBottom.alphaF(), half.face.alphaF() * 0.84, 1e-3);
 
@@ -306,11 +306,11 @@ TEST(VirtualTrackpadLook, captionsIconsAndInksByState) {
     };
     const Row rows[] = {
         {dark, false, false, "Trackpad", "hand.point.up.left", withOpacity(whiteAt(0.4), 0.45),
-         withOpacity(whiteAt(0.35), 0.45), whiteAt(0.09)},
+         whiteAt(0.6), whiteAt(0.09)},
         {dark, false, true, "Pasa el dedo sobre el trackpad", "hand.point.up.left", whiteAt(0.4),
-         whiteAt(0.35), whiteAt(0.09)},
+         whiteAt(0.6), whiteAt(0.09)},
         {light, false, true, "Pasa el dedo sobre el trackpad", "hand.point.up.left", grey(0.28),
-         grey(0.22), blackAt(0.18)},
+         grey(0.14), blackAt(0.18)},
         {light, true, true, "Trackpad limpio", "hand.point.up.left.fill", kGreen,
          withOpacity(kGreen, 0.9), withOpacity(kGreen, 0.5)},
         {dark, true, false, "Trackpad limpio", "hand.point.up.left.fill", kGreen,

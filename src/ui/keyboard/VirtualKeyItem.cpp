@@ -39,20 +39,22 @@ void VirtualKeyItem::setGeometry(double x, double y, double width, double height
     emit geometryChanged();
     if (heightChanged && hasLook_) {
         hasLook_ = false; // legend sizes and the badge follow the height
-        setState(cleaned_, hardwareOnly_, style_, green_);
+        setState(cleaned_, hardwareOnly_, style_, green_, hardwareOpacity_);
     }
 }
 
 void VirtualKeyItem::setState(bool cleaned, bool hardwareOnly, MacKeyboardStyle style,
-                              const QColor& green) {
+                              const QColor& green, double hardwareOpacity) {
     if (hasLook_ && cleaned == cleaned_ && hardwareOnly == hardwareOnly_ && style == style_ &&
-        green == green_)
+        green == green_ && hardwareOpacity == hardwareOpacity_)
         return;
+    hardwareOpacity_ = hardwareOpacity;
     cleaned_ = cleaned;
     hardwareOnly_ = hardwareOnly;
     style_ = style;
     green_ = green;
-    look_ = VirtualKeyLook::of(style, cleaned, hardwareOnly, isModifier_, height_, green);
+    look_ = VirtualKeyLook::of(style, cleaned, hardwareOnly, isModifier_, height_, green,
+                               hardwareOpacity);
     hasLook_ = true;
     emit lookChanged();
 }

@@ -85,8 +85,10 @@ public:
     // For a tall key: where its lower part sits in the row below; empty otherwise.
     QRectF lowerPart() const { return lowerPart_; }
     void setLowerPart(const QRectF& part) { lowerPart_ = part; }
-    // Recomputes the look; notifies only when something changed.
-    void setState(bool cleaned, bool hardwareOnly, MacKeyboardStyle style, const QColor& green);
+    // Recomputes the look (a hardware-only key at `hardwareOpacity`); notifies only when
+    // something changed.
+    void setState(bool cleaned, bool hardwareOnly, MacKeyboardStyle style, const QColor& green,
+                  double hardwareOpacity = VirtualKeyLook::kHardwareOnlyOpacity);
 
 signals:
     void geometryChanged();
@@ -105,6 +107,7 @@ private:
     double x_ = 0, y_ = 0, width_ = 0, height_ = 0;
     bool cleaned_ = false;
     bool hardwareOnly_ = false;
+    double hardwareOpacity_ = VirtualKeyLook::kHardwareOnlyOpacity;
     MacKeyboardStyle style_ = MacKeyboardStyle::dark;
     QColor green_;
     VirtualKeyLook look_;

@@ -13,7 +13,8 @@ namespace pulcro {
 using namespace color;
 
 VirtualKeyLook VirtualKeyLook::of(MacKeyboardStyle style, bool cleaned, bool hardwareOnly,
-                                  bool modifier, double height, const QColor& green) {
+                                  bool modifier, double height, const QColor& green,
+                                  double hardwareOpacity) {
     const bool dark = style == MacKeyboardStyle::dark;
     VirtualKeyLook l;
     if (cleaned)
@@ -45,8 +46,18 @@ VirtualKeyLook VirtualKeyLook::of(MacKeyboardStyle style, bool cleaned, bool har
         l.shadowOffsetY = 1;
     }
 
-    l.opacity = hardwareOnly && !cleaned ? 0.55 : 1.0;
-    l.showsBadge = hardwareOnly && !cleaned && height >= 24;
+    l.outlined = hardwareOnly && !cleaned;
+    if (l.outlined) {
+        l.faceBottom = l.face;
+        l.border = withOpacity(l.legend, 0.6);
+        l.shadow = clear();
+        l.shadowRadius = 0;
+        // Its words and symbols at their full ink: they are dimmed with the key.
+        l.textOpacity = 1;
+        l.symbolOpacity = 1;
+    }
+    l.opacity = l.outlined ? std::clamp(hardwareOpacity, 0.0, 1.0) : 1.0;
+    l.showsBadge = l.outlined && height >= 24;
     l.badge = withOpacity(l.legend, 0.35);
 
     l.letterSize = keyboard_geometry::legendSize(height, 13);
@@ -81,40 +92,79 @@ VirtualKeyLook VirtualKeyLook::between(const VirtualKeyLook& from, const Virtual
     return l;
 }
 
-double VirtualKeyLook::legibleOpacity(MacKeyboardStyle style, const QColor& under, double wanted,
-                                      double minRatio) {
-    // Every face a legend lies on, top (opaque) and bottom (at 0.84 over the well), with each
-    // legend at the opacity it is drawn with.
-    struct Pair {
-        QColor ink; // over `face`
-        QColor face;
+namespace {
+
+// `top` drawn over `bottom`, either translucent (source over).
+QColor onto(const QColor& top, const QColor& bottom) {
+    const double ta = top.alphaF(), ba = bottom.alphaF();
+    const double a = ta + ba * (1 - ta);
+    if (a <= 0)
+        return clear();
+    const auto at = [&](double t, double b) { return (t * ta + b * ba * (1 - ta)) / a; };
+    return QColor::fromRgbF(float(at(top.redF(), bottom.redF())),
+                            float(at(top.greenF(), bottom.greenF())),
+                            float(at(top.blueF(), bottom.blueF())), float(a));
+}
+
+// Whether every legend of the keys of that style that are (or are not) hardware-only, cleaned
+// or not, modifier or not, anywhere on its face's gradient, reads at minRatio: each key drawn
+// at `keyOpacity` (its face, then its legends, each at that opacity) and the whole keyboard at
+// `keyboardOpacity` over `under`. A legend's darkest (or lightest) pixel shows `coverage` of
+// its ink: the strokes of a small legend cover only part of a pixel.
+bool legendsRead(MacKeyboardStyle style, bool hardwareOnly, const QColor& under, double keyOpacity,
+                 double keyboardOpacity, double minRatio, double coverage = 1.0) {
+    const auto drawn = [&](const QColor& c) {
+        return contrast::over(withOpacity(c, keyboardOpacity), under);
     };
-    QList<Pair> pairs;
     for (bool cleaned : {false, true}) {
+        if (hardwareOnly && cleaned)
+            continue; // a cleaned key is drawn whole, hardware-only or not
         for (bool modifier : {false, true}) {
-            const VirtualKeyLook l = of(style, cleaned, false, modifier, 40, rgb(0.2, 0.78, 0.35));
+            const VirtualKeyLook l = VirtualKeyLook::of(style, cleaned, hardwareOnly, modifier, 40,
+                                                        rgb(0.2, 0.78, 0.35), keyOpacity);
+            const double k = l.opacity;
             for (const QColor& faceInk : {l.face, l.faceBottom}) {
-                const QColor face = contrast::over(faceInk, under);
+                const QColor face = onto(withOpacity(faceInk, k), clear());
+                QList<QColor> inks;
                 for (double opacity : {1.0, l.textOpacity, l.symbolOpacity})
-                    pairs.append({contrast::over(withOpacity(l.legend, opacity), face), face});
-                pairs.append({contrast::over(l.secondaryLegend, face), face});
+                    inks.append(withOpacity(l.legend, opacity * k * coverage));
+                inks.append(withOpacity(l.secondaryLegend, k * coverage));
+                for (const QColor& ink : inks) {
+                    if (contrast::ratio(drawn(onto(ink, face)), drawn(face)) < minRatio)
+                        return false;
+                }
             }
         }
     }
-    const auto readsAt = [&](double k) {
-        for (const Pair& p : pairs) {
-            const QColor ink = contrast::over(withOpacity(p.ink, k), under);
-            const QColor face = contrast::over(withOpacity(p.face, k), under);
-            if (contrast::ratio(ink, face) < minRatio)
-                return false;
-        }
-        return true;
-    };
+    return true;
+}
+
+// The least opacity from `wanted` up, by hundredths, for which `reads` holds; 1 at most.
+template <typename Reads> double leastReadable(double wanted, Reads reads) {
     for (int step = 0;; ++step) {
         const double k = std::min(1.0, wanted + 0.01 * step);
-        if (k >= 1.0 || readsAt(k))
+        if (k >= 1.0 || reads(k))
             return k;
     }
+}
+
+} // namespace
+
+double VirtualKeyLook::legibleOpacity(MacKeyboardStyle style, const QColor& under, double wanted,
+                                      double minRatio) {
+    return leastReadable(
+        wanted, [&](double k) { return legendsRead(style, false, under, 1.0, k, minRatio); });
+}
+
+double VirtualKeyLook::legibleHardwareOnlyOpacity(MacKeyboardStyle style, const QColor& under,
+                                                  double keyboardOpacity, double wanted,
+                                                  double minRatio) {
+    // Measured on the drawn keys: the 9 px "esc" and the F-keys' small legends reach about two
+    // thirds of their ink on their darkest pixel; a dimmed key has no margin to lose that in.
+    constexpr double kSmallLegendCoverage = 0.62;
+    return leastReadable(wanted, [&](double k) {
+        return legendsRead(style, true, under, k, keyboardOpacity, minRatio, kSmallLegendCoverage);
+    });
 }
 
 double VirtualKeyLook::eased(double linearProgress) {

@@ -405,21 +405,27 @@ void VirtualKeyboardItem::paintKey(QPainter& p, Key& k) {
         }
     }
 
-    // The face: the gradient within the border, the border's 0.5 ring inside the edge.
+    // The face: the gradient within the border, the border's ring inside the edge (0.5 wide, or
+    // 1 wide and dashed on an outlined key).
     const QRectF whole = below.isEmpty() ? r : r.united(below);
     QLinearGradient gradient(whole.topLeft(), whole.bottomLeft());
     gradient.setColorAt(0, l.face);
     gradient.setColorAt(1, l.faceBottom);
-    p.setPen(QPen(l.border, 0.5));
+    const double ring = l.outlined ? 1 : 0.5;
+    const double half = ring / 2;
+    QPen border(l.border, ring);
+    if (l.outlined)
+        border.setDashPattern({2.5, 1.5});
+    p.setPen(border);
     if (below.isEmpty()) {
-        p.fillPath(rounded(r.adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius - 0.5), gradient);
+        p.fillPath(rounded(r.adjusted(ring, ring, -ring, -ring), kCornerRadius - ring), gradient);
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(r.adjusted(0.25, 0.25, -0.25, -0.25), kCornerRadius - 0.25,
-                          kCornerRadius - 0.25);
+        p.drawRoundedRect(r.adjusted(half, half, -half, -half), kCornerRadius - half,
+                          kCornerRadius - half);
     } else {
         const QPainterPath shape =
-            rounded(r.adjusted(0.25, 0.25, -0.25, -0.25), kCornerRadius - 0.25)
-                .united(rounded(below.adjusted(0.25, 0.25, -0.25, -0.25), kCornerRadius - 0.25));
+            rounded(r.adjusted(half, half, -half, -half), kCornerRadius - half)
+                .united(rounded(below.adjusted(half, half, -half, -half), kCornerRadius - half));
         p.setBrush(gradient);
         p.drawPath(shape);
     }

@@ -47,6 +47,7 @@ public:
     VirtualKeyLook drawnLook(int keyCode) const;
     Q_INVOKABLE double drawnOpacity(int keyCode) const { return drawnLook(keyCode).opacity; }
     Q_INVOKABLE bool drawsBadge(int keyCode) const { return drawnLook(keyCode).showsBadge; }
+    Q_INVOKABLE bool drawsOutlined(int keyCode) const { return drawnLook(keyCode).outlined; }
 
     // Paints the keys the painter's clip reaches (all of them without a clip), in this item's
     // coordinates.

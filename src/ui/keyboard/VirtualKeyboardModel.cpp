@@ -115,7 +115,8 @@ void VirtualKeyboardModel::restyle() {
         if (!i->isKey())
             continue;
         const auto code = KeyCode(i->keyCode());
-        i->setState(cleaned_.contains(code), hardwareOnly_.contains(code), style_, green_);
+        i->setState(cleaned_.contains(code), hardwareOnly_.contains(code), style_, green_,
+                    hardwareOnlyOpacity_);
     }
 }
 
@@ -130,6 +131,13 @@ void VirtualKeyboardModel::setHardwareOnlyKeys(const KeyCodeSet& keys) {
     if (keys == hardwareOnly_)
         return;
     hardwareOnly_ = keys;
+    restyle();
+}
+
+void VirtualKeyboardModel::setHardwareOnlyOpacity(double opacity) {
+    if (opacity == hardwareOnlyOpacity_)
+        return;
+    hardwareOnlyOpacity_ = opacity;
     restyle();
 }
 

@@ -47,6 +47,8 @@ public:
     void setCleanedKeys(const KeyCodeSet& keys);
     // Keys drawn dimmed with the bolt: hardwareOnly, or never delivered by the input backend.
     void setHardwareOnlyKeys(const KeyCodeSet& keys);
+    // How far they are dimmed (VirtualKeyLook::kHardwareOnlyOpacity until set).
+    void setHardwareOnlyOpacity(double opacity);
     void setKeyboardStyle(MacKeyboardStyle style);
     void setGreen(const QColor& green);
 
@@ -68,6 +70,7 @@ private:
     double width_ = 0;
     KeyCodeSet cleaned_;
     KeyCodeSet hardwareOnly_;
+    double hardwareOnlyOpacity_ = VirtualKeyLook::kHardwareOnlyOpacity;
     MacKeyboardStyle style_ = MacKeyboardStyle::dark;
     QColor green_;
 };

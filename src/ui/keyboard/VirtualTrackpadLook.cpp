@@ -1,8 +1,11 @@
 #include "VirtualTrackpadLook.h"
 
 #include "appearance/ColorNotation.h"
+#include "appearance/Contrast.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 
 namespace pulcro {
 
@@ -29,10 +32,32 @@ VirtualTrackpadLook VirtualTrackpadLook::of(const MacTheme& theme, bool touched,
     } else {
         l.caption = active ? QCoreApplication::translate("Pulcro", "Pasa el dedo sobre el trackpad")
                            : QCoreApplication::translate("Pulcro", "Trackpad");
-        l.captionColor =
-            active ? theme.trackpadTextColor() : withOpacity(theme.trackpadTextColor(), 0.45);
+        l.captionColor = theme.trackpadTextColor();
     }
     return l;
+}
+
+double VirtualTrackpadLook::legibleOpacity(const MacTheme& theme, const QColor& under,
+                                           double wanted, double minRatio) {
+    // The caption at rest and while locked over the surface, each drawn at k (an item's opacity
+    // reaches each of its parts) over `under`.
+    const QColor surface = theme.trackpadSurfaceColor();
+    const QColor green = rgb(0.2, 0.78, 0.35);
+    const auto readsAt = [&](double k) {
+        const QColor face = contrast::over(withOpacity(surface, k), under);
+        for (bool active : {false, true}) {
+            // Its 11 px strokes show a little less than their ink on their darkest pixel.
+            const QColor ink = withOpacity(of(theme, false, active, green).captionColor, 0.9);
+            if (contrast::ratio(contrast::over(withOpacity(ink, k), face), face) < minRatio)
+                return false;
+        }
+        return true;
+    };
+    for (int step = 0;; ++step) {
+        const double k = std::min(1.0, wanted + 0.01 * step);
+        if (k >= 1.0 || readsAt(k))
+            return k;
+    }
 }
 
 } // namespace pulcro

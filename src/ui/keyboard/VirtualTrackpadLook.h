@@ -23,6 +23,12 @@ struct VirtualTrackpadLook {
 
     static VirtualTrackpadLook of(const MacTheme& theme, bool touched, bool active,
                                   const QColor& green);
+
+    // The opacity, `wanted` or more, of the whole trackpad drawn over `under` at which its
+    // caption (at rest or locked, not touched) still reads at minRatio on its surface: how far a
+    // resting trackpad may be dimmed. 1 when no dim keeps it readable.
+    static double legibleOpacity(const MacTheme& theme, const QColor& under, double wanted,
+                                 double minRatio);
 };
 
 } // namespace pulcro

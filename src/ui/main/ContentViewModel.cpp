@@ -10,6 +10,7 @@
 #include "platform/Workspace.h"
 #include "sound/KeySound.h"
 #include "ui/keyboard/VirtualKeyLook.h"
+#include "ui/keyboard/VirtualTrackpadLook.h"
 #include "ui/onboarding/EmphasisMarkup.h"
 
 #include <QCoreApplication>
@@ -106,6 +107,12 @@ void ContentViewModel::refresh() {
         keyboard->setKeyboardStyle(theme.keyboardStyle);
         keyboard->setGreen(green);
         keyboard->setHardwareOnlyKeys(blocker_.hardwareOnlyKeys() | blocker_.undeliverableKeys());
+        // Dimmed apart from the others, as far as their legends still read within the keyboard
+        // (the full-screen one is drawn whole).
+        keyboard->setHardwareOnlyOpacity(VirtualKeyLook::legibleHardwareOnlyOpacity(
+            theme.keyboardStyle, palette_.wellColor(),
+            keyboard == keyboard_ ? keyboardOpacity() : 1.0, VirtualKeyLook::kHardwareOnlyOpacity,
+            contrast::kText));
         keyboard->setCleanedKeys(blocker_.cleanedKeys());
     }
     trackpad_->set(blocker_.trackpadTouched(), blocker_.isLocked(), theme, green);
@@ -198,7 +205,10 @@ double ContentViewModel::keyboardOpacity() const {
 double ContentViewModel::trackpadOpacity() const {
     if (isLocked())
         return 1.0;
-    return palette_.isDarkAppearance() ? 0.45 : 0.7;
+    // Dimmed at rest, as far as its caption stays readable on the well.
+    return VirtualTrackpadLook::legibleOpacity(palette_.theme(), palette_.wellColor(),
+                                               palette_.isDarkAppearance() ? 0.45 : 0.7,
+                                               contrast::kText);
 }
 
 QString ContentViewModel::lockedHint() const {
