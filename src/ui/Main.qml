@@ -1,8 +1,8 @@
 import QtQuick
 import Pulcro
 
-// The main window: ContentView over the whole window. The window manager draws the frame; the
-// title stays empty.
+// The main window: ContentView over the whole window. The window manager draws the frame and
+// its title, the program's name, which is also what a screen reader calls the window.
 Window {
     id: window
     required property var viewModel
@@ -17,7 +17,7 @@ Window {
     minimumWidth: Math.min(860, Screen.desktopAvailableWidth > 0 ? Screen.desktopAvailableWidth : 860)
     minimumHeight: Math.min(460, Screen.desktopAvailableHeight > 0 ? Screen.desktopAvailableHeight : 460)
     visible: true
-    title: ""
+    title: "Pulcro"
     color: viewModel.palette.chassisGradientBottom
 
     // The platform's quit shortcut, from every window of the program (the panel is made only

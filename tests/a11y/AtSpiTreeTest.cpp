@@ -245,6 +245,7 @@ TEST_F(AtSpiTree, theIntroductionPageIsReadAndTheCoveredWindowIsNot) {
 TEST_F(AtSpiTree, theMainWindowNamesItsControlsAndSaysTheProgress) {
     start(true);
     const QStringList t = tree();
+    EXPECT_FALSE(nodes(t, "frame", "Pulcro").isEmpty()) << "the window's name";
     EXPECT_FALSE(nodes(t, "push button", "Bloquear teclado").isEmpty());
     EXPECT_TRUE(mentions(t, "|Opciones|"));
     EXPECT_TRUE(mentions(t, "|Teclado|0 de ")) << "the keyboard picture says the progress";

@@ -55,7 +55,8 @@ TEST_F(App, mainWindowOpensAt920By520AndCannotShrinkBelow860By460OrTheScreensFre
     const QRect area = window->screen()->availableGeometry();
     EXPECT_EQ(window->minimumSize(), QSize(qMin(860, area.width()), qMin(460, area.height())));
     EXPECT_EQ(window->maximumSize().width(), (1 << 24) - 1);
-    EXPECT_TRUE(window->title().isEmpty());
+    EXPECT_EQ(window->title(),
+              QStringLiteral("Pulcro")); // what the desktop and a screen reader call it
 }
 
 TEST_F(App, oneEngineSurvivesEveryRedraw) {

@@ -85,6 +85,8 @@ protected:
         ASSERT_FALSE(window.isEmpty()) << "the first Pulcro never showed its window";
         mainWindow = screen->windowOfProcess(first->pid());
         ASSERT_TRUE(waitUntil([&] { return looksDrawn(screen->grab(window)); }, 30000));
+        // Found by its title, as a desktop's window list or a script finds it.
+        EXPECT_EQ(runTool({"xdotool", "search", "--name", "^Pulcro$"}), 0);
     }
     // The panel's rectangle while it is shown (it is the 290-wide window); empty otherwise.
     QRect panelRect() {
