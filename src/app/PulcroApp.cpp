@@ -180,7 +180,25 @@ bool PulcroApp::showWindows() {
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         gui->setQuitOnLastWindowClosed(false);
     mainWindow()->installEventFilter(this);
+    // A lock started with the window closed (from the panel) brings it back: it shows the lock's
+    // progress and holds the unlock button.
+    KeyboardBlocker* engine = &blocker();
+    connect(engine, &KeyboardBlocker::isLockedChanged, this, [this, engine] {
+        if (engine->isLocked())
+            showMainWindowForLock();
+    });
     return true;
+}
+
+void PulcroApp::showMainWindowForLock() {
+    QQuickWindow* window = mainWindow();
+    if (!window || window->isVisible())
+        return;
+    // Shown without taking the focus: the panel the lock came from stays open in its locked
+    // form.
+    window->setProperty("_q_showWithoutActivating", true);
+    window->show();
+    window->setProperty("_q_showWithoutActivating", QVariant());
 }
 
 bool PulcroApp::closesToTray() const {

@@ -93,6 +93,8 @@ public:
     DesktopNotifier& notifier();
     // Shows the main window (again), raised and given the focus.
     void activateMainWindow();
+    // Shows the closed main window again, without the focus, when a lock starts.
+    void showMainWindowForLock();
     // An action of the launcher entry or of the desktop ("lock"): shows the main window and
     // starts a cleaning lock unless one is on. False for a name Pulcro does not know. `done`
     // hears the outcome once it is known: none when the lock holds, else why it was refused.

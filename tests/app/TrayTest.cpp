@@ -197,5 +197,31 @@ TEST_F(TrayTest, thePanelStaysOpenWhenItsLockTakesTheKeyboardAndGoesWhenTheFocus
         << "the panel stayed open while another window had the focus";
 }
 
+TEST_F(TrayTest, aLockFromThePanelWithTheWindowClosedBringsTheWindowBackBesideThePanel) {
+    QQuickWindow* window = app->mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->close(); // into the tray
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+
+    call(QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"), {100, 10});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->trayItem()->panel() != nullptr; }, 5000));
+    QPointer<QQuickWindow> panelWindow = app->trayItem()->panel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panelWindow->isActive(); }, 5000));
+    auto* lockRow = itemNamed(panelWindow->contentItem(), QStringLiteral("menuLockRow"));
+    ASSERT_NE(lockRow, nullptr);
+    QMetaObject::invokeMethod(lockRow, "clicked");
+    ASSERT_TRUE(app->blocker().isLocked());
+    // The window that shows the lock's progress and its unlock button is back, and the panel
+    // stays open in its locked form.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(panelWindow.isNull());
+    EXPECT_TRUE(panelWindow && panelWindow->isVisible());
+
+    // Ending the lock leaves the window where it is.
+    app->blocker().unlock();
+    EXPECT_TRUE(window->isVisible());
+}
+
 } // namespace
 } // namespace pulcro::testing
