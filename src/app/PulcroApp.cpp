@@ -194,6 +194,9 @@ void PulcroApp::showMainWindowForLock() {
     QQuickWindow* window = mainWindow();
     if (!window || window->isVisible())
         return;
+    // A full-screen lock shows its own view of the lock.
+    if (holdWindow_ && holdWindow_->window() && holdWindow_->window()->isVisible())
+        return;
     // Shown without taking the focus: the panel the lock came from stays open in its locked
     // form.
     window->setProperty("_q_showWithoutActivating", true);
