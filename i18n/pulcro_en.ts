@@ -582,6 +582,14 @@
         <source>El bloqueo terminó: otra ventana tomó el teclado.</source>
         <translation>The lock ended: another window took the keyboard.</translation>
     </message>
+    <message>
+        <source>Pulcro no puede tomar el teclado: falta su guardián de entrada. Vuelve a instalar Pulcro con el paquete de tu distribución.</source>
+        <translation>Pulcro cannot take the keyboard: its input guard is missing. Reinstall Pulcro from your distribution’s package.</translation>
+    </message>
+    <message>
+        <source>Pulcro no puede tomar el teclado: un administrador puede permitirlo con una regla de polkit o el grupo input (mira «Acceso al teclado…»).</source>
+        <translation>Pulcro cannot take the keyboard: an administrator can allow it with a polkit rule or the input group (see “Keyboard access…”).</translation>
+    </message>
 </context>
 <context>
     <name>pulcro::MenuBarPanelModel</name>

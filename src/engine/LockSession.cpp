@@ -45,6 +45,19 @@ QString LockSession::permissionRefusal() {
               "opciones.");
 }
 
+QString LockSession::permissionRefusal(InputAccessRoute route) {
+    switch (route) {
+    case InputAccessRoute::guardMissing:
+        return tr("Pulcro no puede tomar el teclado: falta su guardián de entrada. Vuelve a "
+                  "instalar Pulcro con el paquete de tu distribución.");
+    case InputAccessRoute::notPermitted:
+        return tr("Pulcro no puede tomar el teclado: un administrador puede permitirlo con una "
+                  "regla de polkit o el grupo input (mira «Acceso al teclado…»).");
+    default:
+        return permissionRefusal();
+    }
+}
+
 QString LockSession::refusalText(LockRefusal cause) {
     switch (cause) {
     case LockRefusal::noInputAccess:
@@ -77,7 +90,7 @@ LockSession::~LockSession() {
 void LockSession::lock() {
     // Without the permission the tap could not hold the input; the refresh may prompt.
     if (!permission_.refresh(true)) {
-        refuse(LockRefusal::noInputAccess);
+        refuse(LockRefusal::noInputAccess, QString(), permissionRefusal(permission_.route()));
         return;
     }
     // An external mouse stays usable while the built-in trackpad is blocked.
@@ -262,8 +275,8 @@ bool LockSession::countEscape() {
     return escape_.press(services_.clock.monotonicNow());
 }
 
-void LockSession::refuse(LockRefusal cause, const QString& detail) {
-    const QString text = refusalText(cause);
+void LockSession::refuse(LockRefusal cause, const QString& detail, const QString& shown) {
+    const QString text = shown.isEmpty() ? refusalText(cause) : shown;
     refusalCause_ = cause;
     setStatusDetail(text);
     assignNotifying(refusal_, text, this, &LockSession::refusalChanged);

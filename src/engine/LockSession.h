@@ -5,6 +5,7 @@
 #include "InhibitorHold.h"
 #include "TopRowDetection.h"
 #include "platform/FnKeyMode.h"
+#include "platform/InputAccess.h"
 #include "platform/InputEvent.h"
 #include "platform/LockRefusal.h"
 #include "platform/MainQueue.h"
@@ -39,6 +40,8 @@ class LockSession : public QObject {
 public:
     // The refusal for a missing permission, which a permission granted later withdraws.
     static QString permissionRefusal();
+    // The same where it is known what to install or grant.
+    static QString permissionRefusal(InputAccessRoute route);
     struct Services {
         InputTapService& inputTap;
         PointingDevices& pointingDevices;
@@ -143,7 +146,9 @@ private:
     // Gives back what the lock changed before the tap: restore timer, fn, caps lock, inhibitors.
     void undoStart();
     void setStatusDetail(const QString& text);
-    void refuse(LockRefusal cause, const QString& detail = QString());
+    // text: the refusal as shown; empty: the cause's text.
+    void refuse(LockRefusal cause, const QString& detail = QString(),
+                const QString& text = QString());
     void startRestoreTimer();
     void stopRestoreTimer();
 

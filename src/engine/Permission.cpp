@@ -17,4 +17,8 @@ bool Permission::refresh(bool prompt) {
     return granted;
 }
 
+InputAccessRoute Permission::route() const {
+    return access_.route();
+}
+
 } // namespace pulcro

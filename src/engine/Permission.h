@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/InputAccess.h"
+
 #include <QObject>
 
 namespace pulcro {
 
-class InputAccess;
 class Workspace;
 
 // Whether this session lets Pulcro take the input, as last asked. Main thread only.
@@ -15,6 +16,8 @@ public:
     Permission(InputAccess& access, Workspace& workspace, QObject* parent = nullptr);
 
     bool granted() const { return granted_; }
+    // The way a lock takes the input, as the last refresh found it.
+    InputAccessRoute route() const;
     // Asks the system again (prompting brings Pulcro to the front first) and records the answer.
     bool refresh(bool prompt);
 

@@ -199,8 +199,9 @@ TEST_F(Lock, lockWithoutPermissionChangesOnlyPermissionAndStatus) {
     EXPECT_FALSE(e.isLocked());
     EXPECT_FALSE(e.hasPermission());
     EXPECT_EQ(notified, 1);
-    EXPECT_EQ(e.statusDetail(), "Pulcro no puede tomar el teclado en esta sesión: mira «Acceso al "
-                                "teclado…» en las opciones.");
+    EXPECT_EQ(e.statusDetail(), "Pulcro no puede tomar el teclado: un administrador puede "
+                                "permitirlo con una regla de polkit o el grupo input (mira «Acceso "
+                                "al teclado…»).");
     EXPECT_FALSE(EngineProbe(e).hasHardwareRestoreTimer());
 }
 
@@ -272,16 +273,44 @@ TEST_F(Lock, aRefusedTapSaysWhyInItsOwnText) {
     EXPECT_EQ(e.lockRefusalCause(), std::nullopt);
 }
 
+// A lock the session cannot take says what to install or grant, as the way it found says.
+TEST_F(Lock, aRefusalForThePermissionSaysWhatToInstallOrGrant) {
+    struct Row {
+        InputAccessRoute route;
+        const char* text;
+    };
+    const Row rows[] = {
+        {InputAccessRoute::guardMissing,
+         "Pulcro no puede tomar el teclado: falta su guardián de entrada. Vuelve a instalar Pulcro "
+         "con el paquete de tu distribución."},
+        {InputAccessRoute::notPermitted,
+         "Pulcro no puede tomar el teclado: un administrador puede permitirlo con una regla de "
+         "polkit o el grupo input (mira «Acceso al teclado…»)."},
+        {InputAccessRoute::x11Grab, "Pulcro no puede tomar el teclado en esta sesión: mira "
+                                    "«Acceso al teclado…» en las opciones."},
+    };
+    platform.accessGranted = false;
+    auto& e = make();
+    for (const Row& row : rows) {
+        platform.route = row.route;
+        e.lock();
+        EXPECT_EQ(e.lockRefusal(), QString::fromUtf8(row.text));
+        EXPECT_EQ(e.lockRefusalCause(), LockRefusal::noInputAccess);
+    }
+}
+
 TEST_F(Lock, aRefusalForThePermissionHoldsUntilItIsGranted) {
     platform.accessGranted = false;
     auto& e = make();
     e.lock();
-    EXPECT_EQ(e.lockRefusal(), "Pulcro no puede tomar el teclado en esta sesión: mira «Acceso al "
-                               "teclado…» en las opciones.");
+    EXPECT_EQ(e.lockRefusal(), "Pulcro no puede tomar el teclado: un administrador puede "
+                               "permitirlo con una regla de polkit o el grupo input (mira «Acceso "
+                               "al teclado…»).");
     // Asked again without the grant: still refused.
     e.refreshPermission(false);
-    EXPECT_EQ(e.lockRefusal(), "Pulcro no puede tomar el teclado en esta sesión: mira «Acceso al "
-                               "teclado…» en las opciones.");
+    EXPECT_EQ(e.lockRefusal(), "Pulcro no puede tomar el teclado: un administrador puede "
+                               "permitirlo con una regla de polkit o el grupo input (mira «Acceso "
+                               "al teclado…»).");
     platform.accessGranted = true;
     e.refreshPermission(false);
     EXPECT_EQ(e.lockRefusal(), "");

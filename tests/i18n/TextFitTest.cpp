@@ -326,6 +326,26 @@ TEST_P(TextFit, trayPanelFreeAndLocked) {
     app->blocker().unlock();
 }
 
+// A lock refused for the missing access says in the panel's header what to install or grant.
+TEST_P(TextFit, trayPanelSaysWhatToInstallOrGrant) {
+    for (InputAccessRoute route :
+         {InputAccessRoute::notPermitted, InputAccessRoute::guardMissing}) {
+        const QString name = route == InputAccessRoute::notPermitted ? QStringLiteral("grant")
+                                                                     : QStringLiteral("install");
+        SCOPED_TRACE(name.toStdString());
+        start(true, false, route);
+        app->blocker().lock();
+        ASSERT_EQ(app->blocker().lockRefusalCause(), LockRefusal::noInputAccess);
+        TrayItem& item = *app->trayItem();
+        item.togglePanel(QRect(600, 0, 22, 22), QPoint());
+        QPointer<QQuickWindow> panel = item.panel();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+        check(panel, QStringLiteral("panel, refused: ") + name,
+              QStringLiteral("panel-refused-") + name);
+    }
+}
+
 TEST_P(TextFit, aboutWindow) {
     start(true);
     platform->programVersion = QStringLiteral("1.0.0");

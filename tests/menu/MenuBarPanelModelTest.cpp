@@ -192,8 +192,8 @@ TEST_F(MenuBarPanelModelTest, aRefusedLockIsExplainedInTheHeaderUntilALockStarts
     };
     const Row rows[] = {
         {"no permission", false, true,
-         "Pulcro no puede tomar el teclado en esta sesión: mira «Acceso al teclado…» en las "
-         "opciones."},
+         "Pulcro no puede tomar el teclado: un administrador puede permitirlo con una regla de "
+         "polkit o el grupo input (mira «Acceso al teclado…»)."},
         {"the input held by another program", true, false, "No se pudo iniciar el bloqueo."},
     };
     for (const Row& row : rows) {

@@ -53,8 +53,10 @@ Item {
                 }
             }
 
+            // Takes the row's free width, so a long refusal wraps inside the panel.
             Column {
                 Layout.alignment: Qt.AlignVCenter
+                Layout.fillWidth: true
                 spacing: 2
                 Text {
                     Accessible.role: Accessible.StaticText
@@ -72,6 +74,8 @@ Item {
                     Accessible.ignored: !visible
                     objectName: "headerSubtitle"
                     visible: !model.showsCount
+                    width: parent.width
+                    wrapMode: Text.Wrap
                     text: model.subtitle
                     font.pixelSize: 10
                     color: model.showsRefusal ? root.theme.menuWarningColor : root.theme.secondaryLabel
@@ -91,10 +95,6 @@ Item {
                         color: root.theme.secondaryLabel
                     }
                 }
-            }
-
-            Item {
-                Layout.fillWidth: true
             }
 
             Item {
