@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VirtualKeyboardModel.h"
+#include "ui/keyboard/VirtualKeyboardModel.h"
 
 #include <QtQml/qqml.h>
 

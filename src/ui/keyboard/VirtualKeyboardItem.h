@@ -1,8 +1,8 @@
 #pragma once
 
-#include "KeyShadow.h"
-#include "VirtualKeyLook.h"
-#include "VirtualKeyboardModel.h"
+#include "ui/keyboard/KeyShadow.h"
+#include "ui/keyboard/VirtualKeyLook.h"
+#include "ui/keyboard/VirtualKeyboardModel.h"
 
 #include <QAbstractAnimation>
 #include <QImage>

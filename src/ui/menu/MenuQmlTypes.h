@@ -1,8 +1,8 @@
 #pragma once
 
-#include "MenuBarPanelModel.h"
-#include "MenuShortcuts.h"
-#include "MenuStatusHeaderModel.h"
+#include "ui/menu/MenuBarPanelModel.h"
+#include "ui/menu/MenuShortcuts.h"
+#include "ui/menu/MenuStatusHeaderModel.h"
 
 #include <QtQml/qqml.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "X11EventTranslator.h"
+#include "platform/linux/x11/X11EventTranslator.h"
 #include "X11GrabWatchdog.h"
 #include "X11PointerDevices.h"
 #include "platform/InputTap.h"
