@@ -110,6 +110,12 @@ KeyboardBlocker::KeyboardBlocker(Platform& platform, SettingsStore& settings, QO
           LockSession::Services{platform.inputTap(), platform.pointingDevices(), platform.timers(),
                                 platform.clock(), platform.mainQueue(), platform.inhibitors()},
           *permission_, *options_, *hardware_, *detection_)) {
+    // The clips are read when a sound can first play: a cleaning completes, or a click comes, only
+    // while locked. Loaded before the output is held, and kept for later locks.
+    connect(session_.get(), &LockSession::isLockedChanged, this, [this] {
+        if (session_->isLocked())
+            keySoundPlayer_->load();
+    });
     // The sound output is open only while a click can come (a lock with click sounds on), or a
     // sound is still playing. Connected first, so it is settled before the views hear of it.
     const auto updateClicksExpected = [this] {
@@ -155,7 +161,7 @@ KeyboardBlocker::KeyboardBlocker(Platform& platform, SettingsStore& settings, QO
             &KeyboardBlocker::hasExternalMouseChanged);
 
     platform_.mainQueue().setDrainCallback(&drainCallback, this);
-    // The pool of players is ready before the first press.
+    // The choice only: the pool is loaded when a lock begins, before its first press.
     options_->configurePlayer();
     watchers_ = std::make_unique<SystemWatchers>(platform_.sessionEvents(), *session_);
     // A later answer about the keyboard (the XKB model) may change what "auto" draws.

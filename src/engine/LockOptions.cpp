@@ -18,7 +18,7 @@ LockOptions::LockOptions(SettingsStore& settings, KeySoundPlayer& player, QObjec
 }
 
 void LockOptions::configurePlayer() {
-    player_.configure(selectedKeySound_, keySoundVolume_);
+    player_.select(selectedKeySound_, keySoundVolume_);
 }
 
 void LockOptions::setBlockTrackpad(bool block) {

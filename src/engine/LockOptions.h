@@ -11,7 +11,7 @@ class KeySoundPlayer;
 class SettingsStore;
 
 // What the user chose for a lock: whether the trackpad is blocked too, and whether, which and
-// how loud a key click plays. The sound choices are stored ("vt.…" keys) and configure the
+// how loud a key click plays. The sound choices are stored ("vt.…" keys) and passed to the
 // player; a stored value of another type, or an unknown sound, reads as the default. Main thread
 // only.
 class LockOptions : public QObject {
@@ -31,7 +31,8 @@ public:
     // Stored and the player reconfigured even when equal to the current value.
     void setKeySoundVolume(double volume);
 
-    // Configures the player with the current choice (the engine does it once at start).
+    // Gives the player the current choice (the engine does it once at start); the player loads
+    // clips only once a lock has asked it to.
     void configurePlayer();
 
 signals:

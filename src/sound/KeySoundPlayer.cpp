@@ -2,14 +2,34 @@
 
 namespace pulcro {
 
-void KeySoundPlayer::configure(KeySound sound, double volume) {
-    // Not a number counts as "at or below 0": the volume always stays within 0...1.
+namespace {
+// Not a number counts as "at or below 0": the volume always stays within 0...1.
+float clampedVolume(double volume) {
     if (!(volume > 0.0))
-        volume_ = 0.0f;
-    else if (volume > 1.0)
-        volume_ = 1.0f;
-    else
-        volume_ = static_cast<float>(volume);
+        return 0.0f;
+    if (volume > 1.0)
+        return 1.0f;
+    return static_cast<float>(volume);
+}
+} // namespace
+
+void KeySoundPlayer::select(KeySound sound, double volume) {
+    if (loaded_) {
+        configure(sound, volume);
+        return;
+    }
+    selected_ = sound;
+    volume_ = clampedVolume(volume);
+}
+
+void KeySoundPlayer::load() {
+    configure(selected_.value_or(KeySound::keyboardClick), volume_);
+}
+
+void KeySoundPlayer::configure(KeySound sound, double volume) {
+    loaded_ = true;
+    selected_ = sound;
+    volume_ = clampedVolume(volume);
 
     if (!currentSound_ || *currentSound_ != sound) {
         currentSound_ = sound;

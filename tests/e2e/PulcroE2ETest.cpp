@@ -93,11 +93,14 @@ protected:
     }
 
     // Starts Pulcro and waits until its window is drawn, with the pointer over the lock button.
-    void startPulcro() {
+    // extra: more of the environment.
+    void startPulcro(const std::vector<std::pair<std::string, std::string>>& extra = {}) {
         const auto button = lockButtonRect();
         ASSERT_TRUE(button) << "no item named lockButton in the main window";
+        auto environment = fnMode.environment();
+        environment.insert(environment.end(), extra.begin(), extra.end());
         pulcro = std::make_unique<PulcroProcess>(PULCRO_BINARY, QString(),
-                                                 std::vector<std::string>{}, fnMode.environment());
+                                                 std::vector<std::string>{}, environment);
         ASSERT_TRUE(pulcro->started());
         windowRect = waitForPulcroWindow(*pulcro, *screen);
         ASSERT_FALSE(windowRect.isEmpty()) << "Pulcro's window never appeared";
@@ -230,12 +233,11 @@ TEST_F(PulcroE2E, stoppedWhileLockedTheKeyboardComesBackAndTheLockResumes) {
     EXPECT_EQ(typeAtOther("abc"), 3);
 }
 
-// Sounds are decoded once: a start that finds every clip in the user's cache maps none of
-// FFmpeg's libraries, and leaves the cache as it was.
-// The first start decodes its clips for the cache in a child process and the second reads them;
-// neither maps FFmpeg, and both end up with the same shared libraries. Nothing has played yet, so
-// neither has loaded the sound output's library either.
-TEST_F(PulcroE2E, aFirstStartDecodesItsClipsAsideAndMapsWhatALaterStartMaps) {
+// Sounds are read when they can first play: a start reads no clip. The first lock decodes its
+// clips for the cache in a child process and a later process's lock reads them; neither maps
+// FFmpeg, and both end up with the same shared libraries. With click sounds off nothing plays
+// unasked, so neither loads the sound output's library either.
+TEST_F(PulcroE2E, aFirstLockDecodesItsClipsAsideAndMapsWhatALaterLockMaps) {
     QTemporaryDir cache;
     ASSERT_TRUE(cache.isValid());
     const std::vector<std::pair<std::string, std::string>> env = {
@@ -269,20 +271,32 @@ TEST_F(PulcroE2E, aFirstStartDecodesItsClipsAsideAndMapsWhatALaterStartMaps) {
         return std::any_of(libs.begin(), libs.end(),
                            [](const QByteArray& l) { return l.contains("libSDL2"); });
     };
-    std::set<QByteArray> firstLibraries;
-    {
-        PulcroProcess first(PULCRO_BINARY, QString(), {}, env);
-        ASSERT_FALSE(waitForPulcroWindow(first, *screen).isEmpty());
-        // The chosen click and the completion sound, decoded before the window shows.
-        ASSERT_EQ(entries().size(), 2);
-        firstLibraries = libraries(first.pid());
-        EXPECT_FALSE(mapsDecoder(firstLibraries));
-        EXPECT_FALSE(mapsSoundOutput(firstLibraries));
-    }
+    const auto lockAndUnlock = [&] {
+        clickLockButton();
+        ASSERT_TRUE(waitUntilOtherIs(false)) << "the lock never took the keyboard";
+        ASSERT_EQ(runTool({"xdotool", "key", "--delay", "150", "Escape", "Escape", "Escape"}), 0);
+        ASSERT_TRUE(waitUntilOtherIs(true)) << "three Escapes did not end the lock";
+    };
+
+    startPulcro(env);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(entries().isEmpty()) << "a start read its clips";
+    EXPECT_FALSE(mapsDecoder(libraries(pulcro->pid())));
+    lockAndUnlock();
+    ASSERT_FALSE(HasFatalFailure());
+    // The chosen click and the completion sound, decoded when the lock began.
+    ASSERT_EQ(entries().size(), 2);
+    const std::set<QByteArray> firstLibraries = libraries(pulcro->pid());
+    EXPECT_FALSE(mapsDecoder(firstLibraries));
+    EXPECT_FALSE(mapsSoundOutput(firstLibraries));
+    pulcro.reset();
+
     const QStringList before = entries();
-    PulcroProcess second(PULCRO_BINARY, QString(), {}, env);
-    ASSERT_FALSE(waitForPulcroWindow(second, *screen).isEmpty());
-    const std::set<QByteArray> secondLibraries = libraries(second.pid());
+    startPulcro(env);
+    ASSERT_FALSE(HasFatalFailure());
+    lockAndUnlock();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::set<QByteArray> secondLibraries = libraries(pulcro->pid());
     EXPECT_FALSE(mapsDecoder(secondLibraries));
     EXPECT_FALSE(mapsSoundOutput(secondLibraries));
     EXPECT_EQ(entries(), before); // read, not written again

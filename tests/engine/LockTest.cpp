@@ -27,10 +27,37 @@ TEST_F(Lock, creationTakesDefaultsAndInstallsWatchers) {
     EXPECT_EQ(EngineProbe(e).screenLockWatchCount(), 1);
     EXPECT_FALSE(EngineProbe(e).hasHardwareRestoreTimer());
     EXPECT_FALSE(EngineProbe(e).hasEventTap());
-    // Configured at once: the pool and the completion player exist before the first press.
-    EXPECT_EQ(platform.livePlayers("/snd/keyboard-click.mp3"), 12);
-    EXPECT_EQ(platform.livePlayers("/snd/level-up.m4a"), 1);
+    // A start reads no clip: no player exists before a lock.
+    EXPECT_EQ(platform.livePlayers("/snd/keyboard-click.mp3"), 0);
+    EXPECT_EQ(platform.livePlayers("/snd/level-up.m4a"), 0);
     EXPECT_EQ(callsMatching({"access"}), Calls{"access noprompt"});
+}
+
+// The clips are loaded when a lock begins, with click sounds on or off (they may be switched on
+// during it), before its first press, and kept for the next lock.
+TEST_F(Lock, aLockLoadsThePoolAndTheCompletionThatTheStartLeftUnloaded) {
+    for (const bool soundOn : {false, true}) {
+        SCOPED_TRACE(soundOn ? "click sounds on" : "click sounds off");
+        installSounds();
+        settings->writeBool(settings::keySoundEnabled, soundOn);
+        auto& e = make();
+        EXPECT_FALSE(EngineProbe(e).keySoundPlayer().loaded());
+        EXPECT_EQ(platform.livePlayers("/snd/level-up.m4a"), 0);
+
+        e.lock();
+        ASSERT_TRUE(e.isLocked());
+        EXPECT_EQ(platform.livePlayers("/snd/keyboard-click.mp3"), 12);
+        EXPECT_EQ(platform.livePlayers("/snd/level-up.m4a"), 1);
+        const AudioPlayer* completion = EngineProbe(e).keySoundPlayer().completionPlayer();
+        ASSERT_NE(completion, nullptr);
+
+        e.unlock();
+        e.lock();
+        ASSERT_TRUE(e.isLocked());
+        EXPECT_EQ(EngineProbe(e).keySoundPlayer().completionPlayer(), completion);
+        EXPECT_EQ(platform.livePlayers("/snd/keyboard-click.mp3"), 12);
+        e.unlock();
+    }
 }
 
 struct StoredOptions {
@@ -90,8 +117,17 @@ TEST_F(Lock, optionSettersPersistAndReconfigureTheSoundPlayer) {
     EXPECT_EQ(settings->readDouble(settings::keySoundVolume), 1.7); // not clamped here
     EXPECT_EQ(EngineProbe(e).keySoundPlayer().currentSound(), KeySound::metalClick);
     EXPECT_FLOAT_EQ(EngineProbe(e).keySoundPlayer().volume(), 1.0f);
+    // Chosen at rest: loaded by the lock, as chosen.
+    EXPECT_EQ(platform.livePlayers("/snd/metal-click.mp3"), 0);
+    e.lock();
+    ASSERT_TRUE(e.isLocked());
     EXPECT_EQ(platform.livePlayers("/snd/metal-click.mp3"), 12);
     EXPECT_EQ(platform.livePlayers("/snd/keyboard-click.mp3"), 0);
+    // Once loaded, a new choice rebuilds the pool at once.
+    e.setSelectedKeySound(KeySound::keyboardClick);
+    EXPECT_EQ(platform.livePlayers("/snd/metal-click.mp3"), 0);
+    EXPECT_EQ(platform.livePlayers("/snd/keyboard-click.mp3"), 12);
+    EXPECT_FLOAT_EQ(EngineProbe(e).keySoundPlayer().volume(), 1.0f);
 }
 
 // The sound output is held open exactly while a click can come: locked with click sounds on.

@@ -49,7 +49,10 @@ protected:
                 shippedSound(resourceName(s), fileExtension(s));
         }
         platform.resources["Sounds/level-up.m4a"] = shippedSound("level-up", "m4a");
-        audio = std::make_unique<SdlAudioService>(&ClipDecoder::decode);
+        audio = std::make_unique<SdlAudioService>([this](const std::string& path, int rate) {
+            decoded.push_back(path);
+            return ClipDecoder::decode(path, rate);
+        });
         real = std::make_unique<RealAudioPlatform>(platform, *audio);
     }
     void TearDown() override {
@@ -76,6 +79,8 @@ protected:
 
     std::unique_ptr<SdlAudioService> audio;
     std::unique_ptr<RealAudioPlatform> real;
+    // The files the service asked its source for, in order.
+    std::vector<std::string> decoded;
 };
 
 TEST_F(EngineSound, soundOnAKeyDownWhileLockedPlaysOneClick) {
@@ -114,6 +119,32 @@ TEST_F(EngineSound, completionPlaysOnceEvenWithSoundOff) {
     settle();
     EXPECT_EQ(mixer().playbacksStarted(), 1u);
     EXPECT_EQ(EngineProbe(e).keySoundPlayer().currentIndex(), 0u); // no click was played
+}
+
+// A start reads no clip; the lock loads the completion, which then sounds at once when the
+// cleaning completes, without a read at that moment.
+TEST_F(EngineSound, aStartReadsNoClipAndTheCompletionStillPlaysInTheLock) {
+    settings->writeBool(settings::keySoundEnabled, false);
+    engine = std::make_unique<KeyboardBlocker>(*real, *settings);
+    EXPECT_TRUE(decoded.empty());
+    EXPECT_EQ(audio->decodedBytes(), 0u);
+    EXPECT_EQ(EngineProbe(*engine).keySoundPlayer().completionPlayer(), nullptr);
+
+    engine->lock();
+    ASSERT_TRUE(engine->isLocked());
+    ASSERT_NE(EngineProbe(*engine).keySoundPlayer().completionPlayer(), nullptr);
+    EXPECT_NE(std::find(decoded.begin(), decoded.end(), platform.resources["Sounds/level-up.m4a"]),
+              decoded.end());
+    const std::size_t readsAtLock = decoded.size();
+
+    KeyCodeSet allButOne = engine->requiredKeys();
+    const KeyCode last = allButOne.toVector().back();
+    allButOne.erase(last);
+    engine->setCleanedKeys(allButOne);
+    press(last);
+    EXPECT_TRUE(EngineProbe(*engine).keySoundPlayer().completionPlayer()->isPlaying());
+    ASSERT_TRUE(waitUntil([&] { return mixer().playbacksStarted() >= 1; }));
+    EXPECT_EQ(decoded.size(), readsAtLock);
 }
 
 } // namespace

@@ -301,5 +301,36 @@ TEST_F(Pool, playingCreatesNoPlayer) {
     EXPECT_EQ(audio.attempts, attempts);
 }
 
+// A selection before anything is loaded opens nothing and plays nothing; load builds what the last
+// selection names at its volume; once loaded, a selection is a configure.
+TEST_F(Pool, selectLoadsNothingUntilLoadThenActsAsConfigure) {
+    installSounds();
+    player.select(KeySound::keyboardClick, 0.2);
+    player.select(KeySound::metalClick, 1.5);
+    EXPECT_EQ(audio.attempts, 0);
+    EXPECT_FALSE(player.loaded());
+    EXPECT_EQ(player.currentSound(), KeySound::metalClick);
+    EXPECT_EQ(player.volume(), 1.0f);
+    player.playClick();
+    player.playCompletion();
+    EXPECT_TRUE(audio.log.empty());
+
+    player.load();
+    EXPECT_TRUE(player.loaded());
+    EXPECT_EQ(audio.live[kMetal], 12);
+    EXPECT_EQ(audio.live[kClick], 0);
+    ASSERT_NE(player.completionPlayer(), nullptr);
+    EXPECT_EQ(completion().volume, 1.0f);
+    const int attempts = audio.attempts;
+    player.load(); // loaded already: nothing new
+    EXPECT_EQ(audio.attempts, attempts);
+
+    player.select(KeySound::keyboardClick, 0.5);
+    EXPECT_EQ(audio.live[kMetal], 0);
+    EXPECT_EQ(audio.live[kClick], 12);
+    EXPECT_EQ(poolPlayer(0).volume, 0.5f);
+    EXPECT_EQ(completion().volume, 0.5f);
+}
+
 } // namespace
 } // namespace pulcro::testing

@@ -8,7 +8,7 @@
 
 namespace pulcro {
 
-// Decoded clips kept on disk, one file per sound file and rate, so that a start reads PCM
+// Decoded clips kept on disk, one file per sound file and rate, so that a lock reads PCM
 // instead of decoding. An entry names its source's size, modification time and a hash of its
 // bytes, and carries a hash of its own samples: an entry whose source changed (stale) or whose
 // file is damaged (short, altered, of another format) is never used; it is decoded afresh and

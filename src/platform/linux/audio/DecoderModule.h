@@ -15,8 +15,8 @@ namespace pulcro {
 // FFmpeg pulls in some eighty shared libraries, and a process that had loaded them would keep
 // them (and their memory) mapped for its whole life. The child is started by the first decode,
 // answers every decode until finish() (the clips of one configure share it and its loading),
-// and ends then; so a first start, which decodes the clips for the cache, ends up with the same
-// libraries and memory as a start that found them all cached. Main thread only.
+// and ends then; so a first lock, which decodes the clips for the cache, ends up with the same
+// libraries and memory as a lock that found them all cached. Main thread only.
 class DecoderModule {
 public:
     static constexpr const char* kFileName = "pulcro-clip-decoder.so";
