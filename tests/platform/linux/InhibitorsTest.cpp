@@ -1,5 +1,4 @@
-#include "PrivateBus.h"
-#include "StandInLogind.h"
+#include "StandInLogindTest.h"
 #include "engine/KeyboardBlocker.h"
 #include "model/SettingsStore.h"
 #include "platform/linux/session/DBusSessionEvents.h"
@@ -16,26 +15,23 @@ namespace pulcro::testing {
 namespace {
 
 // The logind backend against a stand-in logind on a private bus.
-class LogindInhibitorsTest : public ::testing::Test {
+class LogindInhibitorsTest : public StandInLogindTest {
 protected:
     void SetUp() override {
-        if (bus.address().isEmpty())
-            GTEST_SKIP() << "dbus-daemon could not be started";
-        logind = std::make_unique<StandInLogind>(bus.address());
-        ASSERT_TRUE(logind->isReady());
+        StandInLogindTest::SetUp();
+        if (!logindUp())
+            return;
         inhibitors = LogindInhibitors::create(bus.address());
         ASSERT_NE(inhibitors, nullptr);
     }
     void TearDown() override {
         inhibitors.reset();
-        logind.reset();
+        StandInLogindTest::TearDown();
     }
     bool released(std::size_t index) {
         return QTest::qWaitFor([&] { return !logind->inhibitorHeld(index); }, 10000);
     }
 
-    PrivateBus bus;
-    std::unique_ptr<StandInLogind> logind;
     std::unique_ptr<LogindInhibitors> inhibitors;
 };
 

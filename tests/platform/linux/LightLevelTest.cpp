@@ -1,5 +1,5 @@
 #include "PrivateBus.h"
-#include "StandInLogind.h"
+#include "StandInLogindTest.h"
 #include "platform/linux/hardware/SysfsLightLevel.h"
 
 #include <QCoreApplication>
@@ -341,13 +341,12 @@ TEST(SysfsLightLevel, unreadableLevelsAreNone) {
     level->write(0.5);
 }
 
-class LogindWrites : public ::testing::Test {
+class LogindWrites : public StandInLogindTest {
 protected:
     void SetUp() override {
-        if (bus.address().isEmpty())
-            GTEST_SKIP() << "dbus-daemon could not be started";
-        logind = std::make_unique<StandInLogind>(bus.address());
-        ASSERT_TRUE(logind->isReady());
+        StandInLogindTest::SetUp();
+        if (!logindUp())
+            return;
         tree.add("backlight", "intel_backlight",
                  {{"type", "raw"}, {"max_brightness", "937"}, {"brightness", "937"}});
         tree.add("leds", "smc::kbd_backlight", {{"max_brightness", "255"}, {"brightness", "0"}});
@@ -355,8 +354,6 @@ protected:
     bool waitForRequests(std::size_t n) {
         return QTest::qWaitFor([&] { return logind->brightnessRequests().size() >= n; }, 10000);
     }
-    PrivateBus bus;
-    std::unique_ptr<StandInLogind> logind;
     SysfsTree tree;
 };
 

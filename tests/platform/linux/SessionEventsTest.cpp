@@ -1,5 +1,4 @@
-#include "PrivateBus.h"
-#include "StandInLogind.h"
+#include "StandInLogindTest.h"
 #include "platform/linux/session/DBusSessionEvents.h"
 
 #include <QDBusConnectionInterface>
@@ -21,13 +20,12 @@ const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 
 // A private bus with the stand-in logind, an impostor connection, and the backend listening to
 // both of its buses on that one daemon. Counts each event the backend reports.
-class SessionEventsFixture : public ::testing::Test {
+class SessionEventsFixture : public StandInLogindTest {
 protected:
     void SetUp() override {
-        if (bus.address().isEmpty())
-            GTEST_SKIP() << "dbus-daemon could not be started";
-        logind = std::make_unique<StandInLogind>(bus.address());
-        ASSERT_TRUE(logind->isReady());
+        StandInLogindTest::SetUp();
+        if (!logindUp())
+            return;
         impostor = QDBusConnection::connectToBus(bus.address(), QStringLiteral("impostor"));
         ASSERT_TRUE(impostor.isConnected());
         events = std::make_unique<DBusSessionEvents>(bus.address(), bus.address());
@@ -41,7 +39,7 @@ protected:
     void TearDown() override {
         events.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
-        logind.reset();
+        StandInLogindTest::TearDown();
     }
 
     // Makes sure everything `from` sent before has been routed by the daemon: a call to the
@@ -73,8 +71,6 @@ protected:
         counts.erase(sentinel);
     }
 
-    PrivateBus bus;
-    std::unique_ptr<StandInLogind> logind;
     QDBusConnection impostor{QString()};
     std::unique_ptr<DBusSessionEvents> events;
     std::map<SessionEvent, int> counts;
