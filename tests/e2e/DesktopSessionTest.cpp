@@ -30,10 +30,8 @@ constexpr std::uint8_t kProbe = KEY_KPPLUS + 8;
 class DesktopSession : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!x11SkipReason().empty())
-            GTEST_SKIP() << "needs a private X server: " << x11SkipReason();
-        if (findExecutable("xdotool").empty())
-            GTEST_SKIP() << "needs xdotool (package xdotool)";
+        if (const std::string why = x11InputSkipReason(); !why.empty())
+            GTEST_SKIP() << why;
         bus = std::make_unique<PrivateBus>();
         if (bus->address().isEmpty())
             GTEST_SKIP() << "needs dbus-daemon (package dbus-daemon)";

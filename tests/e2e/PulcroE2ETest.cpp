@@ -76,10 +76,8 @@ private:
 class PulcroE2E : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!x11SkipReason().empty())
-            GTEST_SKIP() << "needs a private X server: " << x11SkipReason();
-        if (findExecutable("xdotool").empty())
-            GTEST_SKIP() << "needs xdotool (package xdotool)";
+        if (const std::string why = x11InputSkipReason(); !why.empty())
+            GTEST_SKIP() << why;
         other = std::make_unique<XClient>(x11Display());
         input = std::make_unique<XClient>(x11Display());
         ASSERT_TRUE(other->ok() && input->ok());

@@ -83,10 +83,8 @@ std::optional<int> pageOf(const QImage& image) {
 class OnboardingEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!x11SkipReason().empty())
-            GTEST_SKIP() << "needs a private X server: " << x11SkipReason();
-        if (findExecutable("xdotool").empty())
-            GTEST_SKIP() << "needs xdotool (package xdotool)";
+        if (const std::string why = x11InputSkipReason(); !why.empty())
+            GTEST_SKIP() << why;
         ASSERT_TRUE(config.isValid());
         input = std::make_unique<XClient>(x11Display());
         ASSERT_TRUE(input->ok());

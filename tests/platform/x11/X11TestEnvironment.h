@@ -9,5 +9,8 @@ namespace pulcro::testing {
 // PULCRO_TEST_WIDGETS the application object is a QApplication.
 const std::string& x11SkipReason();
 const std::string& x11Display();
+// Why a test that types and clicks on the private X server through xdotool cannot run (no server,
+// no xdotool); empty when it can.
+std::string x11InputSkipReason();
 
 } // namespace pulcro::testing

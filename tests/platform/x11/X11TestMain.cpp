@@ -27,6 +27,13 @@ const std::string& x11SkipReason() {
 const std::string& x11Display() {
     return gDisplay;
 }
+std::string x11InputSkipReason() {
+    if (!gSkipReason.empty())
+        return "needs a private X server: " + gSkipReason;
+    if (findExecutable("xdotool").empty())
+        return "needs xdotool (package xdotool)";
+    return std::string();
+}
 
 } // namespace pulcro::testing
 
