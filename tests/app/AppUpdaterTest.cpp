@@ -1,4 +1,5 @@
 #include "app/AppUpdater.h"
+#include "StandInUpdates.h"
 #include "platform/testing/SimulatedPlatform.h"
 
 #include <QCoreApplication>
@@ -13,59 +14,13 @@
 namespace pulcro {
 namespace {
 
-// A started framework controller driven by the test: it reports the flag when told to, from
-// whichever thread the test picks.
-struct StandInController final : UpdateController {
-    struct Shared {
-        std::mutex mutex;
-        std::function<void(bool)> onValue;
-        bool current = false;
-        bool observing = false;
-        int checks = 0;
-    };
-    std::shared_ptr<Shared> shared;
-
-    explicit StandInController(std::shared_ptr<Shared> s) : shared(std::move(s)) {}
-
-    std::shared_ptr<void> observeCanCheckForUpdates(std::function<void(bool)> onValue) override {
-        bool initial;
-        {
-            std::lock_guard lock(shared->mutex);
-            shared->onValue = std::move(onValue);
-            shared->observing = true;
-            initial = shared->current;
-        }
-        shared->onValue(initial);
-        auto s = shared;
-        return std::shared_ptr<void>(nullptr, [s](void*) {
-            std::lock_guard lock(s->mutex);
-            s->observing = false;
-            s->onValue = nullptr;
-        });
-    }
-    void checkForUpdates() override { ++shared->checks; }
-};
+using testing::StandInUpdates;
 
 class AppUpdaterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform.updateControllerFactory = [this] {
-            return std::make_unique<StandInController>(shared);
-        };
-    }
+    void SetUp() override { platform.updateControllerFactory = updates.factory(); }
     std::unique_ptr<AppUpdater> make() {
         return std::make_unique<AppUpdater>(platform.updateFramework());
-    }
-    // The framework reports a value, from the calling thread.
-    void report(bool value) {
-        std::function<void(bool)> f;
-        {
-            std::lock_guard lock(shared->mutex);
-            shared->current = value;
-            f = shared->onValue;
-        }
-        if (f)
-            f(value);
     }
     bool started() const {
         for (const auto& c : platform.calls())
@@ -75,8 +30,7 @@ protected:
     }
 
     SimulatedPlatform platform;
-    std::shared_ptr<StandInController::Shared> shared =
-        std::make_shared<StandInController::Shared>();
+    StandInUpdates updates;
 };
 
 // The framework is started once, at creation; where it gives a controller, checks go through
@@ -91,16 +45,16 @@ TEST_F(AppUpdaterTest, startsTheFrameworkAtCreationAndChecksOnlyThroughItsContro
         if (!c.hasController)
             platform.updateControllerFactory = nullptr;
         platform.clearCalls();
-        shared->current = true;
+        updates.setCurrent(true);
         auto updater = make();
         QCoreApplication::processEvents();
         EXPECT_TRUE(started());
         EXPECT_EQ(updater->hasController(), c.hasController);
         EXPECT_EQ(updater->hasSubscription(), c.hasController);
         EXPECT_EQ(updater->canCheckForUpdates(), c.hasController);
-        const int checksBefore = shared->checks;
+        const int checksBefore = updates.checks();
         updater->checkForUpdates();
-        EXPECT_EQ(shared->checks - checksBefore, c.hasController ? 1 : 0);
+        EXPECT_EQ(updates.checks() - checksBefore, c.hasController ? 1 : 0);
     }
 }
 
@@ -115,7 +69,7 @@ TEST_F(AppUpdaterTest, frameworkWithoutControllerLeavesUpdatesUnavailable) {
 }
 
 TEST_F(AppUpdaterTest, initialValueArrivesThroughTheMainLoop) {
-    shared->current = true;
+    updates.setCurrent(true);
     auto updater = make();
     QSignalSpy spy(updater.get(), &AppUpdater::canCheckForUpdatesChanged);
     // Delivered asynchronously even though the framework answered at once.
@@ -134,9 +88,9 @@ TEST_F(AppUpdaterTest, valuesFromAnotherThreadAreAssignedOnTheMainThread) {
         [&] { notifiedOn.push_back(QThread::currentThread()); }, Qt::DirectConnection);
 
     std::thread worker([this] {
-        report(true);
-        report(false);
-        report(true);
+        updates.report(true);
+        updates.report(false);
+        updates.report(true);
     });
     worker.join();
     EXPECT_FALSE(updater->canCheckForUpdates()); // nothing assigned off the main thread
@@ -152,7 +106,7 @@ TEST_F(AppUpdaterTest, repeatedValuesAreSilent) {
     QCoreApplication::processEvents(); // initial false: equal to the start value, silent
     QSignalSpy spy(updater.get(), &AppUpdater::canCheckForUpdatesChanged);
     for (bool v : {false, true, true, true, false, false, true})
-        report(v);
+        updates.report(v);
     QCoreApplication::processEvents();
     EXPECT_EQ(spy.count(), 3);
     EXPECT_TRUE(updater->canCheckForUpdates());
@@ -160,12 +114,12 @@ TEST_F(AppUpdaterTest, repeatedValuesAreSilent) {
 
 TEST_F(AppUpdaterTest, releasingTheUpdaterEndsTheObservationAndDropsPendingValues) {
     auto updater = make();
-    EXPECT_TRUE(shared->observing);
-    report(true); // queued, not yet delivered
+    EXPECT_TRUE(updates.observing());
+    updates.report(true); // queued, not yet delivered
     updater.reset();
-    EXPECT_FALSE(shared->observing);
+    EXPECT_FALSE(updates.observing());
     QCoreApplication::processEvents(); // the queued value finds no updater: nothing happens
-    report(false);                     // after release the framework has no one to call
+    updates.report(false);             // after release the framework has no one to call
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "MainLoopWait.h"
 #include "QuickItemTree.h"
+#include "StandInUpdates.h"
 #include "app/AppUpdater.h"
 #include "app/PulcroApp.h"
 #include "app/TrayItem.h"
@@ -32,19 +33,9 @@
 namespace pulcro {
 namespace {
 
+using testing::StandInUpdates;
 using testing::waitUntil;
 using testing::waitUntilStill;
-
-struct StandInController final : UpdateController {
-    std::function<void(bool)> onValue;
-    int checks = 0;
-    std::shared_ptr<void> observeCanCheckForUpdates(std::function<void(bool)> f) override {
-        onValue = std::move(f);
-        onValue(false);
-        return std::make_shared<int>(0);
-    }
-    void checkForUpdates() override { ++checks; }
-};
 
 // The whole shell on the simulated platform, with its settings in a fresh folder.
 class ShellTest : public ::testing::Test {
@@ -60,11 +51,7 @@ protected:
             platform->resources[std::string("icons/") + icon] =
                 std::string(PULCRO_RESOURCE_DIR "/icons/") + icon;
         if (withFramework) {
-            platform->updateControllerFactory = [this] {
-                auto c = std::make_unique<StandInController>();
-                controller = c.get();
-                return c;
-            };
+            platform->updateControllerFactory = updates.factory();
         }
         auto store = std::make_unique<SettingsStore>(dir.filePath("settings.json"));
         if (onboardingComplete)
@@ -87,7 +74,7 @@ protected:
 
     QTemporaryDir dir;
     SimulatedPlatform* platform = nullptr;
-    StandInController* controller = nullptr;
+    StandInUpdates updates;
     std::unique_ptr<PulcroApp> app;
 };
 
@@ -337,16 +324,16 @@ TEST_F(ShellTest, theAboutWindowShowsTheProgramAndIsUsedByKeyboard) {
 
 TEST_F(ShellTest, checkForUpdatesIsEnabledOnlyWhileACheckCanStart) {
     start(true, true);
-    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(updates.started());
     QAction& check = app->trayItem()->checkForUpdatesAction();
     QCoreApplication::processEvents();
     EXPECT_FALSE(check.isEnabled());
-    controller->onValue(true);
+    updates.report(true);
     QCoreApplication::processEvents();
     EXPECT_TRUE(check.isEnabled());
     check.trigger();
-    EXPECT_EQ(controller->checks, 1);
-    controller->onValue(false);
+    EXPECT_EQ(updates.checks(), 1);
+    updates.report(false);
     QCoreApplication::processEvents();
     EXPECT_FALSE(check.isEnabled());
 }

@@ -1,6 +1,7 @@
 #include "MainLoopWait.h"
 #include "MenuFixture.h"
 #include "QuickItemTree.h"
+#include "StandInUpdates.h"
 
 #include "app/AppUpdater.h"
 
@@ -21,18 +22,6 @@ namespace {
 
 using ::testing::ElementsAreArray;
 
-// A started update framework whose flag the test sets; it counts the checks asked of it.
-struct StandInController final : UpdateController {
-    std::function<void(bool)> onValue;
-    int checks = 0;
-    std::shared_ptr<void> observeCanCheckForUpdates(std::function<void(bool)> f) override {
-        onValue = std::move(f);
-        onValue(false);
-        return std::make_shared<int>(0);
-    }
-    void checkForUpdates() override { ++checks; }
-};
-
 // The panel loaded offscreen in its own window, over an engine on the simulated platform.
 class MenuViewTest : public MenuFixture {
 protected:
@@ -40,11 +29,7 @@ protected:
         make();
         setPermission(true);
         if (withUpdater) {
-            platform.updateControllerFactory = [this] {
-                auto c = std::make_unique<StandInController>();
-                controller = c.get();
-                return c;
-            };
+            platform.updateControllerFactory = updates.factory();
         }
         updater = std::make_unique<AppUpdater>(platform.updateFramework());
         view = std::make_unique<QQuickView>();
@@ -139,7 +124,7 @@ protected:
     }
 
     std::unique_ptr<AppUpdater> updater;
-    StandInController* controller = nullptr;
+    StandInUpdates updates;
     std::unique_ptr<QQuickView> view;
     MenuBarPanelModel* viewPanel = nullptr;
 };
@@ -175,17 +160,17 @@ TEST_F(MenuViewTest, windowShowsExactlyTheComposedRowsInEveryState) {
 
 TEST_F(MenuViewTest, updateRowFollowsTheUpdateChecker) {
     load(true);
-    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(updates.started());
     auto* row = item("menuUpdateRow");
     EXPECT_TRUE(row->isVisible());
     EXPECT_FALSE(row->isEnabled());
     clickAt(row, 0.8, 3);
-    EXPECT_EQ(controller->checks, 0);
-    controller->onValue(true);
+    EXPECT_EQ(updates.checks(), 0);
+    updates.report(true);
     settle();
     EXPECT_TRUE(row->isEnabled());
     clickAt(row, 0.8, 3);
-    EXPECT_EQ(controller->checks, 1);
+    EXPECT_EQ(updates.checks(), 1);
     EXPECT_THAT(shownRows(), ElementsAreArray(expectedRows()));
 }
 
