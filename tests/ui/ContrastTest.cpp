@@ -115,6 +115,15 @@ protected:
                           .arg(measured.ratio, 0, 'f', 2);
         }
     }
+    // The picture, to PULCRO_SHOTS_DIR when that is set.
+    void keep(const QImage& picture, const char* state) const {
+        if (const QString folder = qEnvironmentVariable("PULCRO_SHOTS_DIR"); !folder.isEmpty()) {
+            QDir().mkpath(folder);
+            picture.save(QStringLiteral("%1/main-%2-%3.png")
+                             .arg(folder, QString::fromStdString(lookName({GetParam(), 0})),
+                                  QLatin1String(state)));
+        }
+    }
     void TearDownRatios() {
         if (const QByteArray out = qgetenv("PULCRO_CONTRAST_REPORT"); !out.isEmpty()) {
             QFile f(QString::fromLocal8Bit(out));
@@ -147,6 +156,7 @@ TEST_P(MainWindowContrast, everyTextReadsOnItsBackground) {
     expectReadable(unlocked, {"appTitle", "lockButtonText", "unlockedStatus",
                               "permissionWarningText", "trackpadCaption"});
     expectLegendsReadable(unlocked, "unlocked");
+    keep(unlocked, "unlocked");
 
     // Locked, with the trackpad free: the capsule, the red button and both footer hints.
     sim->tapAvailable = true;
@@ -159,6 +169,7 @@ TEST_P(MainWindowContrast, everyTextReadsOnItsBackground) {
     expectReadable(
         locked, {"percentText", "cleanedCount", "lockButtonText", "lockedHint", "unlockClickHint"});
     expectLegendsReadable(locked, "locked");
+    keep(locked, "locked");
 
     // Unlocked again: the last session's line.
     app->blocker().unlock();
@@ -168,7 +179,9 @@ TEST_P(MainWindowContrast, everyTextReadsOnItsBackground) {
     app->blocker().setBlockTrackpad(true);
     app->blocker().lock();
     ASSERT_TRUE(app->blocker().isLocked());
-    expectReadable(settled(), {"trackpadCaption"});
+    const QImage holdingTrackpad = settled();
+    expectReadable(holdingTrackpad, {"trackpadCaption"});
+    keep(holdingTrackpad, "locked-trackpad");
     app->blocker().unlock();
     TearDownRatios();
 }
