@@ -113,6 +113,30 @@ TEST_F(ContentViewModelTest, headerFollowsTheLockAndTheProgress) {
     EXPECT_EQ(vm->trackpadOpacity(), restingPad(0.7));
 }
 
+// The full-screen lock's keyboard is built when that view first asks for it, and then shows the
+// same lock as the window's, and follows it.
+TEST_F(ContentViewModelTest, theFullScreenKeyboardIsBuiltWhenFirstAskedAndFollowsTheLock) {
+    makeViewModel();
+    EXPECT_EQ(vm->findChildren<VirtualKeyboardModel*>().size(), 1);
+    vm->toggleLock();
+    ASSERT_TRUE(engine->isLocked());
+    press(KEY_A);
+
+    VirtualKeyboardModel* hold = vm->holdKeyboard();
+    ASSERT_NE(hold, nullptr);
+    EXPECT_EQ(vm->holdKeyboard(), hold);
+    EXPECT_EQ(vm->findChildren<VirtualKeyboardModel*>().size(), 2);
+    EXPECT_EQ(hold->keyItems().size(), vm->keyboard()->keyItems().size());
+    EXPECT_TRUE(hold->itemForKey(KEY_A)->isCleaned());
+    EXPECT_FALSE(hold->itemForKey(KEY_B)->isCleaned());
+    for (int code : engine->hardwareOnlyKeyList())
+        EXPECT_TRUE(hold->itemForKey(code)->isHardwareOnly()) << code;
+
+    press(KEY_B);
+    EXPECT_TRUE(hold->itemForKey(KEY_B)->isCleaned());
+    vm->toggleLock();
+}
+
 TEST_F(ContentViewModelTest, nothingRequiredShowsZeroAndAsksNoReview) {
     // Every key of the layout stored as hardware-only.
     settings->writeBytes(settings::undetectableKeys,

@@ -25,7 +25,6 @@ ContentViewModel::ContentViewModel(KeyboardBlocker& blocker, SettingsStore& sett
     : QObject(parent), blocker_(blocker), settings_(settings), palette_(palette),
       services_(services), consultReview_(std::move(consultReview)),
       keyboard_(new VirtualKeyboardModel(blocker.layout(), this)),
-      holdKeyboard_(new VirtualKeyboardModel(blocker.layout(), this)),
       trackpad_(new VirtualTrackpadModel(this)), wasLocked_(blocker.isLocked()) {
     refresh();
     auto* b = &blocker_;
@@ -41,16 +40,17 @@ ContentViewModel::ContentViewModel(KeyboardBlocker& blocker, SettingsStore& sett
     connect(b, &KeyboardBlocker::isLockedChanged, this, &ContentViewModel::onLockChanged);
     connect(b, &KeyboardBlocker::layoutChanged, this, [this] {
         keyboard_->setLayout(blocker_.layout());
-        holdKeyboard_->setLayout(blocker_.layout());
+        if (holdKeyboard_)
+            holdKeyboard_->setLayout(blocker_.layout());
         refresh();
     });
     connect(&palette_, &ThemePalette::paletteChanged, this, &ContentViewModel::refresh);
     if (KeyboardLegendSource* legends = services_.legends) {
         keyboard_->setLegends(legends->legends());
-        holdKeyboard_->setLegends(legends->legends());
         connect(legends, &KeyboardLegendSource::changed, this, [this, legends] {
             keyboard_->setLegends(legends->legends());
-            holdKeyboard_->setLegends(legends->legends());
+            if (holdKeyboard_)
+                holdKeyboard_->setLegends(legends->legends());
         });
     }
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -100,22 +100,36 @@ QVariantList ContentViewModel::keyboardLayoutChoices() const {
     return out;
 }
 
-void ContentViewModel::refresh() {
-    const MacTheme& theme = palette_.theme();
-    const QColor green = palette_.green();
-    for (VirtualKeyboardModel* keyboard : {keyboard_, holdKeyboard_}) {
-        keyboard->setKeyboardStyle(theme.keyboardStyle);
-        keyboard->setGreen(green);
-        keyboard->setHardwareOnlyKeys(blocker_.hardwareOnlyKeys() | blocker_.undeliverableKeys());
-        // Dimmed apart from the others, as far as their legends still read within the keyboard
-        // (the full-screen one is drawn whole).
-        keyboard->setHardwareOnlyOpacity(VirtualKeyLook::legibleHardwareOnlyOpacity(
-            theme.keyboardStyle, palette_.wellColor(),
-            keyboard == keyboard_ ? keyboardOpacity() : 1.0, VirtualKeyLook::kHardwareOnlyOpacity,
-            contrast::kText));
-        keyboard->setCleanedKeys(blocker_.cleanedKeys());
+VirtualKeyboardModel* ContentViewModel::holdKeyboard() {
+    // Most sessions never show the full-screen lock: its keys are not built at every start.
+    if (!holdKeyboard_) {
+        holdKeyboard_ = new VirtualKeyboardModel(blocker_.layout(), this);
+        if (KeyboardLegendSource* legends = services_.legends)
+            holdKeyboard_->setLegends(legends->legends());
+        applyState(*holdKeyboard_);
     }
-    trackpad_->set(blocker_.trackpadTouched(), blocker_.isLocked(), theme, green);
+    return holdKeyboard_;
+}
+
+void ContentViewModel::applyState(VirtualKeyboardModel& keyboard) {
+    const MacTheme& theme = palette_.theme();
+    keyboard.setKeyboardStyle(theme.keyboardStyle);
+    keyboard.setGreen(palette_.green());
+    keyboard.setHardwareOnlyKeys(blocker_.hardwareOnlyKeys() | blocker_.undeliverableKeys());
+    // Dimmed apart from the others, as far as their legends still read within the keyboard
+    // (the full-screen one is drawn whole).
+    keyboard.setHardwareOnlyOpacity(VirtualKeyLook::legibleHardwareOnlyOpacity(
+        theme.keyboardStyle, palette_.wellColor(), &keyboard == keyboard_ ? keyboardOpacity() : 1.0,
+        VirtualKeyLook::kHardwareOnlyOpacity, contrast::kText));
+    keyboard.setCleanedKeys(blocker_.cleanedKeys());
+}
+
+void ContentViewModel::refresh() {
+    applyState(*keyboard_);
+    if (holdKeyboard_)
+        applyState(*holdKeyboard_);
+    trackpad_->set(blocker_.trackpadTouched(), blocker_.isLocked(), palette_.theme(),
+                   palette_.green());
     emit stateChanged();
 }
 

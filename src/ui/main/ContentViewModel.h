@@ -122,7 +122,8 @@ public:
     KeyboardBlocker* blocker() const { return &blocker_; }
     ThemePalette* palette() const { return &palette_; }
     VirtualKeyboardModel* keyboard() const { return keyboard_; }
-    VirtualKeyboardModel* holdKeyboard() const { return holdKeyboard_; }
+    // The full-screen lock's keyboard, made when that view first asks for it.
+    VirtualKeyboardModel* holdKeyboard();
     VirtualTrackpadModel* trackpad() const { return trackpad_; }
 
     bool isLocked() const { return blocker_.isLocked(); }
@@ -204,6 +205,8 @@ signals:
 
 private:
     void refresh();
+    // Gives one keyboard the theme's style and the lock's keys.
+    void applyState(VirtualKeyboardModel& keyboard);
     void onLockChanged();
     QDateTime now() const;
 
@@ -213,7 +216,7 @@ private:
     Services services_;
     ReviewConsultation consultReview_;
     VirtualKeyboardModel* keyboard_;
-    VirtualKeyboardModel* holdKeyboard_;
+    VirtualKeyboardModel* holdKeyboard_ = nullptr;
     VirtualTrackpadModel* trackpad_;
     bool wasLocked_;
     bool asksLockMode_ = false;
