@@ -116,10 +116,16 @@ LinuxPlatform::LinuxPlatform(const QString& resourceDir, const QString& programD
         else if (installed && pkexec)
             launch = GuardLocator::launch(*installed, false, *pkexec);
         polkit_ = std::make_unique<PolkitAuthority>();
-        // Whether the guard would run without a question decides between it and the hold: one
-        // check, with no interaction allowed.
+        const GuardInputAccess::Facts guardFacts{guard, direct, installed.has_value(),
+                                                 pkexec.has_value()};
+        // Asked to prompt while the guard cannot run, the platform shows how to grant it.
+        auto guardAccess = std::make_unique<GuardInputAccess>(guardFacts, *polkit_, [this] {
+            workspace_->openSettings(SettingsLocation::inputAccess);
+        });
+        // Whether the guard would run without a question decides between it and the hold: the
+        // access's one check at start, with no interaction allowed.
         if (!direct && installed && pkexec && hold) {
-            switch (polkit_->check(QString::fromLatin1(GuardLocator::kPolkitAction))) {
+            switch (guardAccess->polkitAnswer()) {
             case PolkitAuthority::Answer::yes:
                 facts.polkit = InputBackendFacts::GuardAuthorisation::yes;
                 break;
@@ -131,16 +137,8 @@ LinuxPlatform::LinuxPlatform(const QString& resourceDir, const QString& programD
                 break;
             }
         }
-        const GuardInputAccess::Facts guardFacts{guard, direct, installed.has_value(),
-                                                 pkexec.has_value()};
-        completeTap = std::make_unique<EvdevInputTapService>(
-            launch, EvdevInputTap::Timing{}, [polkit = polkit_.get()] {
-                return polkit->check(QString::fromLatin1(GuardLocator::kPolkitAction));
-            });
-        // Asked to prompt while the guard cannot run, the platform shows how to grant it.
-        completeAccess = std::make_unique<GuardInputAccess>(guardFacts, *polkit_, [this] {
-            workspace_->openSettings(SettingsLocation::inputAccess);
-        });
+        completeTap = std::make_unique<EvdevInputTapService>(launch);
+        completeAccess = std::move(guardAccess);
     }
     const InputBackendChoice choice = chooseInputBackend(facts);
     if (choice.backend != InputBackend::fullScreenHold && !choice.userChooses)

@@ -220,15 +220,17 @@ TEST_F(EvdevTap, refusalsAreATapNotMadeWithTheirCauseAndReason) {
         GuardLaunch launch;
         LockRefusal cause;
         const char* reason;
-        PolkitAuthority::Answer polkitNow = PolkitAuthority::Answer::no;
     };
     const Row rows[] = {
         {"dialog dismissed", launch("exit:126", true), LockRefusal::dialogDismissed,
          "the password dialog was dismissed"},
         {"polkit said no", launch("exit:127", true), LockRefusal::notAuthorised, "not authorised"},
-        {"nobody to ask for the password", launch("exit:127", true),
-         LockRefusal::noAuthenticationAgent, "no authentication agent",
-         PolkitAuthority::Answer::challenge},
+        // A wrong password three times is a refusal too, though polkit would still ask again.
+        {"the password refused", launch("pkexec:refused", true), LockRefusal::notAuthorised,
+         "not authorised"},
+        // pkexec runs in the C locale, whatever the user's, so its line is read as written.
+        {"nobody to ask for the password", launch("pkexec:noagent", true),
+         LockRefusal::noAuthenticationAgent, "no authentication agent"},
         {"guard ended", launch("exit:3"), LockRefusal::failed,
          "ended before it held the input (exit 3)"},
         {"no devices", launch("error"), LockRefusal::nothingHeld,
@@ -248,13 +250,28 @@ TEST_F(EvdevTap, refusalsAreATapNotMadeWithTheirCauseAndReason) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        const PolkitAuthority::Answer answer = r.polkitNow;
-        EvdevInputTapService refusing(r.launch, timing, [answer] { return answer; });
+        EvdevInputTapService refusing(r.launch, timing);
         EXPECT_EQ(refusing.createTap(TapScope::keyboardAndPointer, &Recorder::callback, &rec),
                   nullptr);
         EXPECT_EQ(refusing.lastRefusal().cause, r.cause);
         EXPECT_TRUE(refusing.lastRefusal().detail.contains(QString::fromLatin1(r.reason)))
             << refusing.lastRefusal().detail.toStdString();
+
+        // The same answer when the lock asks from the main loop.
+        EvdevInputTapService asked(r.launch, timing);
+        bool answered = false;
+        std::unique_ptr<InputTap> given;
+        std::unique_ptr<PendingTap> pending =
+            asked.requestTap(TapScope::keyboardAndPointer, &Recorder::callback, &rec,
+                             [&](std::unique_ptr<InputTap> tap) {
+                                 answered = true;
+                                 given = std::move(tap);
+                             });
+        ASSERT_TRUE(waitUntil([&] { return answered; }));
+        EXPECT_EQ(given, nullptr);
+        EXPECT_EQ(asked.lastRefusal().cause, r.cause);
+        EXPECT_TRUE(asked.lastRefusal().detail.contains(QString::fromLatin1(r.reason)))
+            << asked.lastRefusal().detail.toStdString();
     }
     EvdevInputTapService notInstalled(std::nullopt);
     EXPECT_EQ(notInstalled.createTap(TapScope::keyboard, &Recorder::callback, &rec), nullptr);

@@ -9,7 +9,10 @@
 // the first heartbeat), sessionended (end as the session stopped being active, after the first
 // heartbeat), error (refuse with no devices; error:nokeyboard, error:busy with those
 // causes), nokeyboard (hold a device that is no keyboard), silent (never answer), exit:N (exit
-// with N at once, as pkexec does when it refuses); any other name holds and sends nothing.
+// with N at once, as pkexec does when it refuses), pkexec:noagent and pkexec:refused (write
+// pkexec's line for no authentication agent, or for a refusal, and exit with 127 as it does; the
+// no-agent line is in English only when LC_ALL=C, as a translated pkexec would write it); any
+// other name holds and sends nothing.
 #include "guard/GuardProtocol.h"
 
 #include <linux/input.h>
@@ -119,6 +122,22 @@ int main(int argc, char** argv) {
     const std::string scenario = argv[1];
     if (scenario.rfind("exit:", 0) == 0)
         return std::atoi(scenario.c_str() + 5);
+    if (scenario == "pkexec:noagent") {
+        const char* locale = std::getenv("LC_ALL");
+        std::fputs(locale && std::strcmp(locale, "C") == 0
+                       ? "Error executing command as another user: No authentication agent found.\n"
+                       : "Error al ejecutar la orden como otro usuario: no se encontró ningún "
+                         "agente de autenticación.\n",
+                   stderr);
+        return 127;
+    }
+    if (scenario == "pkexec:refused") {
+        std::fputs("polkit-agent-helper-1: pam_authenticate failed: Authentication failure\n"
+                   "Error executing command as another user: Not authorized\n\n"
+                   "This incident has been reported.\n",
+                   stderr);
+        return 127;
+    }
     gReport = std::fopen(argv[2], "a");
     if (!gReport)
         return 2;

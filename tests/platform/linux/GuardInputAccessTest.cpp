@@ -1,4 +1,5 @@
 #include "platform/linux/evdev/GuardInputAccess.h"
+#include "MainLoopWait.h"
 #include "PrivateBus.h"
 #include "StandInPolkit.h"
 #include "platform/linux/evdev/GuardLocator.h"
@@ -82,23 +83,24 @@ TEST_F(GuardAccess, whatPolkitIsAskedDependsOnWhereTheGuardIs) {
         bool installed;
         bool pkexec;
         bool accessGranted;
-        int questions;
+        bool asks;
         const char* action;
         InputAccessRoute route;
     };
     const QString built = QStringLiteral("/build/src/guard/pulcro-guard");
     const QString installed = QString::fromLatin1(GuardLocator::kPolkitExecPath);
     const Row rows[] = {
-        {"devices open to this user: no question", built, true, false, false, true, 0, "",
+        {"devices open to this user: no question", built, true, false, false, true, false, "",
          InputAccessRoute::inputGroup},
-        {"no guard at all", QString(), true, false, true, false, 0, "",
+        {"no guard at all", QString(), true, false, true, false, false, "",
          InputAccessRoute::guardMissing},
-        {"no pkexec", installed, false, true, false, false, 0, "", InputAccessRoute::notPermitted},
+        {"no pkexec", installed, false, true, false, false, false, "",
+         InputAccessRoute::notPermitted},
         // Never under pkexec's generic action, whose rules are not Pulcro's.
-        {"a guard in a build tree is not run through pkexec", built, false, false, true, false, 0,
-         "", InputAccessRoute::notPermitted},
+        {"a guard in a build tree is not run through pkexec", built, false, false, true, false,
+         false, "", InputAccessRoute::notPermitted},
         {"the installed guard through pkexec, under Pulcro's action", installed, false, true, true,
-         true, 1, GuardLocator::kPolkitAction, InputAccessRoute::polkitRule},
+         true, true, GuardLocator::kPolkitAction, InputAccessRoute::polkitRule},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -112,9 +114,12 @@ TEST_F(GuardAccess, whatPolkitIsAskedDependsOnWhereTheGuardIs) {
         GuardInputAccess t = access(facts);
         EXPECT_EQ(t.isGranted(false), r.accessGranted);
         EXPECT_EQ(t.route(), r.route);
-        EXPECT_EQ(polkit.calls() - before, r.questions);
-        if (r.questions > 0) {
+        // Once when made, and again (without waiting) for the next question.
+        if (r.asks) {
+            EXPECT_TRUE(waitUntil([&] { return polkit.calls() - before == 2; }));
             EXPECT_EQ(polkit.lastQuestion().actionId, QString::fromLatin1(r.action));
+        } else {
+            EXPECT_EQ(polkit.calls(), before);
         }
     }
 }
@@ -128,10 +133,66 @@ TEST_F(GuardAccess, promptingWhileTheGuardCannotRunShowsTheGuidance) {
     EXPECT_EQ(guidanceShown, 0);
     EXPECT_FALSE(t.isGranted(true));
     EXPECT_EQ(guidanceShown, 1);
-    // Granted by an administrator while Pulcro runs: seen at the next question, no guidance.
+}
+
+// A lock asks whether the guard may run: polkit's last answer says, at once, and polkit is asked
+// again for the next time without waiting. A polkit that does not answer now holds nothing up.
+TEST_F(GuardAccess, aQuestionIsAnsweredFromPolkitsLastAnswerWithoutWaitingForIt) {
+    StandInPolkit polkit(bus.address());
+    ASSERT_TRUE(polkit.isReady());
     polkit.setAnswer(Answer::challenge);
+    GuardInputAccess t = access(installedGuard());
+    ASSERT_EQ(t.polkitAnswer(), PolkitAuthority::Answer::challenge);
+
+    polkit.holdReplies();
+    polkit.setAnswer(Answer::no);
+    const int before = polkit.calls();
+    // Waiting on a polkit that holds its reply would end, after its time-out, as "unavailable".
     EXPECT_TRUE(t.isGranted(true));
-    EXPECT_EQ(guidanceShown, 1);
+    EXPECT_EQ(t.route(), InputAccessRoute::password);
+    EXPECT_EQ(guidanceShown, 0);
+    ASSERT_TRUE(waitUntil([&] { return polkit.calls() > before; })) << "asked again";
+    polkit.releaseReplies();
+    ASSERT_TRUE(waitUntil([&] { return t.polkitAnswer() == PolkitAuthority::Answer::no; }));
+    EXPECT_FALSE(t.isGranted(false));
+    EXPECT_EQ(t.route(), InputAccessRoute::notPermitted);
+}
+
+// Granted by an administrator while Pulcro runs: polkit says so, and the first lock after it
+// needs no second try.
+TEST_F(GuardAccess, polkitsChangedSignalBringsItsNewAnswer) {
+    StandInPolkit polkit(bus.address());
+    ASSERT_TRUE(polkit.isReady());
+    polkit.setAnswer(Answer::no);
+    GuardInputAccess t = access(installedGuard());
+    ASSERT_EQ(t.polkitAnswer(), PolkitAuthority::Answer::no);
+    polkit.setAnswer(Answer::yes);
+    polkit.sendChanged();
+    ASSERT_TRUE(waitUntil([&] { return t.polkitAnswer() == PolkitAuthority::Answer::yes; }));
+    EXPECT_TRUE(t.isGranted(true));
+    EXPECT_EQ(t.route(), InputAccessRoute::polkitRule);
+    EXPECT_EQ(guidanceShown, 0);
+}
+
+// An access gone before polkit answers hears nothing.
+TEST_F(GuardAccess, anAnswerAfterTheAccessIsGoneGoesNowhere) {
+    StandInPolkit polkit(bus.address());
+    ASSERT_TRUE(polkit.isReady());
+    polkit.setAnswer(Answer::yes);
+    {
+        GuardInputAccess t = access(installedGuard());
+        polkit.holdReplies();
+        const int before = polkit.calls();
+        t.isGranted(false);
+        ASSERT_TRUE(waitUntil([&] { return polkit.calls() > before; }));
+    }
+    polkit.releaseReplies();
+    // The reply arrives and is dropped; a second authority's question still gets its answer.
+    PolkitAuthority::Answer heard = PolkitAuthority::Answer::unavailable;
+    QObject context;
+    authority->ask(QString::fromLatin1(GuardLocator::kPolkitAction), &context,
+                   [&](PolkitAuthority::Answer a) { heard = a; });
+    EXPECT_TRUE(waitUntil([&] { return heard == PolkitAuthority::Answer::yes; }));
 }
 
 } // namespace

@@ -47,6 +47,29 @@ StandInPolkit::Question StandInPolkit::lastQuestion() const {
     return last_;
 }
 
+void StandInPolkit::holdReplies() {
+    QMutexLocker lock(&mutex_);
+    holding_ = true;
+}
+
+void StandInPolkit::releaseReplies() {
+    QList<QDBusMessage> held;
+    Answer answer;
+    {
+        QMutexLocker lock(&mutex_);
+        holding_ = false;
+        held.swap(held_);
+        answer = answer_;
+    }
+    for (const QDBusMessage& m : held)
+        reply(m, answer);
+}
+
+void StandInPolkit::sendChanged() {
+    bus_.send(QDBusMessage::createSignal(
+        kPath, QStringLiteral("org.freedesktop.PolicyKit1.Authority"), QStringLiteral("Changed")));
+}
+
 QString StandInPolkit::introspect(const QString&) const {
     return QString();
 }
@@ -73,19 +96,27 @@ bool StandInPolkit::handleMessage(const QDBusMessage& message, const QDBusConnec
         ++calls_;
         last_ = q;
         answer = answer_;
+        if (holding_) {
+            held_.append(message);
+            return true;
+        }
     }
+    reply(message, answer);
+    return true;
+}
+
+void StandInPolkit::reply(const QDBusMessage& message, Answer answer) {
     if (answer == Answer::polkitError) {
-        connection.send(
+        bus_.send(
             message.createErrorReply(QStringLiteral("org.freedesktop.PolicyKit1.Error.Failed"),
                                      QStringLiteral("Action is not registered")));
-        return true;
+        return;
     }
     QDBusArgument result;
     result.beginStructure();
     result << (answer == Answer::yes) << (answer == Answer::challenge) << QMap<QString, QString>();
     result.endStructure();
-    connection.send(message.createReply(QVariant::fromValue(result)));
-    return true;
+    bus_.send(message.createReply(QVariant::fromValue(result)));
 }
 
 } // namespace pulcro::testing

@@ -12,6 +12,9 @@ namespace {
 // pkexec's own exit codes: the dialog was dismissed; not authorised (or no agent to ask).
 constexpr int kPkexecDismissed = 126;
 constexpr int kPkexecNotAuthorised = 127;
+// What pkexec writes (in the C locale it is started in) when no authentication agent could ask
+// for the password; a refusal, a wrong password among them, says "Not authorized".
+constexpr char kPkexecNoAgent[] = "No authentication agent found";
 
 void report(const QString& line) {
     std::fprintf(stderr, "Pulcro: %s\n", line.toLocal8Bit().constData());
@@ -30,7 +33,8 @@ std::unique_ptr<EvdevInputTap> EvdevInputTap::start(const GuardLaunch& launch, T
     if (!callback)
         return refuse(LockRefusal::failed, QStringLiteral("no filter"));
     QString error;
-    auto process = GuardProcess::start(launch.program, launch.arguments, &error);
+    auto process =
+        GuardProcess::start(launch.program, launch.arguments, launch.throughPkexec, &error);
     if (!process)
         return refuse(LockRefusal::guardMissing, error);
     std::unique_ptr<EvdevInputTap> tap(
@@ -45,8 +49,7 @@ std::unique_ptr<EvdevInputTap> EvdevInputTap::start(const GuardLaunch& launch, T
 
 std::unique_ptr<EvdevInputTap> EvdevInputTap::create(const GuardLaunch& launch, TapScope scope,
                                                      InputFilterCallback callback, void* userData,
-                                                     const Timing& timing, TapRefusal* refusal,
-                                                     const PolkitAnswer& polkit) {
+                                                     const Timing& timing, TapRefusal* refusal) {
     std::unique_ptr<EvdevInputTap> tap = start(launch, scope, callback, userData, timing, refusal);
     if (!tap)
         return nullptr;
@@ -67,8 +70,8 @@ std::unique_ptr<EvdevInputTap> EvdevInputTap::create(const GuardLaunch& launch, 
         return tap;
     const TapRefusal why =
         tap->handshakeOver()
-            ? tap->refusalAfterHandshake(
-                  launch, tap->ended_ ? tap->process_->waitExit(1000) : std::nullopt, polkit)
+            ? tap->refusalAfterHandshake(launch,
+                                         tap->ended_ ? tap->process_->waitExit(1000) : std::nullopt)
             : timedOut(limit);
     if (refusal)
         *refusal = why;
@@ -103,8 +106,8 @@ void EvdevInputTap::abandon() {
         ::kill(process_->pid(), SIGTERM);
 }
 
-TapRefusal EvdevInputTap::refusalAfterHandshake(const GuardLaunch& launch, std::optional<int> code,
-                                                const PolkitAnswer& polkit) const {
+TapRefusal EvdevInputTap::refusalAfterHandshake(const GuardLaunch& launch,
+                                                std::optional<int> code) {
     // A guard that holds no keyboard holds nothing worth showing as a lock.
     if (listEnded_ && !ended_)
         return {LockRefusal::nothingHeld, QStringLiteral("the input guard holds no keyboard")};
@@ -124,9 +127,10 @@ TapRefusal EvdevInputTap::refusalAfterHandshake(const GuardLaunch& launch, std::
     if (launch.throughPkexec && code == kPkexecDismissed)
         return {LockRefusal::dialogDismissed, QStringLiteral("the password dialog was dismissed")};
     if (launch.throughPkexec && code == kPkexecNotAuthorised) {
-        // pkexec says 127 both when polkit said no and when no agent could ask: polkit's own
-        // answer now tells them apart.
-        if (polkit && polkit() == PolkitAuthority::Answer::challenge)
+        // pkexec says 127 both when polkit said no and when no agent could ask; its last words,
+        // written before it exited, tell them apart.
+        process_->forwardErrors();
+        if (process_->errorsSoFar().contains(kPkexecNoAgent))
             return {LockRefusal::noAuthenticationAgent,
                     QStringLiteral("no authentication agent asked for the password")};
         return {LockRefusal::notAuthorised,
@@ -146,11 +150,24 @@ EvdevInputTap::EvdevInputTap(std::unique_ptr<GuardProcess> process, TapScope sco
     heartbeat_.setInterval(timing.heartbeat);
     heartbeat_.setTimerType(Qt::PreciseTimer);
     connect(&heartbeat_, &QTimer::timeout, this, [this] { sendHeartbeat(); });
+    // What the program writes to its standard error is passed on as it comes.
+    if (process_->errors() >= 0) {
+        errorNotifier_ =
+            std::make_unique<QSocketNotifier>(process_->errors(), QSocketNotifier::Read);
+        connect(errorNotifier_.get(), &QSocketNotifier::activated, this, [this] { onErrors(); });
+    }
+}
+
+void EvdevInputTap::onErrors() {
+    process_->forwardErrors();
+    if (process_->errors() < 0)
+        errorNotifier_->setEnabled(false);
 }
 
 EvdevInputTap::~EvdevInputTap() {
     heartbeat_.stop();
     notifier_.reset();
+    errorNotifier_.reset();
     if (process_ && !ended_)
         sendMessage(guard::Release{});
     // The process object closes the socket: whatever the guard makes of the release, end of

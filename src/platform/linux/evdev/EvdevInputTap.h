@@ -3,7 +3,6 @@
 #include "EvdevEventTranslator.h"
 #include "GuardLocator.h"
 #include "GuardProcess.h"
-#include "PolkitAuthority.h"
 #include "guard/GuardProtocol.h"
 #include "platform/InputTap.h"
 #include "platform/LockRefusal.h"
@@ -35,18 +34,13 @@ public:
         std::chrono::milliseconds heartbeat{250};
     };
 
-    // What polkit answers now for the guard's action, asked when pkexec refused: "no" is a
-    // refusal, "challenge" means nobody could ask for the password.
-    using PolkitAnswer = std::function<PolkitAuthority::Answer()>;
-
     // Starts the guard and waits until it holds the input (for tests: the lock asks through
     // EvdevTapRequest, which never waits). nullptr, with the cause in refusal,
     // when it could not: not started, the password dialog dismissed, not authorised, no agent,
     // no keyboard (or every keyboard held by another program), no answer in time.
     static std::unique_ptr<EvdevInputTap> create(const GuardLaunch& launch, TapScope scope,
                                                  InputFilterCallback callback, void* userData,
-                                                 const Timing& timing, TapRefusal* refusal,
-                                                 const PolkitAnswer& polkit = {});
+                                                 const Timing& timing, TapRefusal* refusal);
     // Starts the guard and sends it the opening records, without waiting: the handshake goes on
     // through readHandshake() (EvdevTapRequest does it from the main loop). nullptr, with the
     // cause in refusal, when the guard could not be started at all.
@@ -71,8 +65,7 @@ public:
     // The exit status of the program started, if it has ended.
     std::optional<int> exitStatusNow();
     // Why a handshake that is over gave no tap, from the exit status of the program started.
-    TapRefusal refusalAfterHandshake(const GuardLaunch& launch, std::optional<int> exitCode,
-                                     const PolkitAnswer& polkit) const;
+    TapRefusal refusalAfterHandshake(const GuardLaunch& launch, std::optional<int> exitCode);
     // Ends the program started (pkexec and its dialog, or a guard started directly).
     void abandon();
 
@@ -94,6 +87,7 @@ private:
     bool readAvailable();
     void handle(const guard::Record& record);
     void onReadable();
+    void onErrors();
     void sendHeartbeat();
     // The guard is gone or speaks out of step: stop talking to it. Closing the socket makes a
     // guard that is still running give everything back.
@@ -107,6 +101,7 @@ private:
     guard::StreamOrder order_{guard::Role::Guard};
     std::uint32_t nextSeq_ = 1;
     std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<QSocketNotifier> errorNotifier_;
     QTimer heartbeat_;
     static constexpr std::size_t kMaxPending = 4096;
     std::vector<guard::Record> pending_;

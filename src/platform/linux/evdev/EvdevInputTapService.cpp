@@ -5,9 +5,8 @@
 namespace pulcro {
 
 EvdevInputTapService::EvdevInputTapService(std::optional<GuardLaunch> launch,
-                                           EvdevInputTap::Timing timing,
-                                           EvdevInputTap::PolkitAnswer polkit)
-    : launch_(std::move(launch)), timing_(timing), polkit_(std::move(polkit)) {}
+                                           EvdevInputTap::Timing timing)
+    : launch_(std::move(launch)), timing_(timing) {}
 
 std::unique_ptr<InputTap>
 EvdevInputTapService::createTap(TapScope scope, InputFilterCallback callback, void* userData) {
@@ -21,8 +20,7 @@ EvdevInputTapService::createTap(TapScope scope, InputFilterCallback callback, vo
                 .arg(QString::fromLatin1(GuardLocator::kProgramName))};
         return nullptr;
     }
-    return EvdevInputTap::create(*launch_, scope, callback, userData, timing_, &lastRefusal_,
-                                 polkit_);
+    return EvdevInputTap::create(*launch_, scope, callback, userData, timing_, &lastRefusal_);
 }
 
 std::unique_ptr<PendingTap> EvdevInputTapService::requestTap(TapScope scope,
@@ -39,8 +37,8 @@ std::unique_ptr<PendingTap> EvdevInputTapService::requestTap(TapScope scope,
         answer(nullptr);
         return nullptr;
     }
-    return std::make_unique<EvdevTapRequest>(std::move(tap), *launch_, timing_, polkit_,
-                                             std::move(answer), &lastRefusal_);
+    return std::make_unique<EvdevTapRequest>(std::move(tap), *launch_, timing_, std::move(answer),
+                                             &lastRefusal_);
 }
 
 } // namespace pulcro

@@ -17,8 +17,7 @@ class EvdevInputTapService final : public InputTapService {
 public:
     // No launch: the guard is not installed, and every tap is refused.
     explicit EvdevInputTapService(std::optional<GuardLaunch> launch,
-                                  EvdevInputTap::Timing timing = {},
-                                  EvdevInputTap::PolkitAnswer polkit = {});
+                                  EvdevInputTap::Timing timing = {});
 
     std::unique_ptr<InputTap> createTap(TapScope scope, InputFilterCallback callback,
                                         void* userData) override;
@@ -37,7 +36,6 @@ public:
 private:
     const std::optional<GuardLaunch> launch_;
     const EvdevInputTap::Timing timing_;
-    const EvdevInputTap::PolkitAnswer polkit_;
     TapRefusal lastRefusal_;
 };
 

@@ -9,11 +9,10 @@ constexpr int kExitPolls = 50;
 } // namespace
 
 EvdevTapRequest::EvdevTapRequest(std::unique_ptr<EvdevInputTap> tap, GuardLaunch launch,
-                                 const EvdevInputTap::Timing& timing,
-                                 EvdevInputTap::PolkitAnswer polkit, TapAnswer answer,
+                                 const EvdevInputTap::Timing& timing, TapAnswer answer,
                                  TapRefusal* refusal)
-    : tap_(std::move(tap)), launch_(std::move(launch)), polkit_(std::move(polkit)),
-      answer_(std::move(answer)), refusal_(refusal) {
+    : tap_(std::move(tap)), launch_(std::move(launch)), answer_(std::move(answer)),
+      refusal_(refusal) {
     notifier_ = std::make_unique<QSocketNotifier>(tap_->socket(), QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { onReadable(); });
     // The guard gives the input back when heartbeats stop, also while it starts.
@@ -47,7 +46,7 @@ void EvdevTapRequest::onReadable() {
     }
     // Holding no keyboard: nothing to wait for.
     if (!tap_->hasEnded()) {
-        refuse(tap_->refusalAfterHandshake(launch_, std::nullopt, polkit_));
+        refuse(tap_->refusalAfterHandshake(launch_, std::nullopt));
         return;
     }
     awaitExit();
@@ -60,7 +59,7 @@ void EvdevTapRequest::awaitExit() {
             exitPoll_.start();
         return;
     }
-    refuse(tap_->refusalAfterHandshake(launch_, code, polkit_));
+    refuse(tap_->refusalAfterHandshake(launch_, code));
 }
 
 void EvdevTapRequest::refuse(const TapRefusal& why) {

@@ -18,8 +18,7 @@ namespace pulcro {
 class EvdevTapRequest final : public QObject, public PendingTap {
 public:
     EvdevTapRequest(std::unique_ptr<EvdevInputTap> tap, GuardLaunch launch,
-                    const EvdevInputTap::Timing& timing, EvdevInputTap::PolkitAnswer polkit,
-                    TapAnswer answer, TapRefusal* refusal);
+                    const EvdevInputTap::Timing& timing, TapAnswer answer, TapRefusal* refusal);
     ~EvdevTapRequest() override;
 
 private:
@@ -32,7 +31,6 @@ private:
 
     std::unique_ptr<EvdevInputTap> tap_;
     const GuardLaunch launch_;
-    const EvdevInputTap::PolkitAnswer polkit_;
     TapAnswer answer_;
     TapRefusal* const refusal_;
     std::unique_ptr<QSocketNotifier> notifier_;

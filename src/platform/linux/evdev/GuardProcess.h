@@ -2,6 +2,7 @@
 
 #include "guard/GuardProtocol.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -17,9 +18,10 @@ namespace pulcro {
 // error instead of a SIGPIPE that would end Pulcro. Main thread only.
 class GuardProcess {
 public:
-    // nullptr, with the reason in error, when the program cannot be started.
+    // nullptr, with the reason in error, when the program cannot be started. With cLocale, the
+    // program writes its own messages in the C locale (pkexec's are read back, see errorsSoFar()).
     static std::unique_ptr<GuardProcess> start(const QString& program, const QStringList& arguments,
-                                               QString* error);
+                                               bool cLocale, QString* error);
     // Closes the socket, which tells the guard to give everything back and exit, and reaps the
     // process without waiting for it.
     ~GuardProcess();
@@ -29,6 +31,12 @@ public:
 
     // The socket, for a read notifier; -1 once closed.
     int socket() const { return socket_; }
+    // The read end of the program's standard error, for a read notifier; -1 once it has ended.
+    int errors() const { return errors_; }
+    // Passes on what the program has written to its standard error since the last call (to
+    // Pulcro's own) and keeps its last lines: how pkexec says why it refused.
+    void forwardErrors();
+    const QByteArray& errorsSoFar() const { return errorTail_; }
     pid_t pid() const { return pid_; }
 
     // Writes one record at once; false when the guard cannot take it (gone, or not reading).
@@ -46,11 +54,15 @@ public:
     void closeSocket();
 
 private:
-    GuardProcess(pid_t pid, int pidfd, int socket) : pid_(pid), pidfd_(pidfd), socket_(socket) {}
+    GuardProcess(pid_t pid, int pidfd, int socket, int errors)
+        : pid_(pid), pidfd_(pidfd), socket_(socket), errors_(errors) {}
+    void closeErrors();
 
     pid_t pid_;
     int pidfd_;
     int socket_;
+    int errors_;
+    QByteArray errorTail_;
     bool reaped_ = false;
     guard::RecordFramer framer_;
 };
