@@ -14,7 +14,9 @@
 // Usage: bench_whole_program [--idle SECONDS] [--starts N] [--sound pulse|dummy]
 //                            [--pulcro PATH] [--bare PATH]
 //   --idle 60 (default) measures an idle minute each; --idle 10 is a quick run; --starts 10
-//   (default) pairs.
+//   (default) pairs. --bare takes another program in the bare window's place: a build of Pulcro
+//   without one of its parts measures that part's cost, as the pairs' differences and the
+//   memory beside each other.
 #include "LockButton.h"
 #include "PictureCheck.h"
 #include "PrivateSoundServer.h"
@@ -95,7 +97,7 @@ struct AtRest {
 
 // Starts to the first frame, in pairs, and the machine's load around them.
 struct Starts {
-    std::vector<double> bareMs, pulcroMs, ratios;
+    std::vector<double> bareMs, pulcroMs, ratios, differences;
     double loadBefore = -1, loadAfter = -1;
 };
 
@@ -233,8 +235,10 @@ public:
                 st.bareMs.push_back(*b);
             if (p)
                 st.pulcroMs.push_back(*p);
-            if (b && p && *b > 0)
+            if (b && p && *b > 0) {
                 st.ratios.push_back(*p / *b);
+                st.differences.push_back(*p - *b);
+            }
         }
         st.loadAfter = loadAverage();
         return st;
@@ -430,6 +434,8 @@ int main(int argc, char** argv) {
     row("medians", median(starts.bareMs), median(starts.pulcroMs), "ms", false);
     std::printf("  %-34s %27s   %5.2fx\n", "median of the pairs' ratios", "",
                 median(starts.ratios));
+    std::printf("  %-34s %27s %8.2f ms\n", "median of the pairs' differences", "",
+                median(starts.differences));
     std::printf("  pairs (bare/Pulcro ms):");
     for (std::size_t i = 0; i < std::min(starts.bareMs.size(), starts.pulcroMs.size()); ++i)
         std::printf(" %.0f/%.0f", starts.bareMs[i], starts.pulcroMs[i]);
