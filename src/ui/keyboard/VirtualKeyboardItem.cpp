@@ -36,7 +36,6 @@ struct VirtualKeyboardItem::Legend {
     double mainOpacity = 1;
     double mainRotation = 0; // degrees, about the box's centre
     TextBlock secondary;     // the shifted character, top left
-    TextBlock badge;         // the hardware-only bolt, top right
 };
 
 class VirtualKeyboardItem::Ticker : public QAbstractAnimation {
@@ -65,9 +64,12 @@ TextBlock layOut(const QString& text, const QFont& font, double lineHeight = 1.0
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
-    // Once to find the widest line, then again with every line that wide and centred in it.
+    // Once to find the widest line, then again with every line that wide and centred in it. A
+    // single line is not laid out again (which shapes it again): it moves by what centring it
+    // in its own width moves it, in the layout's 1/64 units as the layout would.
+    const int passes = laidOut.contains(QChar::LineSeparator) ? 2 : 1;
     double width = 0;
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
         if (pass == 1)
             option.setAlignment(Qt::AlignHCenter);
         layout.setTextOption(option);
@@ -85,6 +87,19 @@ TextBlock layOut(const QString& text, const QFont& font, double lineHeight = 1.0
     }
     const QList<QGlyphRun> runs = layout.glyphRuns();
     block.runs.assign(runs.begin(), runs.end());
+    if (passes == 1 && layout.lineCount() == 1) {
+        const int units = int(std::lround(width * 64)) -
+                          int(std::lround(layout.lineAt(0).horizontalAdvance() * 64));
+        const double shift = (units / 2) / 64.0;
+        if (shift != 0) {
+            for (QGlyphRun& run : block.runs) {
+                QList<QPointF> at = run.positions();
+                for (QPointF& p : at)
+                    p.rx() += shift;
+                run.setPositions(at);
+            }
+        }
+    }
     return block;
 }
 
@@ -365,10 +380,16 @@ void VirtualKeyboardItem::buildLegend(Key& k) const {
         legend->secondary = layOut(item.secondary(), legendFont(look.secondarySize, false));
         legend->secondary.at = QPointF(4, 3);
     }
-    const QString bolt = QStringLiteral("bolt.fill");
-    legend->badge = layOut(SymbolTable::glyph(bolt).text, symbolFont(bolt, 5.5));
-    legend->badge.at = QPointF(w - 2.5 - legend->badge.size.width(), 2.5);
     k.legend = std::move(legend);
+}
+
+const TextBlock& VirtualKeyboardItem::badge() {
+    if (!badge_) {
+        const QString bolt = QStringLiteral("bolt.fill");
+        badge_ = std::make_unique<TextBlock>(
+            layOut(SymbolTable::glyph(bolt).text, symbolFont(bolt, 5.5)));
+    }
+    return *badge_;
 }
 
 void VirtualKeyboardItem::paintKey(QPainter& p, Key& k) {
@@ -440,10 +461,13 @@ void VirtualKeyboardItem::paintKey(QPainter& p, Key& k) {
         p.setPen(l.secondaryLegend);
         drawBlock(p, legend.secondary, r.topLeft(), 0);
     }
-    if (l.showsBadge && !legend.badge.isEmpty()) {
+    if (l.showsBadge && !badge().isEmpty()) {
+        // The same bolt on every key, its top right 2.5 in from the key's.
+        TextBlock bolt = badge();
+        bolt.at = QPointF(r.width() - 2.5 - bolt.size.width(), 2.5);
         p.setOpacity(l.opacity);
         p.setPen(l.badge);
-        drawBlock(p, legend.badge, r.topLeft(), 0);
+        drawBlock(p, bolt, r.topLeft(), 0);
     }
 }
 

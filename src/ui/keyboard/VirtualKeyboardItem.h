@@ -18,6 +18,8 @@ class QTextLayout;
 
 namespace pulcro {
 
+struct TextBlock;
+
 // Every key of the drawn keyboard, painted by one item: no item per key. Each key's picture
 // (shadow, rounded face with its gradient and border, legend, hardware-only bolt) follows its
 // VirtualKeyItem; a change of look blends over a quarter second, and only the keys that change
@@ -86,12 +88,15 @@ private:
     void tick(int now);
     QRectF paintedRect(const Key& key) const;
     void buildLegend(Key& key) const;
+    // The hardware-only bolt, laid out once for every key that shows it.
+    const TextBlock& badge();
     void paintKey(QPainter& p, Key& key);
     KeyShadow& shadowFor(double blur, double offsetY);
 
     QPointer<VirtualKeyboardModel> model_;
     std::vector<Key> keys_;
     std::vector<std::unique_ptr<KeyShadow>> shadows_;
+    std::unique_ptr<TextBlock> badge_;
     // Shared with the scene graph's node, which draws it without copying it.
     std::shared_ptr<QImage> picture_;
     QRegion dirty_;
