@@ -174,8 +174,10 @@ TEST_F(TrayTest, thePanelStaysOpenWhenItsLockTakesTheKeyboardAndGoesWhenTheFocus
     ASSERT_NE(grab, nullptr);
     EXPECT_EQ(grab->status, XCB_GRAB_STATUS_SUCCESS);
     std::free(grab);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !panelWindow->isActive(); }, 5000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return panelWindow.isNull() || !panelWindow->isActive(); }, 5000))
         << "the grab did not reach the panel";
+    ASSERT_FALSE(panelWindow.isNull()) << "the panel went away with its own lock's grab";
     EXPECT_TRUE(panelWindow->isVisible()) << "the panel went away with its own lock's grab";
     EXPECT_EQ(lockRow->property("title").toString(), QStringLiteral("Desbloquear teclado"));
     // Only the locked form's rows remain.
@@ -191,6 +193,7 @@ TEST_F(TrayTest, thePanelStaysOpenWhenItsLockTakesTheKeyboardAndGoesWhenTheFocus
     EXPECT_FALSE(app->blocker().isLocked());
     xcb_ungrab_keyboard(x, XCB_CURRENT_TIME);
     xcb_flush(x);
+    ASSERT_FALSE(panelWindow.isNull()) << "the panel went away when its lock ended";
     EXPECT_TRUE(panelWindow->isVisible());
     app->mainWindow()->requestActivate();
     EXPECT_TRUE(QTest::qWaitFor([&] { return panelWindow.isNull(); }, 5000))
