@@ -590,6 +590,14 @@
         <source>Pulcro no puede tomar el teclado: un administrador puede permitirlo con una regla de polkit o el grupo input (mira «Acceso al teclado…»).</source>
         <translation>Pulcro cannot take the keyboard: an administrator can allow it with a polkit rule or the input group (see “Keyboard access…”).</translation>
     </message>
+    <message>
+        <source>No se pudo bloquear: esta sesión no es la activa en este equipo. Bloquea desde la que se ve en la pantalla.</source>
+        <translation>Could not lock: this session is not the active one on this computer. Lock from the one on the screen.</translation>
+    </message>
+    <message>
+        <source>No se pudo bloquear: el servicio de sesiones del sistema (logind) no dijo qué sesión es la tuya. Inténtalo de nuevo.</source>
+        <translation>Could not lock: the system&apos;s session service (logind) did not say which session is yours. Try again.</translation>
+    </message>
 </context>
 <context>
     <name>pulcro::MenuBarPanelModel</name>

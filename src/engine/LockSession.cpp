@@ -77,6 +77,12 @@ QString LockSession::refusalText(LockRefusal cause) {
         return tr("Falta la parte de Pulcro que bloquea el teclado: vuelve a instalar Pulcro.");
     case LockRefusal::nothingHeld:
         return tr("No se pudo abrir ningún teclado: no se bloqueó nada.");
+    case LockRefusal::noActiveSession:
+        return tr("No se pudo bloquear: esta sesión no es la activa en este equipo. Bloquea desde "
+                  "la que se ve en la pantalla.");
+    case LockRefusal::sessionUnknown:
+        return tr("No se pudo bloquear: el servicio de sesiones del sistema (logind) no dijo qué "
+                  "sesión es la tuya. Inténtalo de nuevo.");
     case LockRefusal::failed:
         break;
     }

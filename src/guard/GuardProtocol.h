@@ -48,7 +48,8 @@ namespace pulcro::guard {
 
 inline constexpr std::uint16_t kMagic = 0x4750; // "PG" little endian
 // 3: observed devices (DeviceKind::Observed, DeviceListEnd's observed count).
-inline constexpr std::uint8_t kProtocolVersion = 3;
+// 4: the session errors NoSession and SessionUnknown.
+inline constexpr std::uint8_t kProtocolVersion = 4;
 inline constexpr std::size_t kRecordSize = 32;
 inline constexpr std::size_t kHeaderSize = 12;
 inline constexpr int kHeartbeatIntervalMs = 500;
@@ -156,11 +157,13 @@ enum class ErrorCode : std::uint32_t {
     NoDevices = 4,    // no input device could be enumerated or opened
     ResendDevice = 5, // the re-send device could not be made
     Internal = 6,
-    NoKeyboard = 7,     // no keyboard could be opened: the lock would hold nothing
-    KeyboardBusy = 8,   // every keyboard is held by another program
-    SessionEnded = 9,   // the caller's session stopped being active (a user switch, a lock)
-    OutputOverrun = 10, // the engine stopped reading and the records for it reached their cap
-    SetupFailed = 11,   // the guard could not set itself up (signals, its seat, the device folder)
+    NoKeyboard = 7,      // no keyboard could be opened: the lock would hold nothing
+    KeyboardBusy = 8,    // every keyboard is held by another program
+    SessionEnded = 9,    // the caller's session stopped being active (a user switch, a lock)
+    OutputOverrun = 10,  // the engine stopped reading and the records for it reached their cap
+    SetupFailed = 11,    // the guard could not set itself up (signals, the device folder)
+    NoSession = 12,      // logind knows no active session of the caller's user on a seat for it
+    SessionUnknown = 13, // logind did not answer as it should about the caller's session
 };
 
 // Error payload: code u32 at 12. The guard has already given every device back when it sends it.
@@ -375,7 +378,7 @@ inline DecodeResult decode(const RecordBytes& b) {
     case RecordType::Error: {
         const std::uint32_t code = get32(b, 12);
         if (code < static_cast<std::uint32_t>(ErrorCode::Malformed) ||
-            code > static_cast<std::uint32_t>(ErrorCode::SetupFailed))
+            code > static_cast<std::uint32_t>(ErrorCode::SessionUnknown))
             return fail(DecodeError::BadField);
         r.message = Error{static_cast<ErrorCode>(code)};
         break;
@@ -428,6 +431,10 @@ inline const char* describe(ErrorCode e) {
         return "Pulcro stopped reading the guard's records";
     case ErrorCode::SetupFailed:
         return "the guard could not set itself up";
+    case ErrorCode::NoSession:
+        return "the caller has no active session on a seat";
+    case ErrorCode::SessionUnknown:
+        return "logind did not say which session is the caller's";
     }
     return "unknown error";
 }

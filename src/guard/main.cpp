@@ -126,8 +126,10 @@ int main(int argc, char**) {
         Guard guard(*layer, out, options);
         if (session.outcome == Outcome::inactive)
             guard.refuse(ErrorCode::SessionEnded, session.reason);
-        else if (session.outcome == Outcome::noSession || session.outcome == Outcome::failed)
-            guard.refuse(ErrorCode::SetupFailed, session.reason);
+        else if (session.outcome == Outcome::noSession)
+            guard.refuse(ErrorCode::NoSession, session.reason);
+        else if (session.outcome == Outcome::failed)
+            guard.refuse(ErrorCode::SessionUnknown, session.reason);
         GuardLoop(guard, *layer, out, STDIN_FILENO, signalFd, in.socket(), session.watch.get())
             .run();
         std::fprintf(stderr, "pulcro-input-guard: %s\n", guard.exitReason().c_str());

@@ -15,7 +15,10 @@ enum class LockRefusal {
     keyboardBusy,          // another program holds the keyboard
     guardMissing,          // the input guard is not installed, or could not be started
     nothingHeld,           // the input guard could open no keyboard: the lock would hold nothing
+    noActiveSession,       // logind knows no active session of this user on a seat for Pulcro
+    sessionUnknown,        // logind did not answer as it should about this user's session
 };
+inline constexpr LockRefusal kLastLockRefusal = LockRefusal::sessionUnknown;
 
 // A refused tap: the cause, and what the backend saw (English, for stderr; never key data).
 struct TapRefusal {
@@ -42,6 +45,10 @@ inline const char* describe(LockRefusal cause) {
         return "the input guard is missing";
     case LockRefusal::nothingHeld:
         return "the input guard could open no keyboard";
+    case LockRefusal::noActiveSession:
+        return "this session is not the active one on a seat";
+    case LockRefusal::sessionUnknown:
+        return "logind did not say which session is this user's";
     }
     return "the lock could not start";
 }
@@ -65,12 +72,16 @@ inline const char* nameOf(LockRefusal cause) {
         return "GuardMissing";
     case LockRefusal::nothingHeld:
         return "NothingHeld";
+    case LockRefusal::noActiveSession:
+        return "NoActiveSession";
+    case LockRefusal::sessionUnknown:
+        return "SessionUnknown";
     }
     return "Failed";
 }
 
 inline LockRefusal refusalNamed(const QString& name) {
-    for (int i = 0; i <= static_cast<int>(LockRefusal::nothingHeld); ++i) {
+    for (int i = 0; i <= static_cast<int>(kLastLockRefusal); ++i) {
         const auto cause = static_cast<LockRefusal>(i);
         if (name == QLatin1String(nameOf(cause)))
             return cause;

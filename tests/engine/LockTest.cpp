@@ -1,6 +1,9 @@
 #include "EngineFixture.h"
+#include "engine/LockSession.h"
 
 #include <QMetaProperty>
+
+#include <set>
 
 namespace pulcro::testing {
 namespace {
@@ -289,6 +292,12 @@ TEST_F(Lock, aRefusedTapSaysWhyInItsOwnText) {
         {LockRefusal::guardMissing,
          "Falta la parte de Pulcro que bloquea el teclado: vuelve a instalar Pulcro."},
         {LockRefusal::nothingHeld, "No se pudo abrir ningún teclado: no se bloqueó nada."},
+        {LockRefusal::noActiveSession,
+         "No se pudo bloquear: esta sesión no es la activa en este equipo. Bloquea desde la que "
+         "se ve en la pantalla."},
+        {LockRefusal::sessionUnknown,
+         "No se pudo bloquear: el servicio de sesiones del sistema (logind) no dijo qué sesión es "
+         "la tuya. Inténtalo de nuevo."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
@@ -333,6 +342,27 @@ TEST_F(Lock, aRefusalForThePermissionSaysWhatToInstallOrGrant) {
         EXPECT_EQ(e.lockRefusal(), QString::fromUtf8(row.text));
         EXPECT_EQ(e.lockRefusalCause(), LockRefusal::noInputAccess);
     }
+}
+
+// What another process reads of a refusal (its exit status, its D-Bus error name, its stderr
+// line, the window's text) names each cause apart, and the name read back is the cause.
+TEST(LockRefusalNames, everyCauseHasItsOwnStatusNameLineAndText) {
+    std::set<int> statuses;
+    std::set<std::string> names, lines;
+    std::set<QString> texts;
+    for (int i = 0; i <= static_cast<int>(kLastLockRefusal); ++i) {
+        const auto cause = static_cast<LockRefusal>(i);
+        SCOPED_TRACE(describe(cause));
+        const int status = exitStatusOf(cause);
+        EXPECT_GE(status, 2) << "0 is a lock, 1 any other failure of the program";
+        EXPECT_LT(status, 64);
+        EXPECT_TRUE(statuses.insert(status).second);
+        EXPECT_TRUE(names.insert(nameOf(cause)).second);
+        EXPECT_EQ(refusalNamed(QString::fromLatin1(nameOf(cause))), cause);
+        EXPECT_TRUE(lines.insert(describe(cause)).second);
+        EXPECT_TRUE(texts.insert(LockSession::refusalText(cause)).second);
+    }
+    EXPECT_EQ(refusalNamed(QStringLiteral("NoSuchCause")), LockRefusal::failed);
 }
 
 TEST_F(Lock, aRefusalForThePermissionHoldsUntilItIsGranted) {

@@ -28,18 +28,18 @@ TEST_P(GuardProtocolRoundTrip, decodeGivesBackWhatWasEncoded) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryType, GuardProtocolRoundTrip,
-    ::testing::Values(Message{Hello{Role::Guard}}, Message{Hello{Role::Engine}},
-                      Message{Configure{true}}, Message{Configure{false}},
-                      Message{DeviceAdded{0xfffffffe, DeviceKind::BuiltInPointer, 0x11, 0x05ac,
-                                          0x0265}},
-                      Message{DeviceAdded{7, DeviceKind::Observed, 0x19, 0, 0}},
-                      Message{DeviceRemoved{3}}, Message{DeviceListEnd{4, 1, 2, 1}},
-                      Message{Event{7, DeviceKind::Observed, EV_KEY, KEY_POWER, 1}},
-                      Message{Event{2, DeviceKind::Keyboard, EV_KEY, KEY_ESC, 1}},
-                      Message{Event{5, DeviceKind::BuiltInPointer, EV_REL, REL_X, -2147483647 - 1}},
-                      Message{Verdict{0xffffffff, true}}, Message{Verdict{9, false}},
-                      Message{Heartbeat{}}, Message{HeartbeatTimeout{2500}}, Message{Release{}},
-                      Message{Released{}}, Message{Error{ErrorCode::OutOfOrder}}),
+    ::testing::Values(
+        Message{Hello{Role::Guard}}, Message{Hello{Role::Engine}}, Message{Configure{true}},
+        Message{Configure{false}},
+        Message{DeviceAdded{0xfffffffe, DeviceKind::BuiltInPointer, 0x11, 0x05ac, 0x0265}},
+        Message{DeviceAdded{7, DeviceKind::Observed, 0x19, 0, 0}}, Message{DeviceRemoved{3}},
+        Message{DeviceListEnd{4, 1, 2, 1}},
+        Message{Event{7, DeviceKind::Observed, EV_KEY, KEY_POWER, 1}},
+        Message{Event{2, DeviceKind::Keyboard, EV_KEY, KEY_ESC, 1}},
+        Message{Event{5, DeviceKind::BuiltInPointer, EV_REL, REL_X, -2147483647 - 1}},
+        Message{Verdict{0xffffffff, true}}, Message{Verdict{9, false}}, Message{Heartbeat{}},
+        Message{HeartbeatTimeout{2500}}, Message{Release{}}, Message{Released{}},
+        Message{Error{ErrorCode::OutOfOrder}}, Message{Error{ErrorCode::SessionUnknown}}),
     [](const auto& info) {
         return "type" + std::to_string(static_cast<int>(typeOf(info.param))) + "_" +
                std::to_string(info.index);
@@ -98,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         Corruption{"role", Hello{}, 12, 3, DecodeError::BadField},
         Corruption{"configureFlags", Configure{}, 12, 2, DecodeError::BadField},
         Corruption{"verdictPass", Verdict{}, 16, 2, DecodeError::BadField},
-        Corruption{"errorCode", Error{}, 12, 0, DecodeError::BadField}),
+        Corruption{"errorCode", Error{}, 12, 0, DecodeError::BadField},
+        Corruption{"errorCodeTooHigh", Error{}, 12, 14, DecodeError::BadField}),
     [](const auto& info) { return std::string(info.param.name); });
 
 std::vector<Record> numbered(std::vector<Message> messages) {

@@ -299,7 +299,7 @@ TEST_P(TextFit, mainWindowExplainsEachRefusedLock) {
     for (LockRefusal cause :
          {LockRefusal::failed, LockRefusal::notAuthorised, LockRefusal::noAuthenticationAgent,
           LockRefusal::dialogDismissed, LockRefusal::keyboardBusy, LockRefusal::guardMissing,
-          LockRefusal::nothingHeld}) {
+          LockRefusal::nothingHeld, LockRefusal::noActiveSession, LockRefusal::sessionUnknown}) {
         SCOPED_TRACE(describe(cause));
         platform->tapAvailable = false;
         platform->tapRefusal = TapRefusal{cause, QString()};

@@ -239,6 +239,13 @@ TEST_F(EvdevTap, refusalsAreATapNotMadeWithTheirCauseAndReason) {
          "no keyboard could be opened"},
         {"keyboard held elsewhere", launch("error:busy"), LockRefusal::keyboardBusy,
          "another program holds the keyboard"},
+        {"no active session on a seat", launch("error:nosession"), LockRefusal::noActiveSession,
+         "the caller has no active session on a seat"},
+        // The session stopped being active while the lock was starting.
+        {"session ended before the lock held", launch("error:sessionended"),
+         LockRefusal::noActiveSession, "the session stopped being active"},
+        {"logind did not answer", launch("error:sessionunknown"), LockRefusal::sessionUnknown,
+         "logind did not say which session is the caller's"},
         // A guard that says it holds devices but no keyboard is not believed either.
         {"a list without a keyboard", launch("nokeyboard"), LockRefusal::nothingHeld,
          "holds no keyboard"},

@@ -7,12 +7,12 @@
 // Scenarios: hold (hold, then send the scripted events after the first heartbeat), timeout
 // (report a heartbeat timeout after the first heartbeat), garbage (send a broken record after
 // the first heartbeat), sessionended (end as the session stopped being active, after the first
-// heartbeat), error (refuse with no devices; error:nokeyboard, error:busy with those
-// causes), nokeyboard (hold a device that is no keyboard), silent (never answer), exit:N (exit
-// with N at once, as pkexec does when it refuses), pkexec:noagent and pkexec:refused (write
-// pkexec's line for no authentication agent, or for a refusal, and exit with 127 as it does; the
-// no-agent line is in English only when LC_ALL=C, as a translated pkexec would write it); any
-// other name holds and sends nothing.
+// heartbeat), error (refuse with no devices; error:nokeyboard, error:busy, error:nosession,
+// error:sessionunknown, error:sessionended with those causes), nokeyboard (hold a device that is
+// no keyboard), silent (never answer), exit:N (exit with N at once, as pkexec does when it
+// refuses), pkexec:noagent and pkexec:refused (write pkexec's line for no authentication agent,
+// or for a refusal, and exit with 127 as it does; the no-agent line is in English only when
+// LC_ALL=C, as a translated pkexec would write it); any other name holds and sends nothing.
 #include "guard/GuardProtocol.h"
 
 #include <linux/input.h>
@@ -161,9 +161,12 @@ int main(int argc, char** argv) {
             handshake = true;
             send(Hello{Role::Guard});
             if (scenario.rfind("error", 0) == 0) {
-                send(Error{scenario == "error:busy"         ? ErrorCode::KeyboardBusy
-                           : scenario == "error:nokeyboard" ? ErrorCode::NoKeyboard
-                                                            : ErrorCode::NoDevices});
+                send(Error{scenario == "error:busy"             ? ErrorCode::KeyboardBusy
+                           : scenario == "error:nokeyboard"     ? ErrorCode::NoKeyboard
+                           : scenario == "error:nosession"      ? ErrorCode::NoSession
+                           : scenario == "error:sessionunknown" ? ErrorCode::SessionUnknown
+                           : scenario == "error:sessionended"   ? ErrorCode::SessionEnded
+                                                                : ErrorCode::NoDevices});
                 return 1;
             }
             if (scenario == "nokeyboard") {

@@ -191,7 +191,7 @@ TEST_F(GuardSession, theGuardRefusesACallerWithoutAnActiveSessionOnASeat) {
     const Row rows[] = {
         {"not active", [](StandInLogind& l) { l.active = false; }, guard::ErrorCode::SessionEnded},
         {"no session on a seat", [](StandInLogind& l) { l.setDisplaySession(QString()); },
-         guard::ErrorCode::SetupFailed},
+         guard::ErrorCode::NoSession},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -120,6 +120,12 @@ TapRefusal EvdevInputTap::refusalAfterHandshake(const GuardLaunch& launch,
             return {LockRefusal::nothingHeld, why};
         case guard::ErrorCode::KeyboardBusy:
             return {LockRefusal::keyboardBusy, why};
+        // Ended while the lock was starting: the session had already stopped being active.
+        case guard::ErrorCode::SessionEnded:
+        case guard::ErrorCode::NoSession:
+            return {LockRefusal::noActiveSession, why};
+        case guard::ErrorCode::SessionUnknown:
+            return {LockRefusal::sessionUnknown, why};
         default:
             return {LockRefusal::failed, why};
         }
