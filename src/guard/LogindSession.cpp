@@ -93,6 +93,27 @@ std::optional<std::pair<std::string, std::string>> idAndPath(DBusMessageIter val
     return std::pair<std::string, std::string>(id ? id : "", path ? path : "");
 }
 
+// A (uo) pair as logind gives a session's user: uid, object path.
+std::optional<dbus_uint32_t> uidOf(DBusMessageIter value) {
+    if (dbus_message_iter_get_arg_type(&value) != DBUS_TYPE_STRUCT)
+        return std::nullopt;
+    DBusMessageIter fields;
+    dbus_message_iter_recurse(&value, &fields);
+    if (dbus_message_iter_get_arg_type(&fields) != DBUS_TYPE_UINT32)
+        return std::nullopt;
+    dbus_uint32_t uid = 0;
+    dbus_message_iter_get_basic(&fields, &uid);
+    return uid;
+}
+
+std::optional<std::string> text(DBusMessageIter value) {
+    if (dbus_message_iter_get_arg_type(&value) != DBUS_TYPE_STRING)
+        return std::nullopt;
+    const char* s = nullptr;
+    dbus_message_iter_get_basic(&value, &s);
+    return std::string(s ? s : "");
+}
+
 std::optional<bool> boolean(DBusMessageIter value) {
     if (dbus_message_iter_get_arg_type(&value) != DBUS_TYPE_BOOLEAN)
         return std::nullopt;
@@ -114,7 +135,8 @@ std::string LogindSession::systemBusAddress() {
     return address && *address ? address : "unix:path=/run/dbus/system_bus_socket";
 }
 
-LogindSession::Lookup LogindSession::find(uid_t uid, const std::string& busAddress, int timeoutMs) {
+LogindSession::Lookup LogindSession::find(uid_t uid, pid_t caller, const std::string& busAddress,
+                                          int timeoutMs) {
     using Outcome = Lookup::Outcome;
     Lookup result;
     auto outcome = [&result](Outcome o, std::string reason) {
@@ -146,35 +168,87 @@ LogindSession::Lookup LogindSession::find(uid_t uid, const std::string& busAddre
                     "no logind on the system bus (" + error.text() + ")");
     const std::string logind = ownerName;
 
-    const dbus_uint32_t user = uid;
-    Message userReply = call(bus, kLogind, kManagerPath, kManager, "GetUser", timeoutMs, error,
-                             DBUS_TYPE_UINT32, &user);
-    const char* userPath = nullptr;
-    if (!userReply.m || !dbus_message_get_args(userReply.m, nullptr, DBUS_TYPE_OBJECT_PATH,
-                                               &userPath, DBUS_TYPE_INVALID))
-        return fail(
-            error.is("org.freedesktop.login1.NoSuchUser") ? Outcome::noSession : Outcome::failed,
-            "logind knows no login of user " + std::to_string(uid) + " (" + error.text() + ")");
+    // A session's seat's name: empty for none, nothing when logind does not say.
+    auto seatOf = [&](const std::string& path) -> std::optional<std::string> {
+        Message reply = getProperty(bus, path.c_str(), kSession, "Seat", timeoutMs, error);
+        const auto value = reply.m ? propertyValue(reply) : std::nullopt;
+        const auto seat = value ? idAndPath(*value) : std::nullopt;
+        return seat ? std::optional<std::string>(seat->first) : std::nullopt;
+    };
 
-    Message display = getProperty(bus, userPath, kUser, "Display", timeoutMs, error);
-    const auto session = display.m ? propertyValue(display) : std::nullopt;
-    const auto sessionId = session ? idAndPath(*session) : std::nullopt;
-    if (!sessionId)
+    // The caller's own session first: the user's display session may be another one (a second
+    // login on another seat, a nested session).
+    std::string sessionId;
+    std::string sessionPath;
+    std::optional<std::string> seat;
+    const dbus_uint32_t callerPid = static_cast<dbus_uint32_t>(caller);
+    Message byPid = call(bus, kLogind, kManagerPath, kManager, "GetSessionByPID", timeoutMs, error,
+                         DBUS_TYPE_UINT32, &callerPid);
+    const char* byPidPath = nullptr;
+    if (byPid.m && dbus_message_get_args(byPid.m, nullptr, DBUS_TYPE_OBJECT_PATH, &byPidPath,
+                                         DBUS_TYPE_INVALID)) {
+        Message idReply = getProperty(bus, byPidPath, kSession, "Id", timeoutMs, error);
+        const auto idValue = idReply.m ? propertyValue(idReply) : std::nullopt;
+        const auto id = idValue ? text(*idValue) : std::nullopt;
+        if (!id)
+            return fail(Outcome::failed,
+                        "logind did not name the caller's session (" + error.text() + ")");
+        Message userOf = getProperty(bus, byPidPath, kSession, "User", timeoutMs, error);
+        const auto userValue = userOf.m ? propertyValue(userOf) : std::nullopt;
+        const auto owner = userValue ? uidOf(*userValue) : std::nullopt;
+        if (!owner)
+            return fail(Outcome::failed,
+                        "logind did not say whose the caller's session is (" + error.text() + ")");
+        if (*owner != uid)
+            return fail(Outcome::noSession, "the caller's session " + *id + " is user " +
+                                                std::to_string(*owner) + "'s, not user " +
+                                                std::to_string(uid) + "'s");
+        const auto ownSeat = seatOf(byPidPath);
+        if (!ownSeat)
+            return fail(Outcome::failed,
+                        "logind did not give the caller's session's seat (" + error.text() + ")");
+        // On no seat (a remote login, the service manager's own session) the caller sits at
+        // none: the user's display session tells where the user does.
+        if (!ownSeat->empty()) {
+            sessionId = *id;
+            sessionPath = byPidPath;
+            seat = ownSeat;
+        }
+    } else if (!error.is("org.freedesktop.login1.NoSessionForPID")) {
         return fail(Outcome::failed,
-                    "logind did not say which session is the user's (" + error.text() + ")");
-    if (sessionId->first.empty() || sessionId->second == "/")
-        return fail(Outcome::noSession,
-                    "user " + std::to_string(uid) + " has no session on a seat");
-    const std::string sessionPath = sessionId->second;
+                    "logind did not say which session is the caller's (" + error.text() + ")");
+    }
+    if (!seat) {
+        dbus_error_free(&error.e);
+        const dbus_uint32_t user = uid;
+        Message userReply = call(bus, kLogind, kManagerPath, kManager, "GetUser", timeoutMs, error,
+                                 DBUS_TYPE_UINT32, &user);
+        const char* userPath = nullptr;
+        if (!userReply.m || !dbus_message_get_args(userReply.m, nullptr, DBUS_TYPE_OBJECT_PATH,
+                                                   &userPath, DBUS_TYPE_INVALID))
+            return fail(error.is("org.freedesktop.login1.NoSuchUser") ? Outcome::noSession
+                                                                      : Outcome::failed,
+                        "logind knows no login of user " + std::to_string(uid) + " (" +
+                            error.text() + ")");
 
-    Message seatReply = getProperty(bus, sessionPath.c_str(), kSession, "Seat", timeoutMs, error);
-    const auto seatValue = seatReply.m ? propertyValue(seatReply) : std::nullopt;
-    const auto seat = seatValue ? idAndPath(*seatValue) : std::nullopt;
-    if (!seat)
-        return fail(Outcome::failed,
-                    "logind did not give the session's seat (" + error.text() + ")");
-    if (seat->first.empty())
-        return fail(Outcome::noSession, "the session " + sessionId->first + " has no seat");
+        Message display = getProperty(bus, userPath, kUser, "Display", timeoutMs, error);
+        const auto session = display.m ? propertyValue(display) : std::nullopt;
+        const auto displayId = session ? idAndPath(*session) : std::nullopt;
+        if (!displayId)
+            return fail(Outcome::failed,
+                        "logind did not say which session is the user's (" + error.text() + ")");
+        if (displayId->first.empty() || displayId->second == "/")
+            return fail(Outcome::noSession,
+                        "user " + std::to_string(uid) + " has no session on a seat");
+        sessionId = displayId->first;
+        sessionPath = displayId->second;
+        seat = seatOf(sessionPath);
+        if (!seat)
+            return fail(Outcome::failed,
+                        "logind did not give the session's seat (" + error.text() + ")");
+        if (seat->empty())
+            return fail(Outcome::noSession, "the session " + sessionId + " has no seat");
+    }
 
     // Followed before Active is read, so that no change falls between the two.
     const std::string properties = "type='signal',sender='" + logind + "',path='" + sessionPath +
@@ -189,13 +263,13 @@ LogindSession::Lookup LogindSession::find(uid_t uid, const std::string& busAddre
         return fail(Outcome::failed, "cannot follow the session (" + error.text() + ")");
 
     std::unique_ptr<LogindSession> watch(new LogindSession(bus, logind, sessionPath, timeoutMs));
-    result.seat = seat->first;
+    result.seat = *seat;
     const int active = watch->askActive();
     if (active < 0)
         return outcome(Outcome::failed, "logind did not say whether the session is active");
     // Whatever came while asking is looked at too.
     if (active == 0 || !watch->stillActive())
-        return outcome(Outcome::inactive, "the session " + sessionId->first + " is not active");
+        return outcome(Outcome::inactive, "the session " + sessionId + " is not active");
     result.watch = std::move(watch);
     return outcome(Outcome::found, std::string());
 }

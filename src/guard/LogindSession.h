@@ -20,7 +20,7 @@ public:
         enum class Outcome {
             noLogind,  // no system bus, or no logind on it: seat0, and nothing to follow
             found,     // the session, its seat, and a watch on it
-            noSession, // logind knows no session on a seat for the user
+            noSession, // logind knows no session of the user on a seat for the caller
             inactive,  // the user's session is not the active one of its seat
             failed,    // logind did not answer as it should
         };
@@ -30,10 +30,13 @@ public:
         std::unique_ptr<LogindSession> watch;
     };
 
-    // Looks up `uid`'s display session (the one logind elects for the user's desktop), its seat
-    // and whether it is active, and starts following its Active property. Every call waits at
-    // most `timeoutMs`.
-    static Lookup find(uid_t uid, const std::string& busAddress, int timeoutMs = 2000);
+    // Looks up the session of the process `caller` (Pulcro, the guard's parent), which must be
+    // `uid`'s; where logind puts the caller in no session (a program of the user's service
+    // manager) or in one on no seat, it takes `uid`'s display session, the one logind elects for
+    // the user's desktop. Then its seat and whether it is active, and starts following its Active
+    // property. Every call waits at most `timeoutMs`.
+    static Lookup find(uid_t uid, pid_t caller, const std::string& busAddress,
+                       int timeoutMs = 2000);
     // The system bus: DBUS_SYSTEM_BUS_ADDRESS for an unprivileged start (a privileged one has its
     // environment cleaned by pkexec and ignores it), else the standard socket.
     static std::string systemBusAddress();

@@ -112,8 +112,10 @@ int main(int argc, char**) {
     }
     // Only the devices of the caller's seat are held, and only while its session is the active
     // one: a user switch or a screen lock gives everything back even if Pulcro does not.
+    // The caller is the parent in both modes: pkexec execs the guard in its own process.
     const uid_t uid = callerUid();
-    LogindSession::Lookup session = LogindSession::find(uid, LogindSession::systemBusAddress());
+    LogindSession::Lookup session =
+        LogindSession::find(uid, ::getppid(), LogindSession::systemBusAddress());
     using Outcome = LogindSession::Lookup::Outcome;
     if (session.outcome == Outcome::noLogind)
         std::fprintf(stderr, "pulcro-input-guard: %s; holding seat0's devices\n",

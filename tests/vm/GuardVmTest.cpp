@@ -347,9 +347,10 @@ TEST_F(GuardVm, aSessionThatStopsBeingActiveEndsTheGuardWithTheKeysBack) {
                 msSince(switched));
 }
 
-// Only the caller's seat's devices are held: seat0 without logind, else the seat of the user's
-// session. A keyboard udev gives another seat is never held; one plugged in during the lock is
-// given back as soon as udev says whose it is.
+// Only the caller's seat's devices are held: seat0 without logind, else the seat of the caller's
+// own session, or of the user's display session when the caller is in none. A keyboard udev gives
+// another seat is never held; one plugged in during the lock is given back as soon as udev says
+// whose it is.
 TEST_F(GuardVm, onlyTheCallersSeatsKeyboardsAreHeld) {
     const TestUdevRule seat1(
         "SUBSYSTEM==\"input\", KERNEL==\"event*\", ATTRS{name}==\"Test seat1 keyboard*\", "
@@ -377,6 +378,18 @@ TEST_F(GuardVm, onlyTheCallersSeatsKeyboardsAreHeld) {
         ASSERT_TRUE(system.ok()) << "no stand-in logind";
         system.logind().setSeat(QStringLiteral("seat1"));
         auto peer = lock(true);
+        EXPECT_FALSE(readerSeesKey(other, seat1Keys, KEY_H));
+        EXPECT_TRUE(readerSeesKey(*keyboard, seat0Keys, KEY_H)) << "seat0's keyboard was held";
+    }
+    {
+        SCOPED_TRACE(
+            "logind: the caller's own session is at seat1, the user's display one at seat0");
+        StandInSystemBus system;
+        ASSERT_TRUE(system.ok()) << "no stand-in logind";
+        system.logind().setCallerSession(
+            pulcro::testing::StandInLogind::CallerSession{.uid = ::getuid(), .seat = "seat1"});
+        auto peer = lock(true);
+        EXPECT_GT(system.logind().pidAsked(), 0) << "the caller's session was not asked for";
         EXPECT_FALSE(readerSeesKey(other, seat1Keys, KEY_H));
         EXPECT_TRUE(readerSeesKey(*keyboard, seat0Keys, KEY_H)) << "seat0's keyboard was held";
     }

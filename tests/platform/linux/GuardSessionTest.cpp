@@ -25,6 +25,7 @@ using guard::LogindSession;
 using Outcome = LogindSession::Lookup::Outcome;
 
 constexpr uid_t kUser = 1000;
+constexpr pid_t kCaller = 4242;
 constexpr const char* kSession = "org.freedesktop.login1.Session";
 
 class GuardSession : public ::testing::Test {
@@ -37,7 +38,7 @@ protected:
     }
 
     LogindSession::Lookup find() const {
-        return LogindSession::find(kUser, bus.address().toStdString());
+        return LogindSession::find(kUser, kCaller, bus.address().toStdString());
     }
 
     // Follows the session until it is no longer active or five seconds pass.
@@ -53,8 +54,9 @@ protected:
     }
 
     void sessionChanged(QDBusConnection& from, const QVariantMap& changed,
-                        const QStringList& invalidated = {}) {
-        sendSignal(from, QString::fromLatin1(StandInLogind::sessionPath),
+                        const QStringList& invalidated = {},
+                        const char* path = StandInLogind::sessionPath) {
+        sendSignal(from, QString::fromLatin1(path),
                    QStringLiteral("org.freedesktop.DBus.Properties"),
                    QStringLiteral("PropertiesChanged"),
                    {QString::fromLatin1(kSession), changed, invalidated});
@@ -64,16 +66,71 @@ protected:
     std::unique_ptr<StandInLogind> logind;
 };
 
-// The seat is the one of the user's display session, asked for the caller's user.
+// A caller that logind puts in no session (a program of the user's service manager): the seat is
+// the one of the user's display session, asked for the caller's user.
 TEST_F(GuardSession, theSeatIsTheOneOfTheUsersDisplaySession) {
     logind->setSeat(QStringLiteral("seat1"));
     const auto lookup = find();
     ASSERT_EQ(lookup.outcome, Outcome::found) << lookup.reason;
+    EXPECT_EQ(logind->pidAsked(), kCaller) << "the caller's own session is asked for first";
     EXPECT_EQ(lookup.seat, "seat1");
     EXPECT_EQ(logind->userAsked(), kUser);
     ASSERT_NE(lookup.watch, nullptr);
     EXPECT_EQ(lookup.watch->sessionPath(), StandInLogind::sessionPath);
     EXPECT_TRUE(lookup.watch->stillActive());
+}
+
+// The caller's own session comes before the user's display session, which may be another one
+// (a second login on another seat): its seat is held and its Active followed, whatever the
+// display session does.
+TEST_F(GuardSession, theCallersOwnSessionComesFirst) {
+    StandInLogind::CallerSession own;
+    own.uid = kUser;
+    own.seat = QStringLiteral("seat1");
+    logind->setCallerSession(own);
+    auto lookup = find();
+    ASSERT_EQ(lookup.outcome, Outcome::found) << lookup.reason;
+    EXPECT_EQ(logind->pidAsked(), kCaller);
+    EXPECT_EQ(lookup.seat, "seat1");
+    EXPECT_EQ(logind->userAsked(), -1) << "the display session was not needed";
+    ASSERT_NE(lookup.watch, nullptr);
+    EXPECT_EQ(lookup.watch->sessionPath(), StandInLogind::callerSessionPath);
+
+    // The display session going inactive is not the caller's business; its own session is. The
+    // last signal makes the guard ask for its own session's Active: logind's signals arrive in
+    // order, so by then the display session's have been seen.
+    const int reads = logind->activeReads();
+    sessionChanged(logind->bus(), {{QStringLiteral("Active"), false}});
+    sessionChanged(logind->bus(), {}, {QStringLiteral("Active")});
+    sessionChanged(logind->bus(), {}, {QStringLiteral("Active")}, StandInLogind::callerSessionPath);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (logind->activeReads() == reads && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{lookup.watch->fd(), POLLIN, 0};
+        ::poll(&p, 1, 50);
+        ASSERT_TRUE(lookup.watch->stillActive());
+    }
+    EXPECT_EQ(logind->activeReads(), reads + 1) << "only its own session's Active was asked for";
+    EXPECT_TRUE(lookup.watch->stillActive());
+    sessionChanged(logind->bus(), {{QStringLiteral("Active"), false}}, {},
+                   StandInLogind::callerSessionPath);
+    EXPECT_TRUE(endsWithin5s(*lookup.watch));
+}
+
+// A caller's session on no seat (a remote login; on newer logind the user's service manager has
+// one of its own) says nothing of where the user sits: the user's display session does.
+TEST_F(GuardSession, aCallersSessionOnNoSeatLeavesItToTheDisplaySession) {
+    logind->setCallerSession(StandInLogind::CallerSession{.uid = kUser, .seat = QString()});
+    logind->setSeat(QStringLiteral("seat1"));
+    auto lookup = find();
+    ASSERT_EQ(lookup.outcome, Outcome::found) << lookup.reason;
+    EXPECT_EQ(lookup.seat, "seat1");
+    EXPECT_EQ(logind->userAsked(), kUser);
+    ASSERT_NE(lookup.watch, nullptr);
+    EXPECT_EQ(lookup.watch->sessionPath(), StandInLogind::sessionPath);
+
+    logind->setDisplaySession(QString());
+    lookup = find();
+    EXPECT_EQ(lookup.outcome, Outcome::noSession) << "nor the display session: no seat at all";
 }
 
 // Without logind the guard holds seat0's devices, as on a machine of one seat without it; with
@@ -93,9 +150,24 @@ TEST_F(GuardSession, whatTheGuardMakesOfEachAnswer) {
          Outcome::noSession},
         {"a session that is not the active one", [](StandInLogind& l) { l.active = false; },
          Outcome::inactive},
+        // The caller's own session decides, even where the user's display session would do.
+        {"the caller's session is another user's",
+         [](StandInLogind& l) {
+             l.setCallerSession(StandInLogind::CallerSession{.uid = kUser + 1});
+         },
+         Outcome::noSession},
+        {"the caller's session is not the active one",
+         [](StandInLogind& l) {
+             l.setCallerSession(StandInLogind::CallerSession{.uid = kUser, .active = false});
+         },
+         Outcome::inactive},
+        {"logind fails to say which session is the caller's",
+         [](StandInLogind& l) { l.failSessionByPid = true; }, Outcome::failed},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        logind->setCallerSession(std::nullopt);
+        logind->failSessionByPid = false;
         logind->knowsUser = true;
         logind->setDisplaySession(QStringLiteral("3test"));
         logind->setSeat(QStringLiteral("seat0"));
@@ -111,7 +183,7 @@ TEST_F(GuardSession, whatTheGuardMakesOfEachAnswer) {
     auto lookup = find();
     EXPECT_EQ(lookup.outcome, Outcome::noLogind) << lookup.reason;
     EXPECT_EQ(lookup.seat, "seat0");
-    lookup = LogindSession::find(kUser, "unix:path=/nonexistent/bus");
+    lookup = LogindSession::find(kUser, kCaller, "unix:path=/nonexistent/bus");
     EXPECT_EQ(lookup.outcome, Outcome::noLogind) << lookup.reason;
     EXPECT_EQ(lookup.seat, "seat0");
 }
@@ -180,23 +252,40 @@ TEST_F(GuardSession, onlyLogindEndsTheSession) {
 }
 
 // The guard itself, started as Pulcro starts it, with the stand-in as its system bus's logind:
-// it asks for pkexec's caller when root, and refuses, with the engine told why, a caller whose
-// session is not active or who has no session on a seat at all.
+// it asks for the session of its parent (Pulcro, or here the test), for pkexec's caller when root,
+// and refuses, with the engine told why, a caller whose session is not active, is another user's,
+// or who has no session on a seat at all, and a logind that does not answer as it should.
 TEST_F(GuardSession, theGuardRefusesACallerWithoutAnActiveSessionOnASeat) {
+    const uid_t caller = ::getuid() == 0 ? kUser : ::getuid();
     struct Row {
         const char* name;
         std::function<void(StandInLogind&)> setUp;
         guard::ErrorCode error;
+        bool viaDisplaySession = true;
     };
     const Row rows[] = {
         {"not active", [](StandInLogind& l) { l.active = false; }, guard::ErrorCode::SessionEnded},
         {"no session on a seat", [](StandInLogind& l) { l.setDisplaySession(QString()); },
          guard::ErrorCode::NoSession},
+        {"its own session not active while the display session is",
+         [caller](StandInLogind& l) {
+             l.setCallerSession(StandInLogind::CallerSession{.uid = caller, .active = false});
+         },
+         guard::ErrorCode::SessionEnded, false},
+        {"its own session another user's",
+         [caller](StandInLogind& l) {
+             l.setCallerSession(StandInLogind::CallerSession{.uid = caller + 1});
+         },
+         guard::ErrorCode::NoSession, false},
+        {"logind fails", [](StandInLogind& l) { l.failSessionByPid = true; },
+         guard::ErrorCode::SessionUnknown, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         logind->active = true;
         logind->setDisplaySession(QStringLiteral("3test"));
+        logind->setCallerSession(std::nullopt);
+        logind->failSessionByPid = false;
         row.setUp(*logind);
         QProcess guardProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -223,8 +312,11 @@ TEST_F(GuardSession, theGuardRefusesACallerWithoutAnActiveSessionOnASeat) {
                 error = e->code;
         }
         EXPECT_EQ(error, row.error);
-        EXPECT_EQ(logind->userAsked(), ::getuid() == 0 ? kUser : ::getuid())
-            << "pkexec's caller is asked for only when the guard runs as root";
+        EXPECT_EQ(logind->pidAsked(), ::getpid()) << "the guard's parent is its caller";
+        if (row.viaDisplaySession) {
+            EXPECT_EQ(logind->userAsked(), caller)
+                << "pkexec's caller is asked for only when the guard runs as root";
+        }
     }
 }
 

@@ -21,10 +21,17 @@ struct IdAndPath {
     QDBusObjectPath path;
 };
 
+// The (uo) pair of a session's user: uid, object path.
+struct UidAndPath {
+    quint32 uid = 0;
+    QDBusObjectPath path;
+};
+
 } // namespace
 } // namespace pulcro::testing
 
 Q_DECLARE_METATYPE(pulcro::testing::IdAndPath)
+Q_DECLARE_METATYPE(pulcro::testing::UidAndPath)
 
 namespace pulcro::testing {
 namespace {
@@ -43,8 +50,29 @@ const QDBusArgument& operator>>(const QDBusArgument& a, IdAndPath& v) {
     return a;
 }
 
-QVariant property(const IdAndPath& value) {
+QDBusArgument& operator<<(QDBusArgument& a, const UidAndPath& v) {
+    a.beginStructure();
+    a << v.uid << v.path;
+    a.endStructure();
+    return a;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& a, UidAndPath& v) {
+    a.beginStructure();
+    a >> v.uid >> v.path;
+    a.endStructure();
+    return a;
+}
+
+template <typename T> QVariant property(const T& value) {
     return QVariant::fromValue(QDBusVariant(QVariant::fromValue(value)));
+}
+
+IdAndPath seatOf(const QString& seat) {
+    return seat.isEmpty()
+               ? IdAndPath{QString(), QDBusObjectPath(QStringLiteral("/"))}
+               : IdAndPath{seat,
+                           QDBusObjectPath(QStringLiteral("/org/freedesktop/login1/seat/") + seat)};
 }
 
 } // namespace
@@ -66,6 +94,7 @@ StandInLogind::StandInLogind(const QString& busAddress)
     if (!bus_.isConnected())
         return;
     qDBusRegisterMetaType<IdAndPath>();
+    qDBusRegisterMetaType<UidAndPath>();
     responder_ = new Responder(*this);
     // Registering gives the responder a child; it must be made on the responder's own thread,
     // so the responder moves (with that child) only once registered.
@@ -134,9 +163,59 @@ qint64 StandInLogind::userAsked() const {
     return userAsked_;
 }
 
+void StandInLogind::setCallerSession(std::optional<CallerSession> session) {
+    QMutexLocker lock(&mutex_);
+    callerSession_ = std::move(session);
+}
+
+qint64 StandInLogind::pidAsked() const {
+    QMutexLocker lock(&mutex_);
+    return pidAsked_;
+}
+
 bool StandInLogind::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
     const QString member = message.member();
     const QVariantList args = message.arguments();
+    if (member == QLatin1String("GetSessionByPID") && args.size() == 1) {
+        QMutexLocker lock(&mutex_);
+        pidAsked_ = args[0].toUInt();
+        if (failSessionByPid)
+            connection.send(message.createErrorReply(
+                QStringLiteral("org.freedesktop.DBus.Error.Failed"), QStringLiteral("broken")));
+        else if (!callerSession_)
+            connection.send(message.createErrorReply(
+                QStringLiteral("org.freedesktop.login1.NoSessionForPID"),
+                QStringLiteral("PID does not belong to any known session")));
+        else
+            connection.send(message.createReply(
+                QVariant::fromValue(QDBusObjectPath(QString::fromLatin1(callerSessionPath)))));
+        return true;
+    }
+    if (member == QLatin1String("Get") && args.size() == 2 &&
+        message.path() == QLatin1String(callerSessionPath)) {
+        QMutexLocker lock(&mutex_);
+        const QString name = args[1].toString();
+        if (!callerSession_ ||
+            args[0].toString() != QLatin1String("org.freedesktop.login1.Session"))
+            connection.send(message.createErrorReply(
+                QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"), QStringLiteral("no")));
+        else if (name == QLatin1String("Id"))
+            connection.send(message.createReply(property(callerSession_->id)));
+        else if (name == QLatin1String("User"))
+            connection.send(message.createReply(property(
+                UidAndPath{callerSession_->uid,
+                           QDBusObjectPath(QStringLiteral("/org/freedesktop/login1/user/_%1")
+                                               .arg(callerSession_->uid))})));
+        else if (name == QLatin1String("Seat"))
+            connection.send(message.createReply(property(seatOf(callerSession_->seat))));
+        else if (name == QLatin1String("Active")) {
+            ++activeReads_;
+            connection.send(message.createReply(property(callerSession_->active)));
+        } else
+            connection.send(message.createErrorReply(
+                QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"), name));
+        return true;
+    }
     if (member == QLatin1String("GetSession") && message.path() == "/org/freedesktop/login1") {
         {
             QMutexLocker lock(&mutex_);
@@ -175,12 +254,7 @@ bool StandInLogind::handleMessage(const QDBusMessage& message, const QDBusConnec
     if (member == QLatin1String("Get") && args.size() == 2 &&
         args[1].toString() == QLatin1String("Seat")) {
         QMutexLocker lock(&mutex_);
-        const IdAndPath seat =
-            seat_.isEmpty()
-                ? IdAndPath{QString(), QDBusObjectPath(QStringLiteral("/"))}
-                : IdAndPath{seat_, QDBusObjectPath(QStringLiteral("/org/freedesktop/login1/seat/") +
-                                                   seat_)};
-        connection.send(message.createReply(property(seat)));
+        connection.send(message.createReply(property(seatOf(seat_))));
         return true;
     }
     if (member == QLatin1String("SetBrightness") && args.size() == 3) {

@@ -9,21 +9,32 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pulcro::testing {
 
 // The test's own logind on a private bus: owns org.freedesktop.login1, names a session for
 // GetSession("auto") and as the display session of the user GetUser asks for (on a seat of the
-// test's choice), records SetBrightness requests, answers Get for the session's Active and
-// hands out inhibitors as logind does: Inhibit answers with one end of a pipe and the stand-in
-// keeps the other, so it sees when the caller has closed every copy of its end. It answers from
-// a thread of its own, as the real one answers from its own process: a caller that blocks the
-// main thread on a call still gets its answer.
-// It also owns the desktop services the session events listen to. Signals are sent by the test.
+// test's choice), and, when the test sets one, a session GetSessionByPID names for the caller,
+// records SetBrightness requests, answers Get for the session's Active and hands out inhibitors as
+// logind does: Inhibit answers with one end of a pipe and the stand-in keeps the other, so it sees
+// when the caller has closed every copy of its end. It answers from a thread of its own, as the
+// real one answers from its own process: a caller that blocks the main thread on a call still gets
+// its answer. It also owns the desktop services the session events listen to. Signals are sent by
+// the test.
 class StandInLogind final {
 public:
     static constexpr const char* sessionPath = "/org/freedesktop/login1/session/_3test";
+    static constexpr const char* callerSessionPath = "/org/freedesktop/login1/session/c2";
+
+    // The session GetSessionByPID names for any process, at callerSessionPath.
+    struct CallerSession {
+        QString id = QStringLiteral("c2");
+        quint32 uid = 0;
+        QString seat = QStringLiteral("seat0"); // empty: none
+        bool active = true;
+    };
 
     struct BrightnessRequest {
         QString subsystem;
@@ -52,7 +63,7 @@ public:
     std::atomic<bool> refuseInhibit = false;
     int getSessionCalls() const;
     std::atomic<bool> active = true;
-    // How often the session's Active was read.
+    // How often a session's Active was read.
     int activeReads() const;
     // GetUser answers NoSuchUser while this is unset.
     std::atomic<bool> knowsUser = true;
@@ -61,6 +72,12 @@ public:
     void setSeat(const QString& seat);
     // The uid GetUser was last asked for, or -1.
     qint64 userAsked() const;
+    // GetSessionByPID answers NoSessionForPID (a process in no session) while none is set.
+    void setCallerSession(std::optional<CallerSession> session);
+    // The pid GetSessionByPID was last asked for, or -1.
+    qint64 pidAsked() const;
+    // GetSessionByPID answers a plain failure while this is set.
+    std::atomic<bool> failSessionByPid = false;
 
 private:
     class Responder;
@@ -79,6 +96,8 @@ private:
     QString displaySession_ = QStringLiteral("3test");
     QString seat_ = QStringLiteral("seat0");
     qint64 userAsked_ = -1;
+    std::optional<CallerSession> callerSession_;
+    qint64 pidAsked_ = -1;
 };
 
 // Sends a signal from a connection: the stand-in's (the genuine sender) or any other.
