@@ -196,13 +196,22 @@ void VirtualKeyboardItem::relayout() {
     repaintAll();
 }
 
+int VirtualKeyboardItem::pixelSide(qreal length) {
+    // While a layout settles, a binding can hand the item a width that is not a number or one
+    // no picture could hold; such a side paints nothing rather than overflowing an int.
+    constexpr qreal kLargest = 16384;
+    if (!std::isfinite(length) || length <= 0)
+        return 0;
+    return int(std::ceil(std::min(length, kLargest)));
+}
+
 void VirtualKeyboardItem::repaint(const QRect& area) {
     dirty_ |= area;
     update();
 }
 
 void VirtualKeyboardItem::repaintAll() {
-    dirty_ = QRect(QPoint(0, 0), QSize(int(std::ceil(width())), int(std::ceil(height()))));
+    dirty_ = QRect(QPoint(0, 0), QSize(pixelSide(width()), pixelSide(height())));
     update();
 }
 
@@ -221,7 +230,7 @@ void VirtualKeyboardItem::itemChange(ItemChange change, const ItemChangeData& va
 QSGNode* VirtualKeyboardItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     QQuickWindow* win = window();
     const double dpr = win ? win->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
+    const QSize pixels(pixelSide(width() * dpr), pixelSide(height() * dpr));
     if (!win || pixels.isEmpty()) {
         delete old;
         return nullptr;
@@ -230,7 +239,7 @@ QSGNode* VirtualKeyboardItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         *picture_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         picture_->setDevicePixelRatio(dpr);
         picture_->fill(Qt::transparent);
-        dirty_ = QRect(QPoint(0, 0), QSize(int(std::ceil(width())), int(std::ceil(height()))));
+        dirty_ = QRect(QPoint(0, 0), QSize(pixelSide(width()), pixelSide(height())));
     }
     if (!dirty_.isEmpty()) {
         QPainter p(picture_.get());

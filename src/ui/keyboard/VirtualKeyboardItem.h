@@ -84,6 +84,8 @@ private:
     // Marks part of the picture (or all of it) to be painted again before the next frame.
     void repaint(const QRect& area);
     void repaintAll();
+    // A side of the item in whole pixels, 0 where the length cannot be drawn.
+    static int pixelSide(qreal length);
     void lookChanged(std::size_t index);
     void tick(int now);
     QRectF paintedRect(const Key& key) const;
