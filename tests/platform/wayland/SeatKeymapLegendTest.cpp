@@ -21,8 +21,10 @@ TEST(SeatKeymapLegendSource, readsTheKeymapTheCompositorSendsTheSeatsKeyboard) {
     // The seat's keyboard may be another one first (none yet, or the compositor's own), whose
     // keymap the compositor sends before the virtual keyboard's.
     const auto showsX = [&] {
+        // legends() answers a copy: keep it while its entries are read.
+        const KeyLegends legends = source->legends();
         for (KeyCode code = 1; code < 256; ++code) {
-            const KeyDisplay* d = source->legends().find(code);
+            const KeyDisplay* d = legends.find(code);
             if (d && *d == KeyDisplay::letter("X"))
                 return true;
         }
