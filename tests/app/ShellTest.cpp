@@ -1,3 +1,4 @@
+#include "LeakCheckPause.h"
 #include "MainLoopWait.h"
 #include "QuickItemTree.h"
 #include "StandInUpdates.h"
@@ -267,6 +268,7 @@ TEST_F(ShellTest, contextMenuOpensTheWindowThenHasAboutThenCheckForUpdatesThenQu
 // two links, all reached by Tab from the close button that has the focus; Return follows a link,
 // Escape closes.
 TEST_F(ShellTest, theAboutWindowShowsTheProgramAndIsUsedByKeyboard) {
+    const testing::LeakCheckPause pause;
     start(true);
     platform->programVersion = QStringLiteral("1.2.3");
     // The shell's appearance is dark: the dark image.

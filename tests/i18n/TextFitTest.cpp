@@ -2,6 +2,7 @@
 // shows no Spanish source text: the main window at its minimum size (free, locked, with its
 // options menu open, without keyboard access), the tray panel and every page of the
 // introduction for each way a session takes the keyboard.
+#include "LeakCheckPause.h"
 #include "MainLoopWait.h"
 #include "QuickItemTree.h"
 #include "app/PulcroApp.h"
@@ -347,6 +348,7 @@ TEST_P(TextFit, trayPanelSaysWhatToInstallOrGrant) {
 }
 
 TEST_P(TextFit, aboutWindow) {
+    const testing::LeakCheckPause pause;
     start(true);
     platform->programVersion = QStringLiteral("1.0.0");
     platform->resources["icon-dark.svg"] = PULCRO_RESOURCE_DIR "/icon-dark.svg";

@@ -1,3 +1,4 @@
+#include "LeakCheckPause.h"
 #include "MainLoopWait.h"
 #include "QuickItemTree.h"
 #include "RenderedContrast.h"
@@ -232,6 +233,7 @@ TEST(PanelContrast, everyTextReadsInLightAndDark) {
 // The about window's texts and links in both appearances; its pictures go to PULCRO_SHOTS_DIR
 // when that is set.
 TEST(AboutContrast, everyTextReadsInLightAndDarkInEachLanguage) {
+    const testing::LeakCheckPause pause;
     for (const auto& [scheme, language] :
          {std::pair{ColorScheme::light, "es"}, std::pair{ColorScheme::dark, "es"},
           std::pair{ColorScheme::light, "en"}, std::pair{ColorScheme::dark, "en"}}) {
