@@ -54,16 +54,17 @@ void CleaningProgress::setAllKeys(const KeyCodeSet& keys) {
     if (keys == allKeys_)
         return;
     allKeys_ = keys;
-    undeliverableKeys_ = undeliverable_ & allKeys_;
-    requiredKeys_ = allKeys_ - hardwareOnlyKeys_ - undeliverableKeys_;
-    emit requiredKeysChanged();
-    emit progressChanged();
+    recountRequired();
 }
 
 void CleaningProgress::setUndeliverable(const KeyCodeSet& undeliverable) {
     if (undeliverable == undeliverable_)
         return;
     undeliverable_ = undeliverable;
+    recountRequired();
+}
+
+void CleaningProgress::recountRequired() {
     undeliverableKeys_ = undeliverable_ & allKeys_;
     requiredKeys_ = allKeys_ - hardwareOnlyKeys_ - undeliverableKeys_;
     emit requiredKeysChanged();

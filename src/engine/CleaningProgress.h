@@ -53,6 +53,8 @@ signals:
     void progressChanged();
 
 private:
+    // The keys a cleaning needs, after the keys or the undeliverable set changed.
+    void recountRequired();
     KeySoundPlayer& player_;
     KeyCodeSet allKeys_;
     KeyCodeSet cleanedKeys_;

@@ -87,17 +87,17 @@ void X11KeymapLegendSource::reload() {
         std::free(state);
     }
     group_ = group;
-    const KeyLegends legends = XkbLegends::of(keymap_, group_);
-    if (legends == legends_)
-        return;
-    legends_ = legends;
-    emit changed();
+    relegend();
 }
 
 void X11KeymapLegendSource::setGroup(std::uint32_t group) {
     if (group == group_)
         return;
     group_ = group;
+    relegend();
+}
+
+void X11KeymapLegendSource::relegend() {
     const KeyLegends legends = XkbLegends::of(keymap_, group_);
     if (legends == legends_)
         return;

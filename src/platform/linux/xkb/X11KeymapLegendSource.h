@@ -34,6 +34,8 @@ private:
     // Reads the keymap (again) and the group in force.
     void reload();
     void setGroup(std::uint32_t group);
+    // The legends of the keymap and group in force, announced when they differ.
+    void relegend();
 
     xcb_connection_t* connection_;
     xkb_context* context_;
