@@ -12,11 +12,12 @@
 // it, with the memory and libraries of each.
 //
 // Usage: bench_whole_program [--idle SECONDS] [--starts N] [--sound pulse|dummy]
-//                            [--pulcro PATH] [--bare PATH]
+//                            [--pulcro PATH] [--bare PATH] [--layout ansi|iso|jis]
 //   --idle 60 (default) measures an idle minute each; --idle 10 is a quick run; --starts 10
 //   (default) pairs. --bare takes another program in the bare window's place: a build of Pulcro
 //   without one of its parts measures that part's cost, as the pairs' differences and the
-//   memory beside each other.
+//   memory beside each other. --layout draws that keyboard (the options menu's choice, stored
+//   before the first start) instead of the one detected.
 #include "LockButton.h"
 #include "PictureCheck.h"
 #include "PrivateSoundServer.h"
@@ -58,6 +59,7 @@ struct Options {
     std::string sound = "pulse";
     std::string pulcro = PULCRO_BINARY;
     std::string bare = BARE_WINDOW_BINARY;
+    std::string layout; // the detected one when empty
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -75,10 +77,13 @@ std::optional<Options> parse(int argc, char** argv) {
             o.pulcro = argv[++i];
         else if (a == "--bare" && hasValue)
             o.bare = argv[++i];
+        else if (a == "--layout" && hasValue)
+            o.layout = argv[++i];
         else
             return std::nullopt;
     }
-    if (o.idleSeconds <= 0 || (o.sound != "pulse" && o.sound != "dummy"))
+    if (o.idleSeconds <= 0 || (o.sound != "pulse" && o.sound != "dummy") ||
+        (!o.layout.empty() && o.layout != "ansi" && o.layout != "iso" && o.layout != "jis"))
         return std::nullopt;
     return o;
 }
@@ -133,6 +138,10 @@ public:
     Bench(const Options& options, const std::string& display, const PrivateSoundServer* sound)
         : options_(options), input_(display), sound_(sound), screen_(input_.connection()) {
         PulcroProcess::writeIntroductionSeen(config_.path());
+        if (!options.layout.empty())
+            SettingsStore(config_.path() + QStringLiteral("/pulcro/settings.json"))
+                .writeText(QLatin1String(settings::keyboardLayout),
+                           QString::fromStdString(options.layout));
     }
 
     // Starts the program and waits for its first drawn frame; milliseconds from the start, or
@@ -380,7 +389,7 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr,
                      "usage: %s [--idle SECONDS] [--starts N] [--sound pulse|dummy] "
-                     "[--pulcro PATH] [--bare PATH]\n",
+                     "[--pulcro PATH] [--bare PATH] [--layout ansi|iso|jis]\n",
                      argv[0]);
         return 2;
     }
@@ -416,8 +425,10 @@ int main(int argc, char** argv) {
         std::printf("no lock button found: the locked figures are left out\n");
 
     Bench bench(*options, xvfb->display(), sound.get());
-    std::printf("Pulcro: %s\nidle intervals of %.0f s, %d pairs of starts\n\n",
-                options->pulcro.c_str(), options->idleSeconds, options->starts);
+    std::printf("Pulcro: %s\nkeyboard: %s\nidle intervals of %.0f s, %d pairs of starts\n\n",
+                options->pulcro.c_str(),
+                options->layout.empty() ? "as detected" : options->layout.c_str(),
+                options->idleSeconds, options->starts);
     // Pulcro's first start, with nothing in its cache, and the start after it.
     const FirstStart first = bench.firstStart(options->bare, options->pulcro);
     // Both programs' starts, in pairs.

@@ -249,6 +249,24 @@ TEST(KeyShadow, fourRingsReachOutToTheBlurAndEachAddsAQuarterOfTheColour) {
     EXPECT_EQ(qAlpha(canvas.pixel(60, 10)), 0); // beyond the blur
     EXPECT_EQ(qAlpha(canvas.pixel(60, 40)), 0); // under the middle of the face
 
+    // A key at a fraction of a pixel: the slices still meet without a seam or an overlap, so
+    // every pixel along an edge and down a side is the same, and none is doubled at a corner.
+    canvas.fill(Qt::transparent);
+    {
+        QPainter p(&canvas);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        glow.draw(p, QRectF(20.4, 20.3, 80.2, 40.1), green);
+    }
+    const QRgb above = canvas.pixel(60, 17);
+    EXPECT_GT(qAlpha(above), 0);
+    for (int x = 27; x <= 93; ++x)
+        EXPECT_EQ(canvas.pixel(x, 17), above) << x;
+    const QRgb beside = canvas.pixel(17, 40);
+    EXPECT_GT(qAlpha(beside), 0);
+    for (int y = 27; y <= 53; ++y)
+        EXPECT_EQ(canvas.pixel(17, y), beside) << y;
+    EXPECT_EQ(qAlpha(canvas.pixel(60, 40)), 0);
+
     KeyShadow lifted(4.5, 1.5, 1); // a light key's shadow, one point down
     EXPECT_EQ(lifted.reach(), QMarginsF(1.5, 0.5, 1.5, 2.5));
     const QRectF f = lifted.referenceFace();

@@ -49,6 +49,18 @@ KeyShadow::KeyShadow(double cornerRadius, double blur, double offsetY)
         ring.setFillRule(Qt::OddEvenFill);
         p.drawPath(ring);
     }
+    p.end();
+
+    middleIsClear_ = true;
+    for (int y = slice_; y < coverage_.height() - slice_ && middleIsClear_; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(coverage_.constScanLine(y));
+        for (int x = slice_; x < coverage_.width() - slice_; ++x) {
+            if (qAlpha(line[x]) != 0) {
+                middleIsClear_ = false;
+                break;
+            }
+        }
+    }
 }
 
 QMarginsF KeyShadow::reach() const {
@@ -100,19 +112,39 @@ void KeyShadow::draw(QPainter& painter, const QRectF& face, const QColor& color)
         painter.drawImage(target, img);
         return;
     }
-    // Nine slices: corners as they are, edges stretched along them, the middle both ways.
-    const double xs[] = {target.left(), target.left() + s, target.right() - s, target.right()};
-    const double ys[] = {target.top(), target.top() + s, target.bottom() - s, target.bottom()};
+    // Where a pixel of the image is a pixel of the device (no scaling, no rotation), the slices
+    // start on whole pixels: the corners are then copied as they are and the edges stretched
+    // without filtering, which is what filtering a straight edge along itself gives. The shadow
+    // moves by under half a pixel; the face and its legend stay where they are.
+    const QTransform device = painter.deviceTransform();
+    const bool whole = device.type() <= QTransform::TxTranslate;
+    const auto snap = [whole](double v, double shift) {
+        return whole ? std::round(v + shift) - shift : v;
+    };
+    const double dx = device.dx(), dy = device.dy();
+    const double left = snap(target.left(), dx), top = snap(target.top(), dy);
+    const double right = snap(target.right(), dx), bottom = snap(target.bottom(), dy);
+    const double xs[] = {left, left + s, right - s, right};
+    const double ys[] = {top, top + s, bottom - s, bottom};
     const double us[] = {0, s, iw - s, iw};
     const double vs[] = {0, s, ih - s, ih};
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    if (whole && smooth)
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Nine slices: corners as they are, edges stretched along them, the middle both ways (where
+    // the rings leave it empty, as under every face, it is not drawn at all).
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
+            if (row == 1 && col == 1 && middleIsClear_)
+                continue;
             const QRectF to(QPointF(xs[col], ys[row]), QPointF(xs[col + 1], ys[row + 1]));
             const QRectF from(QPointF(us[col], vs[row]), QPointF(us[col + 1], vs[row + 1]));
             if (to.width() > 0 && to.height() > 0)
                 painter.drawImage(to, img, from);
         }
     }
+    if (whole && smooth)
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
 }
 
 } // namespace pulcro

@@ -39,8 +39,9 @@ private:
     double radius_;
     double blur_;
     double offsetY_;
-    int pad_ = 0;   // image border around the reference face
-    int slice_ = 0; // width of the corner slices
+    int pad_ = 0;                // image border around the reference face
+    int slice_ = 0;              // width of the corner slices
+    bool middleIsClear_ = false; // no ring reaches the middle slice
     QImage coverage_;
     std::vector<std::pair<QRgb, QImage>> tints_; // the few colours in use
 };
