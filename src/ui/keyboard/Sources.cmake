@@ -9,6 +9,7 @@ list(APPEND PULCRO_VIEWMODEL_SOURCES
     keyboard/VirtualTrackpadLook.h keyboard/VirtualTrackpadLook.cpp
     keyboard/VirtualTrackpadModel.h keyboard/VirtualTrackpadModel.cpp
     keyboard/KeyShadow.h keyboard/KeyShadow.cpp
+    keyboard/LegendText.h keyboard/LegendText.cpp
 )
 list(APPEND PULCRO_QML_SOURCES
     keyboard/VirtualKeyboardItem.h keyboard/VirtualKeyboardItem.cpp

@@ -1,6 +1,7 @@
 #include "VirtualKeyboardItem.h"
 
 #include "KeyboardPictureNode.h"
+#include "LegendText.h"
 #include "SymbolGlyphs.h"
 #include "SymbolTable.h"
 
@@ -12,22 +13,11 @@
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QSGRendererInterface>
-#include <QTextLayout>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace pulcro {
-
-// One run of legend text laid out once: its glyphs, where its box sits in the key, its size.
-struct TextBlock {
-    std::vector<QGlyphRun> runs;
-    QPointF at;  // top left of the box, from the key's top left
-    QSizeF size; // the box, as a text item of this text would size itself
-
-    bool isEmpty() const { return runs.empty(); }
-};
 
 struct VirtualKeyboardItem::Legend {
     double width = -1;
@@ -52,56 +42,7 @@ private:
 
 namespace {
 
-// Lays out `text` as a plain text item with that font would: lines centred on the widest, each
-// line `lineHeight` of its natural height below the previous one.
-TextBlock layOut(const QString& text, const QFont& font, double lineHeight = 1.0) {
-    TextBlock block;
-    if (text.isEmpty())
-        return block;
-    QString laidOut = text;
-    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(laidOut, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    // Once to find the widest line, then again with every line that wide and centred in it. A
-    // single line is not laid out again (which shapes it again): it moves by what centring it
-    // in its own width moves it, in the layout's 1/64 units as the layout would.
-    const int passes = laidOut.contains(QChar::LineSeparator) ? 2 : 1;
-    double width = 0;
-    for (int pass = 0; pass < passes; ++pass) {
-        if (pass == 1)
-            option.setAlignment(Qt::AlignHCenter);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        double y = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(pass == 0 ? INT_MAX : width);
-            line.setPosition(QPointF(0, y));
-            y += line.height() * lineHeight;
-        }
-        layout.endLayout();
-        if (pass == 0)
-            width = layout.maximumWidth();
-        block.size = QSizeF(width, y);
-    }
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    block.runs.assign(runs.begin(), runs.end());
-    if (passes == 1 && layout.lineCount() == 1) {
-        const int units = int(std::lround(width * 64)) -
-                          int(std::lround(layout.lineAt(0).horizontalAdvance() * 64));
-        const double shift = (units / 2) / 64.0;
-        if (shift != 0) {
-            for (QGlyphRun& run : block.runs) {
-                QList<QPointF> at = run.positions();
-                for (QPointF& p : at)
-                    p.rx() += shift;
-                run.setPositions(at);
-            }
-        }
-    }
-    return block;
-}
+using legend_text::layOut;
 
 QFont legendFont(double size, bool medium) {
     QFont f = QGuiApplication::font();
