@@ -387,13 +387,17 @@ void VirtualKeyboardItem::paintKey(QPainter& p, Key& k) {
     QPen border(l.border, ring);
     if (l.outlined)
         border.setDashPattern({2.5, 1.5});
-    p.setPen(border);
     if (below.isEmpty()) {
-        p.fillPath(rounded(r.adjusted(ring, ring, -ring, -ring), kCornerRadius - ring), gradient);
+        p.setPen(Qt::NoPen);
+        p.setBrush(gradient);
+        p.drawRoundedRect(r.adjusted(ring, ring, -ring, -ring), kCornerRadius - ring,
+                          kCornerRadius - ring);
+        p.setPen(border);
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(r.adjusted(half, half, -half, -half), kCornerRadius - half,
                           kCornerRadius - half);
     } else {
+        p.setPen(border);
         const QPainterPath shape =
             rounded(r.adjusted(half, half, -half, -half), kCornerRadius - half)
                 .united(rounded(below.adjusted(half, half, -half, -half), kCornerRadius - half));
