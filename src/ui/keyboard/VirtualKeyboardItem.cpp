@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <system_error>
 
 namespace pulcro {
 
@@ -342,19 +344,20 @@ const TextBlock& VirtualKeyboardItem::badge() {
     return *badge_;
 }
 
-void VirtualKeyboardItem::paintKey(QPainter& p, Key& k) {
-    const QRectF r(k.item->x() + kOverhang, k.item->y() + kOverhang, k.item->width(),
-                   k.item->height());
-    if (r.width() <= 0 || r.height() <= 0)
-        return;
-    const VirtualKeyLook l =
-        VirtualKeyLook::between(k.from, k.to, VirtualKeyLook::eased(k.progress));
-    if (l.opacity <= 0)
-        return;
-    if (!k.legend || k.legend->width != r.width() || k.legend->height != r.height())
-        buildLegend(k);
-    const Legend& legend = *k.legend;
+bool VirtualKeyboardItem::placeOf(const Key& k, QRectF& face, VirtualKeyLook& look) const {
+    face =
+        QRectF(k.item->x() + kOverhang, k.item->y() + kOverhang, k.item->width(), k.item->height());
+    if (face.width() <= 0 || face.height() <= 0)
+        return false;
+    look = VirtualKeyLook::between(k.from, k.to, VirtualKeyLook::eased(k.progress));
+    return look.opacity > 0;
+}
 
+void VirtualKeyboardItem::paintBody(QPainter& p, const Key& k) {
+    QRectF r;
+    VirtualKeyLook l;
+    if (!placeOf(k, r, l))
+        return;
     // Every part carries the key's opacity on its own, as separately drawn parts of one key do.
     p.setOpacity(l.opacity);
     // A tall key (ISO and JIS Return) reaches down to its lower part in the row below.
@@ -403,8 +406,25 @@ void VirtualKeyboardItem::paintKey(QPainter& p, Key& k) {
                 .united(rounded(below.adjusted(half, half, -half, -half), kCornerRadius - half));
         p.setBrush(gradient);
         p.drawPath(shape);
+        p.setBrush(Qt::NoBrush);
     }
+}
 
+void VirtualKeyboardItem::prepareLegend(Key& k) const {
+    QRectF r;
+    VirtualKeyLook l;
+    if (placeOf(k, r, l) &&
+        (!k.legend || k.legend->width != r.width() || k.legend->height != r.height()))
+        buildLegend(k);
+}
+
+void VirtualKeyboardItem::paintLegend(QPainter& p, Key& k) {
+    QRectF r;
+    VirtualKeyLook l;
+    if (!placeOf(k, r, l))
+        return;
+    prepareLegend(k);
+    const Legend& legend = *k.legend;
     if (!legend.main.isEmpty()) {
         p.setOpacity(l.opacity * legend.mainOpacity);
         p.setPen(l.legend);
@@ -430,11 +450,37 @@ void VirtualKeyboardItem::paint(QPainter* painter) {
                             QPainter::SmoothPixmapTransform);
     const bool clipped = painter->hasClipping();
     const QRectF dirty = clipped ? painter->clipBoundingRect() : QRectF();
+    std::vector<Key*> painted;
     for (Key& k : keys_) {
-        if (clipped && !paintedRect(k).intersects(dirty))
-            continue;
-        paintKey(*painter, k);
+        if (!clipped || paintedRect(k).intersects(dirty))
+            painted.push_back(&k);
     }
+    // Every key's body first, then every legend: no shadow or glow reaches as far as another
+    // key's legend, so it is the picture key by key would give. A paint of many keys (the first
+    // one, a new size, a new look) draws the bodies on a second thread meanwhile this one lays
+    // out the legends, which need this thread's fonts; on the start's first frame each is about
+    // half of the keyboard's cost. The painter is the second thread's alone until it is done.
+    std::future<void> bodies;
+    if (painted.size() >= kKeysForASecondThread) {
+        try {
+            bodies = std::async(std::launch::async, [this, painter, &painted] {
+                for (const Key* k : painted)
+                    paintBody(*painter, *k);
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: all of it on this one.
+        }
+    }
+    if (bodies.valid()) {
+        for (Key* k : painted)
+            prepareLegend(*k);
+        bodies.get();
+    } else {
+        for (const Key* k : painted)
+            paintBody(*painter, *k);
+    }
+    for (Key* k : painted)
+        paintLegend(*painter, *k);
     painter->setOpacity(1);
 }
 

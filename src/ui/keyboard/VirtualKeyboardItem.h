@@ -78,6 +78,8 @@ private:
 
     static constexpr double kOverhang = 8;
     static constexpr double kCornerRadius = 4.5;
+    // A paint of at least this many keys draws their bodies on a second thread.
+    static constexpr std::size_t kKeysForASecondThread = 16;
 
     void rebuild();
     void relayout();
@@ -92,7 +94,13 @@ private:
     void buildLegend(Key& key) const;
     // The hardware-only bolt, laid out once for every key that shows it.
     const TextBlock& badge();
-    void paintKey(QPainter& p, Key& key);
+    // The key's face in this item and its look now; false when nothing of it shows.
+    bool placeOf(const Key& key, QRectF& face, VirtualKeyLook& look) const;
+    // Its shadow, face and border; touches only the painter and the shadows.
+    void paintBody(QPainter& p, const Key& key);
+    // Lays out its legend for its size, if it has none yet.
+    void prepareLegend(Key& key) const;
+    void paintLegend(QPainter& p, Key& key);
     KeyShadow& shadowFor(double blur, double offsetY);
 
     QPointer<VirtualKeyboardModel> model_;
