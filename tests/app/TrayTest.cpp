@@ -96,6 +96,17 @@ protected:
             return {};
         return reply.arguments().constFirst().value<QDBusVariant>().variant();
     }
+    // Opens the panel as a click on the item does and starts a lock from its lock row.
+    void lockFromThePanel(QPointer<QQuickWindow>& panelWindow, QQuickItem*& lockRow) {
+        call(QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"), {100, 10});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->trayItem()->panel() != nullptr; }, 5000));
+        panelWindow = app->trayItem()->panel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panelWindow->isActive(); }, 5000));
+        lockRow = itemNamed(panelWindow->contentItem(), QStringLiteral("menuLockRow"));
+        ASSERT_NE(lockRow, nullptr);
+        QMetaObject::invokeMethod(lockRow, "clicked");
+        ASSERT_TRUE(app->blocker().isLocked());
+    }
     static QDBusConnection panel() {
         return QDBusConnection::connectToBus(trayBusAddress(), QStringLiteral("panel-caller"));
     }
@@ -153,17 +164,11 @@ TEST_F(TrayTest, lockingChangesTheItemsImage) {
 }
 
 TEST_F(TrayTest, thePanelStaysOpenWhenItsLockTakesTheKeyboardAndGoesWhenTheFocusMoves) {
-    call(QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"), {100, 10});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->trayItem()->panel() != nullptr; }, 5000));
-    QPointer<QQuickWindow> panelWindow = app->trayItem()->panel();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panelWindow->isActive(); }, 5000));
-
     // The lock row starts a lock; on X11 the lock grabs the keyboard on Pulcro's own
     // connection, which tells the panel it lost the focus.
-    auto* lockRow = itemNamed(panelWindow->contentItem(), QStringLiteral("menuLockRow"));
-    ASSERT_NE(lockRow, nullptr);
-    QMetaObject::invokeMethod(lockRow, "clicked");
-    ASSERT_TRUE(app->blocker().isLocked());
+    QPointer<QQuickWindow> panelWindow;
+    QQuickItem* lockRow = nullptr;
+    ASSERT_NO_FATAL_FAILURE(lockFromThePanel(panelWindow, lockRow));
     xcb_connection_t* x = X11Session::connection();
     ASSERT_NE(x, nullptr);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
@@ -206,14 +211,9 @@ TEST_F(TrayTest, aLockFromThePanelWithTheWindowClosedBringsTheWindowBackBesideTh
     window->close(); // into the tray
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
 
-    call(QStringLiteral("org.kde.StatusNotifierItem"), QStringLiteral("Activate"), {100, 10});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->trayItem()->panel() != nullptr; }, 5000));
-    QPointer<QQuickWindow> panelWindow = app->trayItem()->panel();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panelWindow->isActive(); }, 5000));
-    auto* lockRow = itemNamed(panelWindow->contentItem(), QStringLiteral("menuLockRow"));
-    ASSERT_NE(lockRow, nullptr);
-    QMetaObject::invokeMethod(lockRow, "clicked");
-    ASSERT_TRUE(app->blocker().isLocked());
+    QPointer<QQuickWindow> panelWindow;
+    QQuickItem* lockRow = nullptr;
+    ASSERT_NO_FATAL_FAILURE(lockFromThePanel(panelWindow, lockRow));
     // The window that shows the lock's progress and its unlock button is back, and the panel
     // stays open in its locked form.
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
