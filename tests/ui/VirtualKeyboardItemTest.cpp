@@ -6,6 +6,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QQuickWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,28 @@
 
 namespace pulcro {
 namespace {
+
+// The furthest apart two pictures of one size are in any channel.
+int furthestApart(const QImage& a, const QImage& b) {
+    int furthest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            furthest =
+                std::max({furthest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return furthest;
+}
+
+void setUpKeyboard(VirtualKeyboardModel& model, double width) {
+    model.setWidth(width);
+    model.setKeyboardStyle(MacKeyboardStyle::light);
+    model.setGreen(QColor(48, 209, 88));
+    model.setCleanedKeys({KEY_A, KEY_ENTER, KEY_SPACE, KEY_1});
+    model.setHardwareOnlyKeys({KEY_F1, KEY_F2, KEY_POWER});
+}
 
 // A paint of the whole keyboard draws the bodies on a second thread and then the legends; a
 // repaint of a small area draws the few keys it reaches on this one. Tile by tile, as repaints
@@ -59,19 +83,72 @@ TEST(VirtualKeyboardItem, paintedWholeOrTileByTileItIsTheSamePicture) {
                 layout->displayName() + (style == MacKeyboardStyle::light ? ", light" : ", dark");
             // Clipped, Qt blends some parts by another routine, which may round a channel the
             // other way: two steps apart at most, never a part missing or drawn twice.
-            int furthest = 0;
-            for (int y = 0; y < size.height(); ++y) {
-                for (int x = 0; x < size.width(); ++x) {
-                    const QRgb a = whole.pixel(x, y), b = tiled.pixel(x, y);
-                    furthest = std::max(
-                        {furthest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                         std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
-                }
-            }
-            EXPECT_LE(furthest, 2) << what;
+            EXPECT_LE(furthestApart(whole, tiled), 2) << what;
             EXPECT_GT(qAlpha(whole.pixel(size.width() / 2, size.height() / 2)), 0) << what;
         }
     }
+}
+
+// A picture painted whole is begun on another thread when the window polishes the item. The frame
+// must show the keyboard as it is then: as a paint here draws it, with the legends (JIS: words
+// the fallback fonts draw) laid out on that thread, and never a picture begun before a change of
+// the keys.
+TEST(VirtualKeyboardItem, thePicturePreparedOnAnotherThreadIsTheKeyboardAsTheFrameFindsIt) {
+    const QSGRendererInterface::GraphicsApi api = QQuickWindow::graphicsApi();
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQuickWindow window;
+    QQuickWindow::setGraphicsApi(api);
+    window.setColor(Qt::white);
+    window.resize(900, 320);
+
+    const JISKeyboardLayout jis;
+    VirtualKeyboardModel model(jis);
+    VirtualKeyboardItem item;
+    const double overhang = item.overhang();
+    setUpKeyboard(model, 812.4);
+    item.setParentItem(window.contentItem());
+    item.setModel(&model);
+    item.setSize(QSizeF(812.4 + 2 * overhang, model.height() + 2 * overhang));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // What the window must show with the keyboard `width` wide: the keys painted here, over the
+    // window's colour.
+    const auto expected = [&](double width) {
+        VirtualKeyboardModel sameModel(jis);
+        setUpKeyboard(sameModel, width);
+        VirtualKeyboardItem same;
+        same.setModel(&sameModel);
+        QImage keys(int(std::ceil(width + 2 * overhang)),
+                    int(std::ceil(sameModel.height() + 2 * overhang)),
+                    QImage::Format_ARGB32_Premultiplied);
+        keys.fill(Qt::transparent);
+        {
+            QPainter p(&keys);
+            same.paint(&p);
+        }
+        QImage picture(window.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        QPainter p(&picture);
+        p.drawImage(0, 0, keys);
+        return picture;
+    };
+    const auto shown = [&] {
+        return window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+
+    // A new size, prepared from the keys at it.
+    item.setWidth(760 + 2 * overhang);
+    model.setWidth(760);
+    ASSERT_TRUE(item.preparePicture());
+    EXPECT_EQ(furthestApart(shown(), expected(760)), 0);
+
+    // Begun while the keys still stand where they were, then the keys move: the frame draws them
+    // where they are now.
+    item.setWidth(700 + 2 * overhang);
+    ASSERT_TRUE(item.preparePicture());
+    model.setWidth(700);
+    EXPECT_EQ(furthestApart(shown(), expected(700)), 0);
 }
 
 } // namespace

@@ -61,6 +61,11 @@ QFont symbolFont(const QString& name, double pointSize) {
     return f;
 }
 
+void setUpPainter(QPainter& p) {
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                     QPainter::SmoothPixmapTransform);
+}
+
 void drawBlock(QPainter& p, const TextBlock& block, const QPointF& keyTopLeft, double rotation) {
     const QPointF origin = keyTopLeft + block.at;
     if (rotation != 0) {
@@ -92,6 +97,9 @@ VirtualKeyboardItem::VirtualKeyboardItem(QQuickItem* parent)
 
 VirtualKeyboardItem::~VirtualKeyboardItem() {
     ticker_->stop();
+    if (prepared_)
+        prepared_->stale = true;
+    waitForPrepared();
 }
 
 void VirtualKeyboardItem::setModel(VirtualKeyboardModel* model) {
@@ -149,13 +157,94 @@ int VirtualKeyboardItem::pixelSide(qreal length) {
 }
 
 void VirtualKeyboardItem::repaint(const QRect& area) {
+    if (prepared_)
+        prepared_->stale = true;
     dirty_ |= area;
     update();
 }
 
 void VirtualKeyboardItem::repaintAll() {
+    if (prepared_)
+        prepared_->stale = true;
     dirty_ = QRect(QPoint(0, 0), QSize(pixelSide(width()), pixelSide(height())));
     update();
+    // A size or a look settles in a few steps, while the window's items are polished; the
+    // picture is begun once they are done with this item.
+    polish();
+}
+
+void VirtualKeyboardItem::updatePolish() {
+    QQuickItem::updatePolish();
+    preparePicture();
+}
+
+bool VirtualKeyboardItem::preparePicture() {
+    QQuickWindow* win = window();
+    const QRect whole(QPoint(0, 0), QSize(pixelSide(width()), pixelSide(height())));
+    if (prepared_ && prepared_->stale)
+        takePrepared({}, 0); // it stops at the next key
+    if (prepared_ || !win || whole.isEmpty() || dirty_ != QRegion(whole) ||
+        keys_.size() < kKeysForASecondThread)
+        return false;
+    const double dpr = win->effectiveDevicePixelRatio();
+    const QSize pixels(pixelSide(width() * dpr), pixelSide(height() * dpr));
+    if (pixels.isEmpty())
+        return false;
+    std::vector<KeySketch> sketches;
+    sketches.reserve(keys_.size());
+    for (const Key& k : keys_)
+        sketches.push_back(sketchOf(k));
+    auto prepared = std::make_unique<Prepared>();
+    Prepared* into = prepared.get();
+    try {
+        // The legends it lays out are that thread's (fonts are per thread in Qt): this one lays
+        // out its own the first time it repaints a key.
+        prepared->done = std::async(
+            std::launch::async, [this, into, pixels, dpr, sketches = std::move(sketches)] {
+                QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+                if (picture.isNull())
+                    return;
+                picture.setDevicePixelRatio(dpr);
+                picture.fill(Qt::transparent);
+                std::vector<std::unique_ptr<Legend>> legends(sketches.size());
+                std::vector<std::unique_ptr<Legend>*> places;
+                places.reserve(legends.size());
+                for (auto& l : legends)
+                    places.push_back(&l);
+                std::unique_ptr<TextBlock> badge;
+                {
+                    QPainter p(&picture);
+                    setUpPainter(p);
+                    paintKeys(p, sketches, places, badge, &into->stale);
+                }
+                into->picture = std::move(picture);
+            });
+    } catch (const std::system_error&) {
+        return false; // no thread to be had: the frame paints it
+    }
+    prepared_ = std::move(prepared);
+    return true;
+}
+
+void VirtualKeyboardItem::waitForPrepared() {
+    if (!prepared_ || !prepared_->done.valid())
+        return;
+    try {
+        prepared_->done.get();
+    } catch (...) {
+        prepared_->stale = true; // out of memory there: painted here instead
+    }
+}
+
+QImage VirtualKeyboardItem::takePrepared(const QSize& pixels, double dpr) {
+    if (!prepared_)
+        return {};
+    waitForPrepared();
+    QImage picture = prepared_->stale ? QImage() : std::move(prepared_->picture);
+    prepared_.reset();
+    if (picture.size() != pixels || picture.devicePixelRatio() != dpr)
+        return {};
+    return picture;
 }
 
 void VirtualKeyboardItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
@@ -178,18 +267,29 @@ QSGNode* VirtualKeyboardItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         delete old;
         return nullptr;
     }
-    if (picture_->size() != pixels || picture_->devicePixelRatio() != dpr) {
+    if (QImage ready = takePrepared(pixels, dpr); !ready.isNull()) {
+        *picture_ = std::move(ready);
+        dirty_ = QRegion();
+    } else if (picture_->size() != pixels || picture_->devicePixelRatio() != dpr) {
         *picture_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         picture_->setDevicePixelRatio(dpr);
         picture_->fill(Qt::transparent);
         dirty_ = QRect(QPoint(0, 0), QSize(pixelSide(width()), pixelSide(height())));
     }
     if (!dirty_.isEmpty()) {
+        // All of it without a clip, as a prepared picture is painted: clipped, Qt rounds some
+        // blends the other way.
+        const QRect whole(QPoint(0, 0), QSize(pixelSide(width()), pixelSide(height())));
+        const bool all = QRegion(whole).subtracted(dirty_).isEmpty();
+        if (all)
+            picture_->fill(Qt::transparent);
         QPainter p(picture_.get());
-        p.setClipRegion(dirty_);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(dirty_.boundingRect(), Qt::transparent);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (!all) {
+            p.setClipRegion(dirty_);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(dirty_.boundingRect(), Qt::transparent);
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
         paint(&p);
         dirty_ = QRegion();
     }
@@ -302,66 +402,65 @@ KeyShadow& VirtualKeyboardItem::shadowFor(double blur, double offsetY) {
     return *shadows_.back();
 }
 
-void VirtualKeyboardItem::buildLegend(Key& k) const {
+std::unique_ptr<VirtualKeyboardItem::Legend> VirtualKeyboardItem::buildLegend(const KeySketch& k) {
     auto legend = std::make_unique<Legend>();
-    const VirtualKeyItem& item = *k.item;
-    const VirtualKeyLook& look = k.to;
-    const double w = item.width(), h = item.height();
+    const VirtualKeyLook& look = k.target;
+    const double w = k.face.width(), h = k.face.height();
     legend->width = w;
     legend->height = h;
-    const QString kind = item.displayKind();
     const auto centred = [w, h](TextBlock& b) {
         b.at = QPointF(std::round((w - b.size.width()) / 2), std::round((h - b.size.height()) / 2));
     };
-    if (kind == QLatin1String("letter")) {
-        legend->main = layOut(item.primary(), legendFont(look.letterSize, true));
+    if (k.kind == QLatin1String("letter")) {
+        legend->main = layOut(k.primary, legendFont(look.letterSize, true));
         centred(legend->main);
-    } else if (kind == QLatin1String("text")) {
-        legend->main = layOut(item.primary(), legendFont(look.textSize, false), 0.95);
+    } else if (k.kind == QLatin1String("text")) {
+        legend->main = layOut(k.primary, legendFont(look.textSize, false), 0.95);
         legend->mainOpacity = look.textOpacity;
         centred(legend->main);
-    } else if (kind == QLatin1String("symbol")) {
-        const SymbolGlyph g = SymbolTable::glyph(item.primary());
-        legend->main = layOut(g.text, symbolFont(item.primary(), look.symbolSize));
+    } else if (k.kind == QLatin1String("symbol")) {
+        const SymbolGlyph g = SymbolTable::glyph(k.primary);
+        legend->main = layOut(g.text, symbolFont(k.primary, look.symbolSize));
         legend->mainOpacity = look.symbolOpacity;
         legend->mainRotation = g.rotation;
         centred(legend->main);
-    } else if (kind == QLatin1String("textWithSecondary")) {
-        legend->main = layOut(item.primary(), legendFont(look.primarySize, true));
+    } else if (k.kind == QLatin1String("textWithSecondary")) {
+        legend->main = layOut(k.primary, legendFont(look.primarySize, true));
         legend->main.at = QPointF(4, h - 3 - legend->main.size.height());
-        legend->secondary = layOut(item.secondary(), legendFont(look.secondarySize, false));
+        legend->secondary = layOut(k.secondary, legendFont(look.secondarySize, false));
         legend->secondary.at = QPointF(4, 3);
     }
-    k.legend = std::move(legend);
+    return legend;
 }
 
-const TextBlock& VirtualKeyboardItem::badge() {
-    if (!badge_) {
-        const QString bolt = QStringLiteral("bolt.fill");
-        badge_ = std::make_unique<TextBlock>(
-            layOut(SymbolTable::glyph(bolt).text, symbolFont(bolt, 5.5)));
-    }
-    return *badge_;
-}
-
-bool VirtualKeyboardItem::placeOf(const Key& k, QRectF& face, VirtualKeyLook& look) const {
-    face =
+VirtualKeyboardItem::KeySketch VirtualKeyboardItem::sketchOf(const Key& k) const {
+    KeySketch s;
+    s.face =
         QRectF(k.item->x() + kOverhang, k.item->y() + kOverhang, k.item->width(), k.item->height());
-    if (face.width() <= 0 || face.height() <= 0)
-        return false;
-    look = VirtualKeyLook::between(k.from, k.to, VirtualKeyLook::eased(k.progress));
-    return look.opacity > 0;
+    s.lowerPart = k.item->lowerPart();
+    if (!s.lowerPart.isEmpty())
+        s.lowerPart.translate(kOverhang, kOverhang);
+    s.look = VirtualKeyLook::between(k.from, k.to, VirtualKeyLook::eased(k.progress));
+    s.target = k.to;
+    s.kind = k.item->displayKind();
+    s.primary = k.item->primary();
+    s.secondary = k.item->secondary();
+    return s;
 }
 
-void VirtualKeyboardItem::paintBody(QPainter& p, const Key& k) {
-    QRectF r;
-    VirtualKeyLook l;
-    if (!placeOf(k, r, l))
+bool VirtualKeyboardItem::shows(const KeySketch& k) {
+    return k.face.width() > 0 && k.face.height() > 0 && k.look.opacity > 0;
+}
+
+void VirtualKeyboardItem::paintBody(QPainter& p, const KeySketch& k) {
+    if (!shows(k))
         return;
+    const QRectF& r = k.face;
+    const VirtualKeyLook& l = k.look;
     // Every part carries the key's opacity on its own, as separately drawn parts of one key do.
     p.setOpacity(l.opacity);
     // A tall key (ISO and JIS Return) reaches down to its lower part in the row below.
-    const QRectF lowerPart = k.item->lowerPart().translated(kOverhang, kOverhang);
+    const QRectF& lowerPart = k.lowerPart;
     const QRectF below = lowerPart.isEmpty()
                              ? QRectF()
                              : QRectF(QPointF(lowerPart.left(), r.top()), lowerPart.bottomRight());
@@ -410,21 +509,10 @@ void VirtualKeyboardItem::paintBody(QPainter& p, const Key& k) {
     }
 }
 
-void VirtualKeyboardItem::prepareLegend(Key& k) const {
-    QRectF r;
-    VirtualKeyLook l;
-    if (placeOf(k, r, l) &&
-        (!k.legend || k.legend->width != r.width() || k.legend->height != r.height()))
-        buildLegend(k);
-}
-
-void VirtualKeyboardItem::paintLegend(QPainter& p, Key& k) {
-    QRectF r;
-    VirtualKeyLook l;
-    if (!placeOf(k, r, l))
-        return;
-    prepareLegend(k);
-    const Legend& legend = *k.legend;
+void VirtualKeyboardItem::paintLegend(QPainter& p, const KeySketch& k, const Legend& legend,
+                                      std::unique_ptr<TextBlock>& badge) {
+    const QRectF& r = k.face;
+    const VirtualKeyLook& l = k.look;
     if (!legend.main.isEmpty()) {
         p.setOpacity(l.opacity * legend.mainOpacity);
         p.setPen(l.legend);
@@ -435,9 +523,16 @@ void VirtualKeyboardItem::paintLegend(QPainter& p, Key& k) {
         p.setPen(l.secondaryLegend);
         drawBlock(p, legend.secondary, r.topLeft(), 0);
     }
-    if (l.showsBadge && !badge().isEmpty()) {
+    if (l.showsBadge) {
+        if (!badge) {
+            const QString bolt = QStringLiteral("bolt.fill");
+            badge = std::make_unique<TextBlock>(
+                layOut(SymbolTable::glyph(bolt).text, symbolFont(bolt, 5.5)));
+        }
+        if (badge->isEmpty())
+            return;
         // The same bolt on every key, its top right 2.5 in from the key's.
-        TextBlock bolt = badge();
+        TextBlock bolt = *badge;
         bolt.at = QPointF(r.width() - 2.5 - bolt.size.width(), 2.5);
         p.setOpacity(l.opacity);
         p.setPen(l.badge);
@@ -445,43 +540,64 @@ void VirtualKeyboardItem::paintLegend(QPainter& p, Key& k) {
     }
 }
 
-void VirtualKeyboardItem::paint(QPainter* painter) {
-    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                            QPainter::SmoothPixmapTransform);
-    const bool clipped = painter->hasClipping();
-    const QRectF dirty = clipped ? painter->clipBoundingRect() : QRectF();
-    std::vector<Key*> painted;
-    for (Key& k : keys_) {
-        if (!clipped || paintedRect(k).intersects(dirty))
-            painted.push_back(&k);
-    }
+void VirtualKeyboardItem::paintKeys(QPainter& p, const std::vector<KeySketch>& keys,
+                                    const std::vector<std::unique_ptr<Legend>*>& legends,
+                                    std::unique_ptr<TextBlock>& badge,
+                                    const std::atomic<bool>* stop) {
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     // Every key's body first, then every legend: no shadow or glow reaches as far as another
-    // key's legend, so it is the picture key by key would give. A paint of many keys (the first
-    // one, a new size, a new look) draws the bodies on a second thread meanwhile this one lays
-    // out the legends, which need this thread's fonts; on the start's first frame each is about
-    // half of the keyboard's cost. The painter is the second thread's alone until it is done.
+    // key's legend, so it is the picture key by key would give. A paint of many keys draws the
+    // bodies on a second thread meanwhile this one lays out the legends; each is about half of
+    // the cost. Fonts are per thread in Qt, so a legend is laid out and drawn on one thread. The
+    // painter is the second thread's alone until it is done.
+    const auto layOutLegends = [&] {
+        for (std::size_t i = 0; i < keys.size() && !stopped(); ++i) {
+            std::unique_ptr<Legend>& legend = *legends[i];
+            if (shows(keys[i]) && (!legend || legend->width != keys[i].face.width() ||
+                                   legend->height != keys[i].face.height()))
+                legend = buildLegend(keys[i]);
+        }
+    };
+    const auto paintBodies = [&] {
+        for (std::size_t i = 0; i < keys.size() && !stopped(); ++i)
+            paintBody(p, keys[i]);
+    };
     std::future<void> bodies;
-    if (painted.size() >= kKeysForASecondThread) {
+    if (keys.size() >= kKeysForASecondThread) {
         try {
-            bodies = std::async(std::launch::async, [this, painter, &painted] {
-                for (const Key* k : painted)
-                    paintBody(*painter, *k);
-            });
+            bodies = std::async(std::launch::async, paintBodies);
         } catch (const std::system_error&) {
             // No thread to be had: all of it on this one.
         }
     }
     if (bodies.valid()) {
-        for (Key* k : painted)
-            prepareLegend(*k);
+        layOutLegends();
         bodies.get();
     } else {
-        for (const Key* k : painted)
-            paintBody(*painter, *k);
+        paintBodies();
+        layOutLegends();
     }
-    for (Key* k : painted)
-        paintLegend(*painter, *k);
-    painter->setOpacity(1);
+    for (std::size_t i = 0; i < keys.size() && !stopped(); ++i) {
+        if (shows(keys[i]))
+            paintLegend(p, keys[i], **legends[i], badge);
+    }
+    p.setOpacity(1);
+}
+
+void VirtualKeyboardItem::paint(QPainter* painter) {
+    waitForPrepared();
+    setUpPainter(*painter);
+    const bool clipped = painter->hasClipping();
+    const QRectF dirty = clipped ? painter->clipBoundingRect() : QRectF();
+    std::vector<KeySketch> sketches;
+    std::vector<std::unique_ptr<Legend>*> legends;
+    for (Key& k : keys_) {
+        if (!clipped || paintedRect(k).intersects(dirty)) {
+            sketches.push_back(sketchOf(k));
+            legends.push_back(&k.legend);
+        }
+    }
+    paintKeys(*painter, sketches, legends, badge_);
 }
 
 } // namespace pulcro

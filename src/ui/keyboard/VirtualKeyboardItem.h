@@ -11,6 +11,8 @@
 #include <QRegion>
 #include <QtQml/qqmlregistration.h>
 
+#include <atomic>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -27,6 +29,10 @@ struct TextBlock;
 // as it is (other scene graphs take it as a texture). The item reaches `overhang` past the
 // keyboard on every side, where the shadows and glows of the outer keys fall; place it that much
 // up and left of the keyboard.
+//
+// A picture painted whole (the first one, a new size, a new look) is begun on another thread when
+// the item is polished, from what the keys look like then, while the rest of the scene is
+// polished and synchronised; the frame takes it as it is, unless a key changed meanwhile.
 class VirtualKeyboardItem : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -54,6 +60,11 @@ public:
     // Paints the keys the painter's clip reaches (all of them without a clip), in this item's
     // coordinates.
     void paint(QPainter* painter);
+    // Begins painting the whole picture on another thread, if all of it is to be painted and
+    // none is being prepared yet; the next frame takes it unless a repaint is asked meanwhile.
+    // True when one is begun. The item's polish calls it after a change of size or look; tests
+    // call it to prepare one now.
+    bool preparePicture();
 
 signals:
     void modelChanged();
@@ -62,10 +73,25 @@ signals:
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void updatePolish() override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     struct Legend;
+    // What painting a key needs, read from its item on this thread: a paint on another thread
+    // reads this alone.
+    struct KeySketch {
+        QRectF face;                      // in this item
+        QRectF lowerPart;                 // of a tall key, in this item; empty otherwise
+        VirtualKeyLook look;              // drawn now
+        VirtualKeyLook target;            // at rest, which sizes the legend
+        QString kind, primary, secondary; // the legend
+    };
+    struct Prepared {
+        std::future<void> done;
+        QImage picture;
+        std::atomic<bool> stale{false}; // a repaint was asked after it began
+    };
     struct Key {
         VirtualKeyItem* item = nullptr;
         VirtualKeyLook from;
@@ -91,17 +117,26 @@ private:
     void lookChanged(std::size_t index);
     void tick(int now);
     QRectF paintedRect(const Key& key) const;
-    void buildLegend(Key& key) const;
-    // The hardware-only bolt, laid out once for every key that shows it.
-    const TextBlock& badge();
-    // The key's face in this item and its look now; false when nothing of it shows.
-    bool placeOf(const Key& key, QRectF& face, VirtualKeyLook& look) const;
+    KeySketch sketchOf(const Key& key) const;
+    // Whether any of the key shows.
+    static bool shows(const KeySketch& key);
+    static std::unique_ptr<Legend> buildLegend(const KeySketch& key);
+    // Paints every key's body, then every legend; `legends[i]` holds key i's legend, laid out
+    // here if it has none for the key's size, and `badge` the hardware-only bolt, laid out once.
+    // A paint of many keys draws the bodies on a second thread. It stops early once `stop`
+    // is set.
+    void paintKeys(QPainter& p, const std::vector<KeySketch>& keys,
+                   const std::vector<std::unique_ptr<Legend>*>& legends,
+                   std::unique_ptr<TextBlock>& badge, const std::atomic<bool>* stop = nullptr);
     // Its shadow, face and border; touches only the painter and the shadows.
-    void paintBody(QPainter& p, const Key& key);
-    // Lays out its legend for its size, if it has none yet.
-    void prepareLegend(Key& key) const;
-    void paintLegend(QPainter& p, Key& key);
+    void paintBody(QPainter& p, const KeySketch& key);
+    static void paintLegend(QPainter& p, const KeySketch& key, const Legend& legend,
+                            std::unique_ptr<TextBlock>& badge);
     KeyShadow& shadowFor(double blur, double offsetY);
+    // Waits for the picture being prepared, if one is; its shadows are then this thread's again.
+    void waitForPrepared();
+    // The prepared picture if it is still the keyboard as it is and has this size; else null.
+    QImage takePrepared(const QSize& pixels, double dpr);
 
     QPointer<VirtualKeyboardModel> model_;
     std::vector<Key> keys_;
@@ -111,6 +146,7 @@ private:
     std::shared_ptr<QImage> picture_;
     QRegion dirty_;
     std::unique_ptr<Ticker> ticker_;
+    std::unique_ptr<Prepared> prepared_;
     QMetaObject::Connection geometryConnection_;
     QMetaObject::Connection itemsConnection_;
     std::vector<QMetaObject::Connection> lookConnections_;
