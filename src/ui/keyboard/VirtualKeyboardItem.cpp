@@ -19,6 +19,10 @@
 #include <future>
 #include <system_error>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace pulcro {
 
 struct VirtualKeyboardItem::Legend {
@@ -59,6 +63,15 @@ QFont symbolFont(const QString& name, double pointSize) {
     const double px = pointSize * SymbolGlyphs::kEmPerPoint * (g.isValid() ? g.scale : 1.0);
     f.setPixelSize(std::max(1, int(std::lround(px))));
     return f;
+}
+
+// Memory the painting threads freed stays with their allocator arenas, for threads that do not
+// come back (font engines of every legend's size, more with the fallback fonts of JIS words):
+// it goes back to the system.
+void giveBackFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void setUpPainter(QPainter& p) {
@@ -242,6 +255,8 @@ QImage VirtualKeyboardItem::takePrepared(const QSize& pixels, double dpr) {
     waitForPrepared();
     QImage picture = prepared_->stale ? QImage() : std::move(prepared_->picture);
     prepared_.reset();
+    // After the frame, not before it.
+    QMetaObject::invokeMethod(this, giveBackFreedMemory, Qt::QueuedConnection);
     if (picture.size() != pixels || picture.devicePixelRatio() != dpr)
         return {};
     return picture;
