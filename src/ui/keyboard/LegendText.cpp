@@ -89,7 +89,6 @@ TextBlock layOutByTextLayout(const QString& text, const QFont& font, double line
     QTextLayout layout(laidOut, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
     // Once to find the widest line, then again with every line that wide and centred in it. A
     // single line is not laid out again (which shapes it again): it moves by what centring it
     // in its own width moves it, in the layout's 1/64 units as the layout would.

@@ -169,6 +169,10 @@ int VirtualKeyboardItem::pixelSide(qreal length) {
     return int(std::ceil(std::min(length, kLargest)));
 }
 
+QRect VirtualKeyboardItem::wholeArea() const {
+    return {QPoint(0, 0), QSize(pixelSide(width()), pixelSide(height()))};
+}
+
 void VirtualKeyboardItem::repaint(const QRect& area) {
     if (prepared_)
         prepared_->stale = true;
@@ -179,7 +183,7 @@ void VirtualKeyboardItem::repaint(const QRect& area) {
 void VirtualKeyboardItem::repaintAll() {
     if (prepared_)
         prepared_->stale = true;
-    dirty_ = QRect(QPoint(0, 0), QSize(pixelSide(width()), pixelSide(height())));
+    dirty_ = wholeArea();
     update();
     // A size or a look settles in a few steps, while the window's items are polished; the
     // picture is begun once they are done with this item.
@@ -193,7 +197,7 @@ void VirtualKeyboardItem::updatePolish() {
 
 bool VirtualKeyboardItem::preparePicture() {
     QQuickWindow* win = window();
-    const QRect whole(QPoint(0, 0), QSize(pixelSide(width()), pixelSide(height())));
+    const QRect whole = wholeArea();
     if (prepared_ && prepared_->stale)
         takePrepared({}, 0); // it stops at the next key
     if (prepared_ || !win || whole.isEmpty() || dirty_ != QRegion(whole) ||
@@ -288,14 +292,12 @@ QSGNode* VirtualKeyboardItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
     } else if (picture_->size() != pixels || picture_->devicePixelRatio() != dpr) {
         *picture_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         picture_->setDevicePixelRatio(dpr);
-        picture_->fill(Qt::transparent);
-        dirty_ = QRect(QPoint(0, 0), QSize(pixelSide(width()), pixelSide(height())));
+        dirty_ = wholeArea(); // cleared below
     }
     if (!dirty_.isEmpty()) {
         // All of it without a clip, as a prepared picture is painted: clipped, Qt rounds some
         // blends the other way.
-        const QRect whole(QPoint(0, 0), QSize(pixelSide(width()), pixelSide(height())));
-        const bool all = QRegion(whole).subtracted(dirty_).isEmpty();
+        const bool all = QRegion(wholeArea()).subtracted(dirty_).isEmpty();
         if (all)
             picture_->fill(Qt::transparent);
         QPainter p(picture_.get());
@@ -359,8 +361,6 @@ void VirtualKeyboardItem::lookChanged(std::size_t index) {
         VirtualKeyLook::between(k.from, k.to, VirtualKeyLook::eased(k.progress));
     k.from = now;
     k.to = k.item->look();
-    if (k.legend && k.legend->height != k.item->height())
-        k.legend.reset();
     const bool blends = now.face != k.to.face || now.legend != k.to.legend ||
                         now.secondaryLegend != k.to.secondaryLegend || now.border != k.to.border ||
                         now.shadow != k.to.shadow || now.opacity != k.to.opacity;

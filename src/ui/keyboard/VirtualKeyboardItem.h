@@ -114,6 +114,8 @@ private:
     void repaintAll();
     // A side of the item in whole pixels, 0 where the length cannot be drawn.
     static int pixelSide(qreal length);
+    // All of the picture, in this item's coordinates.
+    QRect wholeArea() const;
     void lookChanged(std::size_t index);
     void tick(int now);
     QRectF paintedRect(const Key& key) const;
